@@ -1,0 +1,86 @@
+#include "runtime/Device.h"
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QUrl>
+#include <unistd.h>
+
+DesktopDevice::DesktopDevice() = default;
+
+DeviceInfo DesktopDevice::info() const
+{
+    DeviceInfo d;
+    d.os = QSysInfo::kernelType() == "linux" ? QStringLiteral("Linux ") + QSysInfo::kernelVersion()
+                                             : QSysInfo::prettyProductName();
+    d.platform = QStringLiteral("desktop");
+    d.runtime = QStringLiteral("Qt ") + QString::fromLatin1(qVersion());
+    d.cpu = QSysInfo::currentCpuArchitecture();
+    QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance())
+                          ? QGuiApplication::primaryScreen()
+                          : nullptr;
+    if (screen) {
+        d.screen = screen->size() * screen->devicePixelRatio();
+        d.dpi = screen->physicalDotsPerInch();
+    }
+    if (screen_.isValid())
+        d.screen = screen_;
+    if (dpi_ > 0)
+        d.dpi = dpi_;
+    d.screenBounds = QRect(QPoint(0, 0), d.screen);
+    if (hasInsets_)
+        d.safeArea = d.screenBounds.marginsRemoved(insets_);
+    return d;
+}
+
+QString DesktopDevice::storageFolder() const
+{
+    QString folder = storage_;
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    if (folder.isEmpty())
+        folder = QDir::homePath() + QStringLiteral("/.vornak");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QByteArray DesktopDevice::readMeminfo() const
+{
+    QFile f(meminfo_);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.read(64 * 1024);
+}
+
+qint64 DesktopDevice::processMemory() const
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QList<QByteArray> parts = f.readAll().split(' ');
+    if (parts.size() < 2)
+        return -1;
+    bool ok = false;
+    const qint64 pages = parts[1].toLongLong(&ok);
+    return ok ? pages * sysconf(_SC_PAGESIZE) : -1;
+}
+
+bool DesktopDevice::setKeepAwake(bool awake)
+{
+    awake_ = awake;
+    return true;
+}
+
+bool DesktopDevice::openUrl(const QString& url)
+{
+    return QDesktopServices::openUrl(QUrl(url));
+}
+
+void DesktopDevice::exit(int code)
+{
+    QCoreApplication::exit(code);
+}

@@ -1,0 +1,74 @@
+#pragma once
+#include <QByteArray>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+// Facts about the device the app runs on.
+struct DeviceInfo {
+    QString os;          // operating system name, e.g. "Linux 6.1"
+    QString platform;    // "desktop", "android", "ios"
+    QString runtime;     // short name and version of the runtime
+    QString cpu;         // processor architecture
+    QSize screen;        // screen resolution in pixels
+    double dpi = 0;      // screen density
+    QRect screenBounds;  // main screen bounds in pixels
+    QRect safeArea;      // area free of notches and system bars; empty when unknown
+};
+
+// Platform services. Each platform gets one implementation; tests use a double.
+class Device {
+public:
+    virtual ~Device() = default;
+
+    virtual DeviceInfo info() const = 0;
+    // The desktop test build stands in for the phone with test keys and arguments.
+    virtual bool isDesktopTestBuild() const = 0;
+    bool isPhone() const { const QString p = info().platform; return p == "android" || p == "ios"; }
+
+    virtual QString storageFolder() const = 0;  // private storage, created on demand
+    virtual QByteArray readMeminfo() const = 0;  // contents of /proc/meminfo, empty if unreadable
+    virtual qint64 processMemory() const = 0;    // resident bytes of this process, -1 if unknown
+    virtual void collectGarbage() {}
+
+    virtual bool setKeepAwake(bool awake) = 0;   // false when the device refused
+    virtual void setVolume(double volume) = 0;   // global sound volume 0..1
+    virtual double volume() const = 0;
+    virtual bool openUrl(const QString& url) = 0;
+    virtual void exit(int code) = 0;
+};
+
+// Linux desktop: the test build.
+class DesktopDevice : public Device {
+public:
+    DesktopDevice();
+
+    DeviceInfo info() const override;
+    bool isDesktopTestBuild() const override { return true; }
+    QString storageFolder() const override;
+    QByteArray readMeminfo() const override;
+    qint64 processMemory() const override;
+    bool setKeepAwake(bool awake) override;
+    void setVolume(double volume) override { volume_ = volume; }
+    double volume() const override { return volume_; }
+    bool openUrl(const QString& url) override;
+    void exit(int code) override;
+
+    // Launch arguments simulate a phone on the desktop.
+    void setStorageFolder(const QString& folder) { storage_ = folder; }
+    void setSimulatedScreen(const QSize& size) { screen_ = size; }
+    void setSimulatedDpi(double dpi) { dpi_ = dpi; }
+    void setSimulatedSafeInsets(const QMargins& insets) { insets_ = insets; hasInsets_ = true; }
+    void setMeminfoPath(const QString& path) { meminfo_ = path; }
+
+private:
+    QString storage_;
+    QString meminfo_ = QStringLiteral("/proc/meminfo");
+    QSize screen_;
+    double dpi_ = 0;
+    QMargins insets_;
+    bool hasInsets_ = false;
+    double volume_ = 1;
+    bool awake_ = false;
+};

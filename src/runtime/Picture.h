@@ -1,0 +1,27 @@
+#pragma once
+#include "runtime/Node.h"
+#include <QImage>
+
+// A bitmap shown at a chosen size, smoothed or not.
+class Picture : public Node {
+    Q_OBJECT
+public:
+    explicit Picture(Node* parent = nullptr);
+    explicit Picture(const QImage& image, Node* parent = nullptr);
+
+    void setImage(const QImage& image);
+    QImage image() const { return image_; }
+    void setSize(double w, double h);  // display size; defaults to the image's
+    void setSmoothing(bool on);
+    bool smoothing() const { return smooth_; }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+protected:
+    QRectF contentRect() const override { return QRectF(0, 0, w_, h_); }
+
+private:
+    QImage image_;
+    double w_ = 0, h_ = 0;
+    bool smooth_ = true;
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include "runtime/Clock.h"
+#include <QElapsedTimer>
+#include <QTimer>
+
+// Wall-clock time; frames from a precise Qt timer at the stage frame rate.
+class RealClock : public Clock {
+public:
+    RealClock();
+    ~RealClock() override;
+    qint64 now() const override { return elapsed_.elapsed(); }
+
+protected:
+    void timersChanged() override;
+    void frameRateChanged() override;
+
+private:
+    QElapsedTimer elapsed_;
+    QTimer frameTimer_;
+    QTimer timerTimer_;
+};

@@ -1,0 +1,271 @@
+#include "runtime/Stage.h"
+#include "runtime/Device.h"
+#include "runtime/InputField.h"
+#include "runtime/Node.h"
+#include "runtime/Runtime.h"
+#include "runtime/StageView.h"
+#include <QGraphicsProxyWidget>
+#include <QGraphicsScene>
+#include <QGuiApplication>
+#include <QPainter>
+#include <vector>
+
+namespace {
+const char* const kStageProperty = "vornakStage";
+}
+
+Stage::Stage(QSize size, QObject* parent) : QObject(parent), size_(size)
+{
+    scene_ = new QGraphicsScene(this);
+    scene_->setProperty(kStageProperty, QVariant::fromValue(static_cast<QObject*>(this)));
+    scene_->setItemIndexMethod(QGraphicsScene::NoIndex);
+    scene_->setSceneRect(0, 0, size_.width(), size_.height());
+    root_ = new Node;
+    root_->setName(QStringLiteral("palco"));
+    scene_->addItem(root_);
+    view_ = new StageView(this, scene_);
+    view_->resize(size_);
+    setBackground(QColor(0x0A0F1F));
+    setQuality(quality_);
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+            if (s == Qt::ApplicationActive || s == Qt::ApplicationInactive || s == Qt::ApplicationSuspended)
+                focusChanged(s == Qt::ApplicationActive);
+        });
+    }
+}
+
+Stage::~Stage()
+{
+    keys_.clear();
+    resizeListeners_.clear();
+    focusListeners_.clear();
+    onUnhandledBack = nullptr;
+    delete view_;
+    view_ = nullptr;
+}
+
+Stage* Stage::of(const QGraphicsScene* scene)
+{
+    return scene ? qobject_cast<Stage*>(scene->property(kStageProperty).value<QObject*>()) : nullptr;
+}
+
+void Stage::show()
+{
+    view_->show();
+}
+
+bool Stage::isShown() const { return view_->isVisible(); }
+
+void Stage::resize(QSize size)
+{
+    if (!size.isValid())
+        return;
+    view_->resize(size / view_->devicePixelRatioF());
+    if (size == size_)
+        return;
+    size_ = size;
+    scene_->setSceneRect(0, 0, size_.width(), size_.height());
+    emit resized();
+    auto copy = resizeListeners_;
+    for (auto& [id, fn] : copy)
+        Runtime::guard(fn);
+}
+
+double Stage::frameRate() const { return Runtime::clock().frameRate(); }
+void Stage::setFrameRate(double fps) { Runtime::clock().setFrameRate(fps); }
+
+bool Stage::setQuality(const QString& quality)
+{
+    const QString q = quality.toLower();
+    QPainter::RenderHints hints;
+    if (q == QLatin1String("high") || q == QLatin1String("best"))
+        hints = QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing;
+    else if (q == QLatin1String("medium"))
+        hints = QPainter::Antialiasing | QPainter::TextAntialiasing;
+    else if (q == QLatin1String("low"))
+        hints = QPainter::TextAntialiasing;
+    else
+        return false;
+    quality_ = q;
+    view_->setRenderHints(hints);
+    return true;
+}
+
+bool Stage::setFullScreen(bool on)
+{
+    fullScreen_ = on;
+    if (!view_->isVisible())
+        return true;
+    if (on)
+        view_->showFullScreen();
+    else
+        view_->showNormal();
+    return true;
+}
+
+void Stage::setBackground(QColor color)
+{
+    background_ = color;
+    view_->setBackgroundBrush(color);
+}
+
+void Stage::setShowRedrawRegions(bool on) { view_->setShowRedrawRegions(on); }
+
+void Stage::setContentTransform(const QTransform& t)
+{
+    const double dpr = view_->devicePixelRatioF();
+    view_->setTransform(t * QTransform::fromScale(1 / dpr, 1 / dpr));
+}
+
+int Stage::onKey(int priority, std::function<void(KeyEvent&)> fn)
+{
+    keys_.emplace(priority, std::make_pair(++nextId_, std::move(fn)));
+    return nextId_;
+}
+
+int Stage::onResize(std::function<void()> fn)
+{
+    resizeListeners_.emplace(++nextId_, std::move(fn));
+    return nextId_;
+}
+
+int Stage::onFocus(std::function<void(bool)> fn)
+{
+    focusListeners_.emplace(++nextId_, std::move(fn));
+    return nextId_;
+}
+
+void Stage::removeListener(int id)
+{
+    resizeListeners_.erase(id);
+    focusListeners_.erase(id);
+    for (auto it = keys_.begin(); it != keys_.end(); ++it) {
+        if (it->second.first == id) {
+            keys_.erase(it);
+            return;
+        }
+    }
+}
+
+Node* Stage::nodeAt(const QPointF& stagePos) const
+{
+    const QList<QGraphicsItem*> hits = scene_->items(stagePos, Qt::IntersectsItemShape, Qt::DescendingOrder);
+    for (QGraphicsItem* item : hits) {
+        QGraphicsObject* obj = item->toGraphicsObject();
+        Node* n = obj ? qobject_cast<Node*>(obj) : nullptr;
+        if (!n && item->parentItem()) {
+            QGraphicsObject* up = item->parentItem()->toGraphicsObject();
+            n = up ? qobject_cast<Node*>(up) : nullptr;
+        }
+        if (!n || !n->isVisible())
+            continue;
+        // A container that keeps its children's input takes the hit itself.
+        Node* target = n;
+        for (Node* a = n->parentNode(); a; a = a->parentNode()) {
+            if (!a->childrenInteractive())
+                target = a;
+        }
+        bool blocked = !target->interactive();
+        for (Node* a = target->parentNode(); a && !blocked; a = a->parentNode())
+            blocked = !a->childrenInteractive() && a != target;
+        if (!blocked)
+            return target;
+    }
+    return nullptr;
+}
+
+void Stage::bubble(PointerEvent& e, Node* target)
+{
+    // Collect the chain first: listeners may change the tree.
+    std::vector<QPointer<Node>> chain;
+    for (Node* n = target; n; n = n->parentNode())
+        chain.emplace_back(n);
+    for (QPointer<Node>& n : chain) {
+        if (!n)
+            continue;
+        n->dispatch(e);
+        if (e.stopped)
+            break;
+    }
+}
+
+void Stage::pointer(PointerType type, const QPointF& stagePos, int pointerId, bool touch, double wheel)
+{
+    Node* target = nodeAt(stagePos);
+    PointerEvent e;
+    e.type = type;
+    e.stagePos = stagePos;
+    e.target = target;
+    e.pointerId = pointerId;
+    e.touch = touch;
+    e.wheelDelta = wheel;
+    if (type == PointerType::Down)
+        presses_[pointerId] = Press{target};
+    if (target)
+        bubble(e, target);
+    if (type != PointerType::Up)
+        return;
+    auto it = presses_.find(pointerId);
+    if (it == presses_.end())
+        return;
+    QPointer<Node> down = it->second.target;
+    presses_.erase(it);
+    if (!down || !target)
+        return;
+    // A click belongs to the deepest node that holds both the press and the release.
+    Node* common = down;
+    while (common && common != target && !common->isAncestorOf(target))
+        common = common->parentNode();
+    if (!common)
+        return;
+    PointerEvent c = e;
+    c.type = PointerType::Click;
+    c.stopped = false;
+    c.target = down;
+    bubble(c, common);
+}
+
+bool Stage::key(int k, const QString& text, Qt::KeyboardModifiers mods)
+{
+    KeyEvent e;
+    e.key = k;
+    e.text = text;
+    e.modifiers = mods;
+    e.back = k == Qt::Key_Back || (k == Qt::Key_Escape && Runtime::device().isDesktopTestBuild());
+    std::vector<std::function<void(KeyEvent&)>> run;
+    for (auto& [prio, entry] : keys_)
+        run.push_back(entry.second);
+    for (auto& fn : run) {
+        Runtime::guard([&] { fn(e); });
+        if (e.consumed)
+            break;
+    }
+    if (e.back && !e.consumed && onUnhandledBack)
+        Runtime::guard(onUnhandledBack);
+    return e.consumed;
+}
+
+void Stage::focusChanged(bool active)
+{
+    auto copy = focusListeners_;
+    for (auto& [id, fn] : copy)
+        Runtime::guard([&] { fn(active); });
+}
+
+QImage Stage::grab()
+{
+    QImage img(size_, QImage::Format_ARGB32_Premultiplied);
+    img.fill(background_);
+    QPainter p(&img);
+    p.setRenderHints(view_->renderHints());
+    const double dpr = view_->devicePixelRatioF();
+    p.setTransform(view_->transform() * QTransform::fromScale(dpr, dpr));
+    const QRectF all(0, 0, size_.width(), size_.height());
+    const QRectF source = p.transform().inverted().mapRect(all);
+    scene_->render(&p, source, source);
+    return img;
+}
+
+int Stage::paintCount() const { return view_->paintCount(); }
+void Stage::resetPaintCount() { view_->resetPaintCount(); }

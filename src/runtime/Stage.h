@@ -1,0 +1,93 @@
+#pragma once
+#include "runtime/Clock.h"
+#include "runtime/Events.h"
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <functional>
+#include <map>
+#include <memory>
+
+class QGraphicsScene;
+class StageView;
+class Node;
+
+// The window and its display tree. Sizes are device pixels; the root node
+// holds everything; input is hit-tested here and bubbles up the tree.
+class Stage : public QObject {
+    Q_OBJECT
+public:
+    explicit Stage(QSize size = QSize(1280, 720), QObject* parent = nullptr);
+    ~Stage() override;
+
+    static Stage* of(const QGraphicsScene* scene);
+
+    Node* root() const { return root_; }
+    QGraphicsScene* scene() const { return scene_; }
+    StageView* view() const { return view_; }
+
+    void show();
+    bool isShown() const;
+    int width() const { return size_.width(); }
+    int height() const { return size_.height(); }
+    QSize size() const { return size_; }
+    void resize(QSize size);  // the window's size in pixels
+
+    double frameRate() const;
+    void setFrameRate(double fps);
+    bool setQuality(const QString& quality);  // "high", "medium", "low"
+    QString quality() const { return quality_; }
+    bool setFullScreen(bool on);
+    bool fullScreen() const { return fullScreen_; }
+    QString displayState() const { return fullScreen_ ? QStringLiteral("fullScreenInteractive") : QStringLiteral("normal"); }
+    void setBackground(QColor color);
+    void setShowRedrawRegions(bool on);
+
+    // Game-mode scaling: how the root's 1:1 content is shown on the screen.
+    void setContentTransform(const QTransform& t);
+
+    // Listeners. Keys go by priority, highest first, until one consumes.
+    int onKey(int priority, std::function<void(KeyEvent&)> fn);
+    int onResize(std::function<void()> fn);
+    int onFocus(std::function<void(bool active)> fn);
+    void removeListener(int id);
+    // Unconsumed back key: the system's default (leaves the app on a phone).
+    std::function<void()> onUnhandledBack;
+
+    // The deepest node that takes pointer input at a stage point.
+    Node* nodeAt(const QPointF& stagePos) const;
+
+    // Input entry points, used by the view and by tests.
+    void pointer(PointerType type, const QPointF& stagePos, int pointerId = 0, bool touch = false, double wheel = 0);
+    bool key(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void focusChanged(bool active);
+
+    // Renders the whole stage as shown into an image of the stage's size.
+    QImage grab();
+    // Number of paint passes of the view so far (repaint accounting).
+    int paintCount() const;
+    void resetPaintCount();
+
+signals:
+    void resized();
+
+private:
+    void bubble(PointerEvent& e, Node* target);
+    QGraphicsScene* scene_ = nullptr;
+    StageView* view_ = nullptr;
+    Node* root_ = nullptr;
+    QSize size_;
+    QString quality_ = QStringLiteral("high");
+    bool fullScreen_ = false;
+    QColor background_;
+    int nextId_ = 0;
+    std::multimap<int, std::pair<int, std::function<void(KeyEvent&)>>, std::greater<int>> keys_;
+    std::map<int, std::function<void()>> resizeListeners_;
+    std::map<int, std::function<void(bool)>> focusListeners_;
+    struct Press {
+        QPointer<Node> target;
+    };
+    std::map<int, Press> presses_;
+};

@@ -1,0 +1,108 @@
+#include "runtime/Text.h"
+#include "runtime/Fonts.h"
+#include <QPainter>
+#include <QTextOption>
+
+Text::Text(Node* parent) : Node(parent)
+{
+    setFlag(ItemHasNoContents, false);
+    relayout();
+}
+
+void Text::setText(const QString& text)
+{
+    if (text == text_)
+        return;
+    text_ = text;
+    relayout();
+}
+
+void Text::setFont(const QString& family, double pixelSize)
+{
+    family_ = family;
+    size_ = pixelSize;
+    relayout();
+}
+
+void Text::setColor(QColor color)
+{
+    color_ = color;
+    update();
+}
+
+void Text::setAlign(Align a)
+{
+    align_ = a;
+    relayout();
+}
+
+void Text::setWrapWidth(double width)
+{
+    wrap_ = qMax(0.0, width);
+    relayout();
+}
+
+void Text::setLetterSpacing(double px)
+{
+    spacing_ = px;
+    relayout();
+}
+
+void Text::setLineSpacing(double extraPx)
+{
+    leading_ = extraPx;
+    relayout();
+}
+
+void Text::relayout()
+{
+    contentChanged();
+    font_ = Fonts::font(family_, size_);
+    if (spacing_ != 0)
+        font_.setLetterSpacing(QFont::AbsoluteSpacing, spacing_);
+    layout_ = std::make_unique<QTextLayout>(text_, font_);
+    QTextOption opt;
+    opt.setWrapMode(wrap_ > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
+    opt.setAlignment(align_ == Left ? Qt::AlignLeft : align_ == Center ? Qt::AlignHCenter : Qt::AlignRight);
+    layout_->setTextOption(opt);
+    layout_->setCacheEnabled(true);
+    layout_->beginLayout();
+    double y = 0;
+    widest_ = 0;
+    const double lineWidth = wrap_ > 0 ? wrap_ : 1e6;
+    while (true) {
+        QTextLine line = layout_->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(lineWidth);
+        line.setPosition(QPointF(0, y));
+        y += line.height() + leading_;
+        widest_ = qMax(widest_, line.naturalTextWidth());
+    }
+    layout_->endLayout();
+    if (layout_->lineCount() > 0)
+        y -= leading_;
+    // One-line labels are as wide as their text; alignment works within the wrap width.
+    const double boxWidth = wrap_ > 0 ? wrap_ : widest_;
+    if (wrap_ <= 0) {
+        for (int i = 0; i < layout_->lineCount(); ++i)
+            layout_->lineAt(i).setLineWidth(widest_);
+    }
+    box_ = QRectF(0, 0, boxWidth, y);
+}
+
+double Text::textWidth() const { return widest_; }
+double Text::textHeight() const { return box_.height(); }
+int Text::lineCount() const { return layout_ ? layout_->lineCount() : 0; }
+
+QRectF Text::contentRect() const { return box_; }
+
+void Text::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    if (text_.isEmpty())
+        return;
+    if (blendAdd())
+        painter->setCompositionMode(QPainter::CompositionMode_Plus);
+    painter->setPen(color_);
+    layout_->draw(painter, QPointF(0, 0));
+}

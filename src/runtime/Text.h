@@ -1,0 +1,50 @@
+#pragma once
+#include "runtime/Node.h"
+#include <QFont>
+#include <QTextLayout>
+#include <memory>
+
+// A text label: embedded font family, pixel size, colour, alignment and
+// optional wrapping. Its box starts at (0, 0); measurement is exact.
+class Text : public Node {
+    Q_OBJECT
+public:
+    enum Align { Left, Center, Right };
+    explicit Text(Node* parent = nullptr);
+
+    void setText(const QString& text);
+    QString text() const { return text_; }
+    void setFont(const QString& family, double pixelSize);
+    QString family() const { return family_; }
+    double size() const { return size_; }
+    void setColor(QColor color);
+    QColor color() const { return color_; }
+    void setAlign(Align a);
+    void setWrapWidth(double width);  // 0: one line
+    void setLetterSpacing(double px);
+    void setLineSpacing(double extraPx);
+
+    double textWidth() const;   // width of the widest line
+    double textHeight() const;  // height of all lines
+    int lineCount() const;
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+protected:
+    QRectF contentRect() const override;
+
+private:
+    void relayout();
+    QString text_;
+    QString family_;
+    double size_ = 12;
+    QColor color_ = Qt::white;
+    Align align_ = Left;
+    double wrap_ = 0;
+    double spacing_ = 0;
+    double leading_ = 0;
+    QFont font_;
+    std::unique_ptr<QTextLayout> layout_;
+    QRectF box_;
+    double widest_ = 0;
+};

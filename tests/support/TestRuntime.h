@@ -1,0 +1,33 @@
+#pragma once
+#include "app/Log.h"
+#include "runtime/Device.h"
+#include "runtime/ManualClock.h"
+#include "runtime/Runtime.h"
+#include <QTemporaryDir>
+#include <memory>
+
+// Per-test runtime: a manual clock, private storage in a fresh temporary
+// folder and an empty log. Create one in init(), drop it in cleanup().
+class TestRuntime {
+public:
+    TestRuntime()
+    {
+        device.setStorageFolder(dir.path());
+        Runtime::setClock(&clock);
+        Runtime::setDevice(&device);
+        Runtime::setAnimationsOff(false);
+        Log::reiniciar();
+    }
+    ~TestRuntime()
+    {
+        Runtime::setErrorHandler(nullptr);
+        Runtime::setClock(nullptr);
+        Runtime::setDevice(nullptr);
+        Log::reiniciar();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+
+    QTemporaryDir dir;
+    ManualClock clock;
+    DesktopDevice device;
+};
