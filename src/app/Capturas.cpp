@@ -1,0 +1,13 @@
+#include "app/Capturas.h"
+
+void Capturas::adicionar(const QString& nome, const QString& descricao, Montar montar)
+{
+    itens_.insert(nome, Item{descricao, std::move(montar)});
+}
+
+void Capturas::montar(const QString& nome, CapturaContexto& ctx) const
+{
+    const auto it = itens_.constFind(nome);
+    if (it != itens_.cend() && it->montar)
+        it->montar(ctx);
+}

@@ -1,0 +1,55 @@
+#include "app/Capturas.h"
+#include "app/Medidas.h"
+#include "runtime/Node.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "runtime/Text.h"
+
+namespace {
+// Every kind of runtime node, to check the drawing layer by eye.
+void montarNos(CapturaContexto& ctx)
+{
+    Node* root = ctx.palco.root();
+    auto* card = new Shape;
+    card->beginFill(Medidas::cor(Medidas::CARTAO), Medidas::CARTAO_ALFA);
+    card->lineStyle(Medidas::linha(), Medidas::cor(Medidas::CARTAO_BORDA), Medidas::CARTAO_BORDA_ALFA);
+    card->drawRoundRect(0, 0, Medidas::px(300), Medidas::px(160), Medidas::px(Medidas::RAIO));
+    card->setPos(Medidas::px(20), Medidas::px(20));
+    card->setFilters({Filter::dropShadow(Medidas::px(4), 90, Qt::black, 0.5, Medidas::px(12), Medidas::px(12))});
+    root->addChild(card);
+
+    auto* gold = new Shape;
+    gold->beginGradientFill(Gradient::linear({0, 0}, {0, double(Medidas::px(44))},
+                                             {{0, Medidas::cor(Medidas::OURO_TOPO)}, {1, Medidas::cor(Medidas::OURO_2)}}));
+    gold->drawRoundRect(0, 0, Medidas::px(200), Medidas::px(44), Medidas::px(Medidas::RAIO_M));
+    gold->setPos(Medidas::px(50), Medidas::px(100));
+    root->addChild(gold);
+
+    auto* label = new Text(gold);
+    label->setFont(QString::fromLatin1(Medidas::INTER_700), Medidas::px(16));
+    label->setColor(Medidas::cor(Medidas::OURO_TEXTO));
+    label->setText(QStringLiteral("Jogar agora"));
+    label->setPos((Medidas::px(200) - label->textWidth()) / 2, (Medidas::px(44) - label->textHeight()) / 2);
+
+    auto* title = new Text(card);
+    title->setFont(QString::fromLatin1(Medidas::CINZEL_900), Medidas::px(28));
+    title->setColor(Medidas::cor(Medidas::OURO));
+    title->setText(QStringLiteral("VORNAK"));
+    title->setPos(Medidas::px(16), Medidas::px(12));
+    title->setFilters({Filter::glow(Medidas::cor(Medidas::OURO), 0.6, Medidas::px(8), Medidas::px(8), 1.5)});
+
+    auto* glow = new Shape;
+    glow->beginGradientFill(Gradient::radial(QRectF(-100, -100, 200, 200),
+                                             {{0, Medidas::cor(Medidas::CEU, 0.8)}, {1, Medidas::cor(Medidas::CEU, 0)}}));
+    glow->drawCircle(0, 0, 100);
+    glow->setPos(Medidas::px(420), Medidas::px(100));
+    glow->setBlendAdd(true);
+    root->addChild(glow);
+}
+}  // namespace
+
+void registrarCapturasApp(Capturas& c)
+{
+    c.adicionar(QStringLiteral("branco"), QStringLiteral("empty stage"), [](CapturaContexto&) {});
+    c.adicionar(QStringLiteral("nos"), QStringLiteral("runtime node kinds"), montarNos);
+}
