@@ -1,10 +1,48 @@
+#include "app/ArgumentosPc.h"
+#include "app/Ligacoes.h"
+#include "app/VornakCelular.h"
 #include "runtime/Application.h"
+#include "runtime/Device.h"
+#include "runtime/Runtime.h"
 #include "runtime/Stage.h"
+#include "runtime/StageView.h"
+#include <QTimer>
+#include <memory>
 
 int main(int argc, char** argv)
 {
     Application app(argc, argv);
-    Stage stage;
+    DesktopDevice device;
+    const ArgumentosPc args = ArgumentosPc::ler(app.arguments().mid(1));
+    if (!args.dados.isEmpty())
+        device.setStorageFolder(args.dados);
+    if (args.tamanho)
+        device.setSimulatedScreen(*args.tamanho);
+    if (args.densidade)
+        device.setSimulatedDpi(*args.densidade * 160);
+    if (args.seguro)
+        device.setSimulatedSafeInsets(*args.seguro);
+    Runtime::setDevice(&device);
+
+    Stage stage(args.tamanho.value_or(QSize(1280, 720)));
+    if (args.regioes)
+        stage.setShowRedrawRegions(true);
+
+    Ligacoes lig;
+    const QString site = args.site.isEmpty() ? QString::fromLatin1(VORNAK_SITE_DEFAULT) : args.site;
+    lig.baseServidor = [site] { return site; };
+
+    auto controller = std::make_unique<VornakCelular>(stage, lig, args);
     stage.show();
-    return app.exec();
+    if (args.sairNoPrimeiroQuadro) {
+        // For start-up benchmarks: leave once the first frame is on screen.
+        QTimer::singleShot(0, &app, [&] {
+            stage.view()->repaint();
+            QCoreApplication::quit();
+        });
+    }
+    const int code = app.exec();
+    controller.reset();
+    Runtime::setDevice(nullptr);
+    return code;
 }

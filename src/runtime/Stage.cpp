@@ -38,6 +38,7 @@ Stage::Stage(QSize size, QObject* parent) : QObject(parent), size_(size)
 Stage::~Stage()
 {
     keys_.clear();
+    pointerListeners_.clear();
     resizeListeners_.clear();
     focusListeners_.clear();
     onUnhandledBack = nullptr;
@@ -136,8 +137,15 @@ int Stage::onFocus(std::function<void(bool)> fn)
     return nextId_;
 }
 
+int Stage::onPointerAny(std::function<void(const PointerEvent&)> fn)
+{
+    pointerListeners_.emplace(++nextId_, std::move(fn));
+    return nextId_;
+}
+
 void Stage::removeListener(int id)
 {
+    pointerListeners_.erase(id);
     resizeListeners_.erase(id);
     focusListeners_.erase(id);
     for (auto it = keys_.begin(); it != keys_.end(); ++it) {
@@ -200,6 +208,11 @@ void Stage::pointer(PointerType type, const QPointF& stagePos, int pointerId, bo
     e.pointerId = pointerId;
     e.touch = touch;
     e.wheelDelta = wheel;
+    if (!pointerListeners_.empty()) {
+        auto copy = pointerListeners_;
+        for (auto& [id, fn] : copy)
+            Runtime::guard([&] { fn(e); });
+    }
     if (type == PointerType::Down)
         presses_[pointerId] = Press{target};
     if (target)

@@ -52,6 +52,8 @@ public:
     int onKey(int priority, std::function<void(KeyEvent&)> fn);
     int onResize(std::function<void()> fn);
     int onFocus(std::function<void(bool active)> fn);
+    // Sees every pointer event before it bubbles (idle tracking, drags).
+    int onPointerAny(std::function<void(const PointerEvent&)> fn);
     void removeListener(int id);
     // Unconsumed back key: the system's default (leaves the app on a phone).
     std::function<void()> onUnhandledBack;
@@ -86,6 +88,7 @@ private:
     std::multimap<int, std::pair<int, std::function<void(KeyEvent&)>>, std::greater<int>> keys_;
     std::map<int, std::function<void()>> resizeListeners_;
     std::map<int, std::function<void(bool)>> focusListeners_;
+    std::map<int, std::function<void(const PointerEvent&)>> pointerListeners_;
     struct Press {
         QPointer<Node> target;
     };

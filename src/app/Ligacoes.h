@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class Tela;
+class VornakCelular;
+
+// Pieces the controller calls that live in other subsystems. Each one not
+// wired yet stays empty, and the controller treats it as not available.
+struct Ligacoes {
+    // Settings and accounts.
+    std::function<void()> carregarDados;
+    std::function<bool()> som;                 // sound on
+    std::function<QString()> fps;              // stored frame-rate setting
+    std::function<QString()> qualidade;        // stored quality setting
+    std::function<QString()> telaJogo;         // stored game screen mode
+    std::function<QString()> primeiroUsuario;  // user of the first remembered account
+    // Server base address of the API client.
+    std::function<QString()> baseServidor;
+    // Launch flow, started 450 ms after the opening screen shows.
+    std::function<void(VornakCelular&)> iniciarAbertura;
+    // Device-memory probe, started at start-up.
+    std::function<void(VornakCelular&)> sondarMemoria;
+    // Screen and window factories.
+    std::function<Tela*(VornakCelular&, const QString& mensagem, const QString& tipo, const QString& usuario)> telaEntrar;
+    std::function<Tela*(VornakCelular&)> telaCadastro;
+    std::function<Tela*(VornakCelular&)> telaInicio;
+    std::function<Tela*(VornakCelular&)> telaPersonagem;
+    std::function<void(VornakCelular&)> abrirConfig;
+    std::function<void(VornakCelular&)> menuConta;
+    std::function<void(VornakCelular&)> jogarPrimeiro;
+    // The "Vornak" alert of the back key in a game.
+    std::function<void(VornakCelular&)> avisoNoJogo;
+};

@@ -1,0 +1,432 @@
+#include "app/VornakCelular.h"
+#include "app/AreaSegura.h"
+#include "app/Log.h"
+#include "app/Medidas.h"
+#include "app/screens/Janela.h"
+#include "app/screens/TelaAbertura.h"
+#include "runtime/Device.h"
+#include "runtime/Runtime.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+QString chamar(const std::function<QString()>& f, const QString& padrao = {}) { return f ? f() : padrao; }
+}  // namespace
+
+QString VornakCelular::versao()
+{
+    const QString v = QString::fromLatin1(VORNAK_VERSION);
+    return v.isEmpty() ? QStringLiteral("?") : v;
+}
+
+VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argumentos)
+    : palco_(palco), lig_(std::move(ligacoes)), args_(std::move(argumentos))
+{
+    // 1. Stage settings; a refused setting is ignored.
+    palco_.setBackground(Medidas::cor(Medidas::FUNDO));
+    palco_.setFrameRate(60);
+    palco_.setQuality(QStringLiteral("high"));
+    // 2-3. Fonts, uncaught errors.
+    Medidas::registrarFontes();
+    Runtime::setErrorHandler([this](const UncaughtError& e) { erroSolto(e); });
+    // 4. Banner.
+    const DeviceInfo d = Runtime::device().info();
+    const QStringList banner = {
+        QStringLiteral("Vornak (APK novo) ") + versao(),
+        d.os,
+        d.runtime,
+        d.cpu,
+        QStringLiteral("tela %1x%2 @ %3 dpi").arg(d.screen.width()).arg(d.screen.height()).arg(d.dpi),
+        QStringLiteral("servidor ") + chamar(lig_.baseServidor, QString::fromLatin1(VORNAK_SITE_DEFAULT)),
+    };
+    Log::info(banner.join(QStringLiteral(" | ")));
+    for (const QString& aviso : args_.avisos)
+        Log::info(aviso);
+    // 5-6. Settings and accounts; memory probe.
+    if (lig_.carregarDados)
+        lig_.carregarDados();
+    if (lig_.sondarMemoria)
+        lig_.sondarMemoria(*this);
+    // 8-10. Sound, screen idle mode, focus.
+    aplicarSom();
+    manterTelaAcesa(false);
+    focoId_ = palco_.onFocus([this](bool ativo) { aoFoco(ativo); });
+    // 11. Layers, bottom to top.
+    raiz_ = new Node;
+    raiz_->setName(QStringLiteral("vornak"));
+    fundo_ = raiz_->addChild(new Node);
+    camadaTelas_ = raiz_->addChild(new Node);
+    molduraJogo_ = raiz_->addChild(new Node);
+    molduraJogo_->setVisible(false);
+    camadaCarga_ = raiz_->addChild(new Node);
+    camadaJanelas_ = raiz_->addChild(new Node);
+    mascaraRecorte_ = new Shape;
+    mascaraRecorte_->setInteractive(false);
+    raiz_->addChild(mascaraRecorte_);
+    palco_.root()->addChild(raiz_);
+    // 12. Resize, frames, keys at priority 100, input for idle tracking.
+    resizeId_ = palco_.onResize([this] {
+        if (!noJogo_)
+            medirPendente_ = true;
+    });
+    quadro_ = Runtime::clock().onFrame([this] { aoQuadro(); });
+    teclaId_ = palco_.onKey(100, [this](KeyEvent& e) { aoTecla(e); });
+    toqueId_ = palco_.onPointerAny([this](const PointerEvent&) { aoToque(); });
+    ultimoToque_ = Runtime::clock().now();
+    // 13. First measurement.
+    medirTela();
+    // 14. Opening screen.
+    auto* abertura = new TelaAbertura(this);
+    abertura->aoTentar = [this] {
+        if (lig_.iniciarAbertura)
+            lig_.iniciarAbertura(*this);
+    };
+    abertura->aoSairApp = [] { Runtime::device().exit(0); };
+    abertura_ = abertura;
+    trocarTela(abertura);
+    // 15. The launch flow, 450 ms later.
+    inicio_ = Runtime::clock().after(450, [this] {
+        if (lig_.iniciarAbertura)
+            lig_.iniciarAbertura(*this);
+    });
+}
+
+VornakCelular::~VornakCelular() { encerrar(); }
+
+void VornakCelular::encerrar()
+{
+    if (encerrado_)
+        return;
+    encerrado_ = true;
+    quadro_.cancel();
+    inicio_.cancel();
+    transicoes_.encerrar();
+    pulsos_.encerrar();
+    for (int id : {teclaId_, resizeId_, focoId_, toqueId_})
+        palco_.removeListener(id);
+    Runtime::setErrorHandler(nullptr);
+    if (telaAtual_)
+        telaAtual_->fechar();
+    if (raiz_) {
+        raiz_->removeFromParent();
+        delete raiz_;
+        raiz_ = nullptr;
+    }
+}
+
+// --- Screens and windows ---------------------------------------------------
+
+void VornakCelular::trocarTela(Tela* nova)
+{
+    if (encerrado_)
+        return;
+    Tela* velha = telaAtual_;
+    if (velha) {
+        velha->fechar();
+        velha->setChildrenInteractive(false);
+        velha->setInteractive(false);
+        QPointer<Tela> alvo(velha);
+        transicoes_.desvanecer(velha, 0, 0.18, 0, [alvo] {
+            if (alvo)
+                alvo->destroy();
+        });
+    }
+    telaAtual_ = nova;
+    if (!nova)
+        return;
+    if (!fundo_->isVisible() || fundo_->alpha() < 1) {
+        fundo_->setVisible(true);
+        transicoes_.desvanecer(fundo_, 1, 0.3);
+    }
+    nova->montar(seguro_.width(), seguro_.height());
+    nova->setAlpha(0);
+    camadaTelas_->addChild(nova);
+    transicoes_.desvanecer(nova, 1, 0.3, velha ? 0.08 : 0);
+    nova->entrar();
+}
+
+void VornakCelular::mostrarEntrar(const QString& mensagem, const QString& tipo, const QString& usuarioInicial)
+{
+    if (!lig_.telaEntrar) {
+        Log::info(QStringLiteral("tela de entrada indisponivel"));
+        return;
+    }
+    const QString u = usuarioInicial.isEmpty() ? chamar(lig_.primeiroUsuario) : usuarioInicial;
+    trocarTela(lig_.telaEntrar(*this, mensagem, tipo, u));
+}
+
+void VornakCelular::mostrarCadastro()
+{
+    if (lig_.telaCadastro)
+        trocarTela(lig_.telaCadastro(*this));
+    else
+        Log::info(QStringLiteral("tela de cadastro indisponivel"));
+}
+
+void VornakCelular::mostrarInicio()
+{
+    if (lig_.telaInicio)
+        trocarTela(lig_.telaInicio(*this));
+    else
+        Log::info(QStringLiteral("tela inicial indisponivel"));
+}
+
+void VornakCelular::abrirConfig()
+{
+    if (lig_.abrirConfig)
+        lig_.abrirConfig(*this);
+    else
+        Log::info(QStringLiteral("configuracoes indisponiveis"));
+}
+
+void VornakCelular::abrirJanela(Janela* janela)
+{
+    if (!janela || encerrado_)
+        return;
+    janela->montar(seguro_.width(), seguro_.height());
+    camadaJanelas_->addChild(janela);
+    janela->mostrar();
+}
+
+QList<Janela*> VornakCelular::janelas() const
+{
+    QList<Janela*> out;
+    for (Node* n : camadaJanelas_->childNodes()) {
+        if (auto* j = qobject_cast<Janela*>(n))
+            out.append(j);
+    }
+    return out;
+}
+
+void VornakCelular::fecharJanelas()
+{
+    QList<Janela*> js = janelas();
+    for (int i = int(js.size()) - 1; i >= 0; --i)
+        js[i]->fechar();
+}
+
+void VornakCelular::pulsar(Node* ponto) { pulsos_.pulsar(ponto); }
+
+// --- Settings, sound, screen sleep ------------------------------------------
+
+void VornakCelular::aplicarSom()
+{
+    const bool som = lig_.som ? lig_.som() : true;
+    Runtime::device().setVolume(som ? 1 : 0);
+}
+
+void VornakCelular::aplicarConfig()
+{
+    aplicarSom();
+    const bool som = lig_.som ? lig_.som() : true;
+    Log::info(QStringLiteral("configuracoes: som ") + (som ? QStringLiteral("ligado") : QStringLiteral("mudo"))
+              + QStringLiteral(", qualidade ") + chamar(lig_.qualidade) + QStringLiteral(", fps ") + chamar(lig_.fps)
+              + QStringLiteral(", tela do jogo ") + chamar(lig_.telaJogo));
+}
+
+void VornakCelular::manterTelaAcesa(bool sim)
+{
+    const int estado = sim ? 1 : 0;
+    if (estado == telaAcesa_)
+        return;
+    telaAcesa_ = estado;
+    Runtime::device().setKeepAwake(sim);
+    if (noJogo_)
+        Log::info(sim ? QStringLiteral("tela do celular: sempre acesa (jogando)")
+                      : QStringLiteral("tela do celular: apaga no tempo do aparelho (parado ha 5 min fora da partida)"));
+}
+
+void VornakCelular::aoFoco(bool ativo)
+{
+    if (!ativo) {
+        emSegundoPlano_ = true;
+        Runtime::device().setVolume(0);
+        Log::info(QStringLiteral("segundo plano: som pausado") + (noJogo_ ? QStringLiteral(" (no jogo)") : QString()));
+        return;
+    }
+    // The first activation at launch is not a return.
+    if (!emSegundoPlano_)
+        return;
+    emSegundoPlano_ = false;
+    aplicarSom();
+    const bool som = lig_.som ? lig_.som() : true;
+    Log::info(som ? QStringLiteral("de volta: som ligado") : QStringLiteral("de volta: som mudo"));
+}
+
+// --- Geometry ----------------------------------------------------------------
+
+void VornakCelular::medirTela()
+{
+    const int w = palco_.width(), h = palco_.height();
+    if (w <= 0 || h <= 0)
+        return;
+    AreaSegura area;
+    area.recorteLado = args_.recorteLado;
+    area.recortePx = args_.recortePx;
+    const DeviceInfo d = Runtime::device().info();
+    area.sistema = d.safeArea.isValid();
+    area.tela = d.screenBounds;
+    area.segura = d.safeArea;
+    const QRect s = area.calcular(w, h);
+    const bool mudou = w != larguraTela_ || h != alturaTela_ || s != seguro_;
+    larguraTela_ = w;
+    alturaTela_ = h;
+    seguro_ = s;
+    Medidas::medir(qMax(s.width(), s.height()), qMin(s.width(), s.height()));
+    if (!mudou)
+        return;
+    Log::info(QStringLiteral("tela %1x%2 px, area segura %3,%4 %5x%6 (%7x%8 dp, %9 px/dp)")
+                  .arg(w).arg(h).arg(s.x()).arg(s.y()).arg(s.width()).arg(s.height())
+                  .arg(std::lround(Medidas::larguraDp())).arg(std::lround(Medidas::alturaDp()))
+                  .arg(Medidas::u(), 0, 'f', 2));
+    remontar();
+}
+
+void VornakCelular::posicionarCamadas()
+{
+    camadaTelas_->setPos(seguro_.topLeft());
+    camadaJanelas_->setPos(seguro_.topLeft());
+    Janela::setAreaTotal(QRectF(-seguro_.x(), -seguro_.y(), larguraTela_, alturaTela_));
+    mascaraRecorte_->clear();
+    if (args_.recorteLado.isEmpty())
+        return;
+    const int px = args_.recortePx;
+    const double x0 = args_.recorteLado == QLatin1String("direita") ? larguraTela_ - px : 0;
+    const double d = qMin(0.62 * px, double(Medidas::px(26)));
+    mascaraRecorte_->beginFill(Qt::black);
+    mascaraRecorte_->drawCircle(x0 + px / 2.0, alturaTela_ / 2.0, d / 2);
+    mascaraRecorte_->endFill();
+    mascaraRecorte_->lineStyle(1, QColor(0x3A3A3A));
+    mascaraRecorte_->drawRect(x0, 0, px, alturaTela_);
+}
+
+void VornakCelular::remontar()
+{
+    medirPendente_ = false;
+    posicionarCamadas();
+    if (!noJogo_ && telaAtual_)
+        telaAtual_->montar(seguro_.width(), seguro_.height());
+    for (Janela* j : janelas()) {
+        j->montar(seguro_.width(), seguro_.height());
+        if (j->cartao())
+            j->cartao()->setAlpha(1);
+    }
+}
+
+// --- Frames --------------------------------------------------------------------
+
+qint64 VornakCelular::msParado() const { return Runtime::clock().now() - ultimoToque_; }
+
+void VornakCelular::aoToque() { ultimoToque_ = Runtime::clock().now(); }
+
+void VornakCelular::aoQuadro()
+{
+    if (encerrado_)
+        return;
+    if (medirPendente_) {
+        medirTela();
+        remontar();
+    }
+    if (!noJogo_ && !temSessao()) {
+        const double alvo = (transicoes_.rodando() || msParado() < 2500) ? 60 : 30;
+        if (palco_.frameRate() != alvo)
+            palco_.setFrameRate(alvo);
+    }
+    if (++quadrosAcesa_ >= 30) {
+        quadrosAcesa_ = 0;
+        manterTelaAcesa(false);
+    }
+    pulsos_.animar(Runtime::clock().now());
+}
+
+// --- Keys ----------------------------------------------------------------------
+
+void VornakCelular::aoTecla(KeyEvent& e)
+{
+    if (encerrado_)
+        return;
+    if (Runtime::device().isDesktopTestBuild() && teclaDeTeste(e))
+        return;
+    if (e.back)
+        voltar(e);
+}
+
+bool VornakCelular::teclaDeTeste(KeyEvent& e)
+{
+    const bool logado = !token.isEmpty();
+    auto caso = [&](const char* linha, bool condicao, const std::function<void()>& acao) {
+        Log::info(QString::fromUtf8(linha));
+        if (condicao && acao)
+            acao();
+        e.consume();
+        return true;
+    };
+    switch (e.key) {
+    case Qt::Key_F2:
+        return caso("teste no PC: configuracoes", true, [this] { abrirConfig(); });
+    case Qt::Key_F3:
+        return caso("teste no PC: entrar (contas salvas)", !temSessao(), [this] { mostrarEntrar(); });
+    case Qt::Key_F4:
+        return caso("teste no PC: criar conta", !temSessao(), [this] { mostrarCadastro(); });
+    case Qt::Key_F5:
+        return caso("teste no PC: jogar", !temSessao() && servidores > 0 && logado, [this] {
+            if (lig_.jogarPrimeiro)
+                lig_.jogarPrimeiro(*this);
+        });
+    case Qt::Key_F6:
+        return caso("teste no PC: inicio", !temSessao() && logado, [this] { mostrarInicio(); });
+    case Qt::Key_F7:
+        return caso("teste no PC: menu da conta", !temSessao() && logado, [this] {
+            if (lig_.menuConta)
+                lig_.menuConta(*this);
+        });
+    case Qt::Key_F11:
+        return caso("teste no PC: criar personagem (layout)", !temSessao() && servidores > 0 && logado, [this] {
+            if (lig_.telaPersonagem)
+                trocarTela(lig_.telaPersonagem(*this));
+        });
+    case Qt::Key_F8:
+        Log::info(QStringLiteral("teste no PC (F8): botao voltar do Android"));
+        e.back = true;
+        return false;
+    default:
+        // F9 and F10 act on a running session only.
+        return false;
+    }
+}
+
+void VornakCelular::voltar(KeyEvent& e)
+{
+    const QList<Janela*> js = janelas();
+    for (int i = int(js.size()) - 1; i >= 0; --i) {
+        if (js[i]->aberta()) {
+            e.consume();
+            if (js[i]->fechavel())
+                js[i]->fechar();
+            return;
+        }
+    }
+    if (temSessao()) {
+        e.consume();
+        if (lig_.avisoNoJogo)
+            lig_.avisoNoJogo(*this);
+        return;
+    }
+    if (telaAtual_ && telaAtual_->voltar())
+        e.consume();
+}
+
+// --- Uncaught errors -----------------------------------------------------------
+
+void VornakCelular::erroSolto(const UncaughtError& e)
+{
+    ++errosSoltos_;
+    if (errosSoltos_ > 50)
+        return;
+    QString texto = e.stack.isEmpty() ? e.message : e.message + QLatin1Char('\n') + e.stack;
+    static const QRegularExpression chave(QStringLiteral("key=[^&\\s]+"));
+    texto.replace(chave, QStringLiteral("key=***"));
+    Log::info(QStringLiteral("ERRO NAO TRATADO: ") + texto);
+}

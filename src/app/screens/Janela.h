@@ -1,0 +1,38 @@
+#pragma once
+#include "runtime/Node.h"
+#include <functional>
+
+// Base of the modal windows: a card over a dimmed backdrop that covers the
+// whole stage. A window never reopens once it starts closing.
+class Janela : public Node {
+    Q_OBJECT
+public:
+    Janela();
+
+    bool fechavel() const { return fechavel_; }
+    void setFechavel(bool f) { fechavel_ = f; }
+    std::function<void()> aoFechar;
+
+    virtual void montar(double largura, double altura);
+    virtual void montarCartao(double, double) {}
+    virtual void mostrar();
+    virtual void fechar();
+    bool aberta() const;
+    bool fechando() const { return fechando_; }
+    Node* cartao() const { return cartao_; }
+
+    // The whole stage in the window layer's coordinates; kept by the controller.
+    static QRectF areaTotal();
+    static void setAreaTotal(const QRectF& r);
+
+protected:
+    double larguraPx() const { return largura_; }
+    double alturaPx() const { return altura_; }
+
+private:
+    bool fechavel_ = true;
+    bool fechando_ = false;
+    double largura_ = 0, altura_ = 0;
+    class Shape* escuro_ = nullptr;
+    Node* cartao_ = nullptr;
+};

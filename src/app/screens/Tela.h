@@ -1,0 +1,36 @@
+#pragma once
+#include "runtime/Node.h"
+
+class VornakCelular;
+
+// Base of every full launcher screen. Rebuilt from its fields by `montar`
+// on every size change; state lives in fields, nodes are made fresh.
+class Tela : public Node {
+    Q_OBJECT
+public:
+    explicit Tela(VornakCelular* app);
+
+    VornakCelular* app() const { return app_; }
+    QString estiloFundo() const { return estiloFundo_; }
+    int larguraPx() const { return larguraPx_; }
+    int alturaPx() const { return alturaPx_; }
+
+    // Stores the size and removes all children; screens call it first.
+    virtual void montar(int largura, int altura);
+    virtual void entrar() {}
+    virtual bool voltar() { return false; }
+    // Replaced: stop timers and per-frame work. Runs once.
+    virtual void fechar();
+    bool fechada() const { return fechada_; }
+
+protected:
+    void setEstiloFundo(const QString& e) { estiloFundo_ = e; }
+    static int p(double dp);
+
+private:
+    VornakCelular* app_;
+    QString estiloFundo_ = QStringLiteral("login");
+    int larguraPx_ = 0;
+    int alturaPx_ = 0;
+    bool fechada_ = false;
+};

@@ -1,0 +1,189 @@
+#include "TestRuntime.h"
+#include "runtime/Node.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "runtime/StageView.h"
+#include "runtime/Text.h"
+#include <QtTest>
+
+namespace {
+Shape* box(Node* parent, double x, double y, double w, double h)
+{
+    auto* s = new Shape(parent);
+    s->beginFill(Qt::red);
+    s->drawRect(0, 0, w, h);
+    s->setPos(x, y);
+    return s;
+}
+}  // namespace
+
+class TstStage : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        rt = std::make_unique<TestRuntime>();
+        stage = std::make_unique<Stage>(QSize(400, 300));
+    }
+    void cleanup()
+    {
+        stage.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rt.reset();
+    }
+
+    void hitTestPicksTopmostAndBubbles()
+    {
+        Node* root = stage->root();
+        auto* group = root->addChild(new Node);
+        Shape* below = box(group, 0, 0, 100, 100);
+        Shape* above = box(group, 50, 50, 100, 100);
+        QCOMPARE(stage->nodeAt({75, 75}), above);
+        QCOMPARE(stage->nodeAt({25, 25}), below);
+        QCOMPARE(stage->nodeAt({300, 250}), nullptr);
+
+        QStringList seen;
+        above->on(PointerType::Down, [&](PointerEvent& e) {
+            seen << "above";
+            QCOMPARE(e.localPos, QPointF(25, 25));
+        });
+        group->on(PointerType::Down, [&](PointerEvent& e) {
+            seen << "group";
+            QCOMPARE(e.target, static_cast<Node*>(above));
+        });
+        stage->pointer(PointerType::Down, {75, 75});
+        QCOMPARE(seen, QStringList({"above", "group"}));
+    }
+
+    void stopEndsBubbling()
+    {
+        auto* group = stage->root()->addChild(new Node);
+        Shape* leaf = box(group, 0, 0, 50, 50);
+        int groupCalls = 0;
+        leaf->on(PointerType::Down, [](PointerEvent& e) { e.stop(); });
+        group->on(PointerType::Down, [&](PointerEvent&) { ++groupCalls; });
+        stage->pointer(PointerType::Down, {10, 10});
+        QCOMPARE(groupCalls, 0);
+    }
+
+    void inputFlags_data()
+    {
+        QTest::addColumn<bool>("leafInteractive");
+        QTest::addColumn<bool>("groupKeepsChildren");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("normal") << true << false << "leaf";
+        QTest::newRow("leaf passes through") << false << false << "under";
+        QTest::newRow("group takes children's hits") << true << true << "group";
+    }
+    void inputFlags()
+    {
+        QFETCH(bool, leafInteractive);
+        QFETCH(bool, groupKeepsChildren);
+        QFETCH(QString, expected);
+        Shape* under = box(stage->root(), 0, 0, 100, 100);
+        under->setName("under");
+        auto* group = stage->root()->addChild(new Node);
+        group->setName("group");
+        Shape* leaf = box(group, 0, 0, 100, 100);
+        leaf->setName("leaf");
+        leaf->setInteractive(leafInteractive);
+        group->setChildrenInteractive(!groupKeepsChildren);
+        Node* hit = stage->nodeAt({50, 50});
+        QVERIFY(hit);
+        QCOMPARE(hit->name(), expected);
+    }
+
+    void clickGoesToCommonAncestorOfPressAndRelease()
+    {
+        auto* row = stage->root()->addChild(new Node);
+        Shape* a = box(row, 0, 0, 50, 50);
+        Shape* b = box(row, 60, 0, 50, 50);
+        int rowClicks = 0, aClicks = 0, bClicks = 0;
+        row->on(PointerType::Click, [&](PointerEvent&) { ++rowClicks; });
+        a->on(PointerType::Click, [&](PointerEvent&) { ++aClicks; });
+        b->on(PointerType::Click, [&](PointerEvent&) { ++bClicks; });
+        stage->pointer(PointerType::Down, {10, 10});
+        stage->pointer(PointerType::Up, {10, 10});
+        QCOMPARE(aClicks, 1);
+        QCOMPARE(rowClicks, 1);
+        stage->pointer(PointerType::Down, {10, 10});
+        stage->pointer(PointerType::Up, {70, 10});  // slid from a to b
+        QCOMPARE(aClicks, 1);
+        QCOMPARE(bClicks, 0);
+        QCOMPARE(rowClicks, 2);
+    }
+
+    void listenerMayDestroyItsNode()
+    {
+        Shape* leaf = box(stage->root(), 0, 0, 50, 50);
+        QPointer<Shape> watch(leaf);
+        int second = 0;
+        leaf->on(PointerType::Click, [&](PointerEvent&) { leaf->destroy(); });
+        leaf->on(PointerType::Click, [&](PointerEvent&) { ++second; });
+        stage->pointer(PointerType::Down, {10, 10});
+        stage->pointer(PointerType::Up, {10, 10});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!watch);
+        QCOMPARE(stage->nodeAt({10, 10}), nullptr);
+    }
+
+    void keysGoByPriorityUntilConsumed()
+    {
+        QStringList order;
+        stage->onKey(0, [&](KeyEvent&) { order << "default"; });
+        stage->onKey(100, [&](KeyEvent& e) {
+            order << "app";
+            if (e.back)
+                e.consume();
+        });
+        QVERIFY(!stage->key(Qt::Key_A, "a"));
+        QCOMPARE(order, QStringList({"app", "default"}));
+        order.clear();
+        bool leftToSystem = false;
+        stage->onUnhandledBack = [&] { leftToSystem = true; };
+        QVERIFY(stage->key(Qt::Key_Escape));  // the desktop's back key
+        QCOMPARE(order, QStringList({"app"}));
+        QVERIFY(!leftToSystem);
+    }
+
+    void unconsumedBackGoesToTheSystem()
+    {
+        bool leftToSystem = false;
+        stage->onUnhandledBack = [&] { leftToSystem = true; };
+        stage->onKey(100, [](KeyEvent&) {});
+        QVERIFY(!stage->key(Qt::Key_Back));
+        QVERIFY(leftToSystem);
+    }
+
+    void idleFrameRepaintsNothing()
+    {
+        box(stage->root(), 10, 10, 100, 60);
+        auto* label = new Text(stage->root());
+        label->setText("Vornak");
+        stage->show();
+        QVERIFY(QTest::qWaitForWindowExposed(stage->view()));
+        QCoreApplication::processEvents();
+        stage->resetPaintCount();
+        rt->clock.frames(30);
+        QCoreApplication::processEvents();
+        QCOMPARE(stage->paintCount(), 0);
+        label->setText("Vornak!");
+        QTRY_VERIFY(stage->paintCount() > 0);
+    }
+
+    void grabDrawsTheTree()
+    {
+        box(stage->root(), 0, 0, 20, 20);
+        const QImage img = stage->grab();
+        QCOMPARE(img.size(), QSize(400, 300));
+        QCOMPARE(QColor(img.pixel(10, 10)), QColor(Qt::red));
+        QCOMPARE(QColor(img.pixel(200, 200)), QColor(0x0A0F1F));
+    }
+
+private:
+    std::unique_ptr<TestRuntime> rt;
+    std::unique_ptr<Stage> stage;
+};
+
+QTEST_MAIN(TstStage)
+#include "tst_stage.moc"
