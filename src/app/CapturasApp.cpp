@@ -1,5 +1,8 @@
 #include "app/Capturas.h"
 #include "app/Medidas.h"
+#include "app/VornakCelular.h"
+#include "app/screens/TelaAbertura.h"
+#include <memory>
 #include "runtime/Node.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
@@ -52,4 +55,24 @@ void registrarCapturasApp(Capturas& c)
 {
     c.adicionar(QStringLiteral("branco"), QStringLiteral("empty stage"), [](CapturaContexto&) {});
     c.adicionar(QStringLiteral("nos"), QStringLiteral("runtime node kinds"), montarNos);
+    c.adicionar(QStringLiteral("abertura"), QStringLiteral("opening screen (arg passo=TEXT, porcento=N, erro=TEXT)"),
+                [](CapturaContexto& ctx) {
+                    // The controller lives as long as the stage it draws on.
+                    auto* app = new VornakCelular(ctx.palco, Ligacoes{});
+                    QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
+                    QString passo, erro;
+                    double porcento = 0;
+                    for (const QString& a : ctx.argumentos) {
+                        if (a.startsWith(QLatin1String("passo=")))
+                            passo = a.mid(6);
+                        else if (a.startsWith(QLatin1String("porcento=")))
+                            porcento = a.mid(9).toDouble();
+                        else if (a.startsWith(QLatin1String("erro=")))
+                            erro = a.mid(5);
+                    }
+                    if (!passo.isEmpty())
+                        app->abertura()->passo(passo, porcento);
+                    if (!erro.isEmpty())
+                        app->abertura()->erro(erro);
+                });
 }

@@ -56,7 +56,22 @@ void Text::setLineSpacing(double extraPx)
 
 void Text::relayout()
 {
-    contentChanged();
+    // Lay out lazily: a label is often set up with several calls in a row.
+    if (!dirty_) {
+        contentChanged();
+        dirty_ = true;
+    }
+}
+
+void Text::ensureLayout() const
+{
+    if (dirty_)
+        const_cast<Text*>(this)->layoutNow();
+}
+
+void Text::layoutNow()
+{
+    dirty_ = false;
     font_ = Fonts::font(family_, size_);
     if (spacing_ != 0)
         font_.setLetterSpacing(QFont::AbsoluteSpacing, spacing_);
@@ -91,14 +106,33 @@ void Text::relayout()
     box_ = QRectF(0, 0, boxWidth, y);
 }
 
-double Text::textWidth() const { return widest_; }
-double Text::textHeight() const { return box_.height(); }
-int Text::lineCount() const { return layout_ ? layout_->lineCount() : 0; }
+double Text::textWidth() const
+{
+    ensureLayout();
+    return widest_;
+}
 
-QRectF Text::contentRect() const { return box_; }
+double Text::textHeight() const
+{
+    ensureLayout();
+    return box_.height();
+}
+
+int Text::lineCount() const
+{
+    ensureLayout();
+    return layout_ ? layout_->lineCount() : 0;
+}
+
+QRectF Text::contentRect() const
+{
+    ensureLayout();
+    return box_;
+}
 
 void Text::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
+    ensureLayout();
     if (text_.isEmpty())
         return;
     if (blendAdd())

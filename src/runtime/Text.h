@@ -35,6 +35,9 @@ protected:
 
 private:
     void relayout();
+    void ensureLayout() const;
+    void layoutNow();
+    bool dirty_ = false;
     QString text_;
     QString family_;
     double size_ = 12;

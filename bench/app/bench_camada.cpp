@@ -1,0 +1,78 @@
+// Rebuilding a full-screen layer of 200 nodes, as a screen does on resize.
+#include "TestRuntime.h"
+#include "app/Medidas.h"
+#include "runtime/Application.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "runtime/Text.h"
+#include <QCoreApplication>
+#include <benchmark/benchmark.h>
+
+namespace {
+void construir(Node* camada, int w, int h)
+{
+    for (int i = 0; i < 100; ++i) {
+        auto* s = new Shape(camada);
+        s->beginFill(Medidas::cor(Medidas::LINHA), Medidas::LINHA_ALFA);
+        s->drawRoundRect(0, 0, w / 10.0 - 8, h / 10.0 - 8, 10);
+        s->setPos((i % 10) * w / 10.0, (i / 10) * h / 10.0);
+        auto* t = new Text(camada);
+        t->setFont(QString::fromLatin1(Medidas::INTER_600), 14);
+        t->setText(QStringLiteral("Servidor %1").arg(i));
+        t->setPos(s->x() + 8, s->y() + 8);
+    }
+}
+
+void BM_ReconstruirCamada(benchmark::State& state)
+{
+    TestRuntime rt;
+    Medidas::registrarFontes();
+    Stage stage(QSize(2340, 1080));
+    Node* camada = stage.root()->addChild(new Node);
+    for (auto _ : state) {
+        for (Node* n : camada->childNodes())
+            delete n;
+        construir(camada, 2340, 1080);
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+
+void BM_ReconstruirEDesenhar(benchmark::State& state)
+{
+    TestRuntime rt;
+    Medidas::registrarFontes();
+    Stage stage(QSize(2340, 1080));
+    Node* camada = stage.root()->addChild(new Node);
+    for (auto _ : state) {
+        for (Node* n : camada->childNodes())
+            delete n;
+        construir(camada, 2340, 1080);
+        benchmark::DoNotOptimize(stage.grab());
+    }
+}
+
+void BM_SoDesenhar(benchmark::State& state)
+{
+    TestRuntime rt;
+    Medidas::registrarFontes();
+    Stage stage(QSize(2340, 1080));
+    Node* camada = stage.root()->addChild(new Node);
+    construir(camada, 2340, 1080);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(stage.grab());
+}
+}  // namespace
+
+BENCHMARK(BM_ReconstruirCamada)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoDesenhar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReconstruirEDesenhar)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    Application app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
