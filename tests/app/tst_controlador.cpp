@@ -216,6 +216,18 @@ private slots:
             QVERIFY(n != anel);
     }
 
+    void focusPausesAndRestoresSound()
+    {
+        stage->focusChanged(true);  // the first activation at launch is not a return
+        QCOMPARE(contar(Log::ultimas(), "de volta"), 0);
+        stage->focusChanged(false);
+        QCOMPARE(rt->device.volume(), 0.0);
+        QCOMPARE(contar(Log::ultimas(), "segundo plano: som pausado"), 1);
+        stage->focusChanged(true);
+        QCOMPARE(rt->device.volume(), 1.0);
+        QVERIFY(Log::ultimas().last().endsWith("] de volta: som ligado"));
+    }
+
     void windowRebuiltOnResize()
     {
         auto* j = new Janela;
