@@ -25,8 +25,6 @@ int main(int argc, char** argv)
     Runtime::setDevice(&device);
 
     Stage stage(args.tamanho.value_or(QSize(1280, 720)));
-    if (args.regioes)
-        stage.setShowRedrawRegions(true);
 
     Ligacoes lig;
     const QString site = args.site.isEmpty() ? QString::fromLatin1(VORNAK_SITE_DEFAULT) : args.site;

@@ -51,10 +51,50 @@ void montarNos(CapturaContexto& ctx)
 }
 }  // namespace
 
+// A plain 1000x600 stand-in for the game's stage: a grid and corner marks.
+Node* palcoDeTeste()
+{
+    auto* jogo = new Shape;
+    jogo->beginGradientFill(Gradient::linear({0, 0}, {0, 600}, {{0, QColor(0x2E5E8E)}, {1, QColor(0x7FB069)}}));
+    jogo->drawRect(0, 0, 1000, 600);
+    jogo->endFill();
+    jogo->lineStyle(1, Qt::white, 0.35);
+    for (int x = 100; x < 1000; x += 100) {
+        jogo->moveTo(x, 0);
+        jogo->lineTo(x, 600);
+    }
+    for (int y = 100; y < 600; y += 100) {
+        jogo->moveTo(0, y);
+        jogo->lineTo(1000, y);
+    }
+    jogo->lineStyle(4, QColor(0xFF5470));
+    jogo->drawRect(2, 2, 996, 596);
+    auto* t = new Text(jogo);
+    t->setFont(QString::fromLatin1(Medidas::INTER_700), 40);
+    t->setColor(Qt::white);
+    t->setText(QStringLiteral("palco do jogo 1000 × 600"));
+    t->setPos((1000 - t->textWidth()) / 2, 270);
+    return jogo;
+}
+
 void registrarCapturasApp(Capturas& c)
 {
     c.adicionar(QStringLiteral("branco"), QStringLiteral("empty stage"), [](CapturaContexto&) {});
     c.adicionar(QStringLiteral("nos"), QStringLiteral("runtime node kinds"), montarNos);
+    c.adicionar(QStringLiteral("jogo-teste"), QStringLiteral("game mode with a test stage (arg tela=original)"),
+                [](CapturaContexto& ctx) {
+                    QString tela = QStringLiteral("preencher");
+                    for (const QString& a : ctx.argumentos) {
+                        if (a.startsWith(QLatin1String("tela=")))
+                            tela = a.mid(5);
+                    }
+                    Ligacoes lig;
+                    lig.telaJogo = [tela] { return tela; };
+                    auto* app = new VornakCelular(ctx.palco, lig);
+                    QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
+                    ctx.palco.root()->addChildAt(palcoDeTeste(), 0);
+                    app->modoJogo(true);
+                });
     c.adicionar(QStringLiteral("abertura"), QStringLiteral("opening screen (arg passo=TEXT, porcento=N, erro=TEXT)"),
                 [](CapturaContexto& ctx) {
                     // The controller lives as long as the stage it draws on.

@@ -15,6 +15,8 @@ struct Ligacoes {
     std::function<QString()> qualidade;        // stored quality setting
     std::function<QString()> telaJogo;         // stored game screen mode
     std::function<QString()> primeiroUsuario;  // user of the first remembered account
+    // Drops the bitmap cache (pictures are made for one screen size).
+    std::function<void()> limparImagens;
     // Server base address of the API client.
     std::function<QString()> baseServidor;
     // Launch flow, started 450 ms after the opening screen shows.

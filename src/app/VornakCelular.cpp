@@ -58,7 +58,9 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
     raiz_->setName(QStringLiteral("vornak"));
     fundo_ = raiz_->addChild(new Node);
     camadaTelas_ = raiz_->addChild(new Node);
-    molduraJogo_ = raiz_->addChild(new Node);
+    molduraJogo_ = new Shape;
+    molduraJogo_->setInteractive(false);
+    raiz_->addChild(molduraJogo_);
     molduraJogo_->setVisible(false);
     camadaCarga_ = raiz_->addChild(new Node);
     camadaJanelas_ = raiz_->addChild(new Node);
@@ -75,7 +77,8 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
     teclaId_ = palco_.onKey(100, [this](KeyEvent& e) { aoTecla(e); });
     toqueId_ = palco_.onPointerAny([this](const PointerEvent&) { aoToque(); });
     ultimoToque_ = Runtime::clock().now();
-    // 13. First measurement.
+    // 13. Desktop test arguments, then the first measurement.
+    aoInvocar();
     medirTela();
     // 14. Opening screen.
     auto* abertura = new TelaAbertura(this);
@@ -255,66 +258,6 @@ void VornakCelular::aoFoco(bool ativo)
     Log::info(som ? QStringLiteral("de volta: som ligado") : QStringLiteral("de volta: som mudo"));
 }
 
-// --- Geometry ----------------------------------------------------------------
-
-void VornakCelular::medirTela()
-{
-    const int w = palco_.width(), h = palco_.height();
-    if (w <= 0 || h <= 0)
-        return;
-    AreaSegura area;
-    area.recorteLado = args_.recorteLado;
-    area.recortePx = args_.recortePx;
-    const DeviceInfo d = Runtime::device().info();
-    area.sistema = d.safeArea.isValid();
-    area.tela = d.screenBounds;
-    area.segura = d.safeArea;
-    const QRect s = area.calcular(w, h);
-    const bool mudou = w != larguraTela_ || h != alturaTela_ || s != seguro_;
-    larguraTela_ = w;
-    alturaTela_ = h;
-    seguro_ = s;
-    Medidas::medir(qMax(s.width(), s.height()), qMin(s.width(), s.height()));
-    if (!mudou)
-        return;
-    Log::info(QStringLiteral("tela %1x%2 px, area segura %3,%4 %5x%6 (%7x%8 dp, %9 px/dp)")
-                  .arg(w).arg(h).arg(s.x()).arg(s.y()).arg(s.width()).arg(s.height())
-                  .arg(std::lround(Medidas::larguraDp())).arg(std::lround(Medidas::alturaDp()))
-                  .arg(Medidas::u(), 0, 'f', 2));
-    remontar();
-}
-
-void VornakCelular::posicionarCamadas()
-{
-    camadaTelas_->setPos(seguro_.topLeft());
-    camadaJanelas_->setPos(seguro_.topLeft());
-    Janela::setAreaTotal(QRectF(-seguro_.x(), -seguro_.y(), larguraTela_, alturaTela_));
-    mascaraRecorte_->clear();
-    if (args_.recorteLado.isEmpty())
-        return;
-    const int px = args_.recortePx;
-    const double x0 = args_.recorteLado == QLatin1String("direita") ? larguraTela_ - px : 0;
-    const double d = qMin(0.62 * px, double(Medidas::px(26)));
-    mascaraRecorte_->beginFill(Qt::black);
-    mascaraRecorte_->drawCircle(x0 + px / 2.0, alturaTela_ / 2.0, d / 2);
-    mascaraRecorte_->endFill();
-    mascaraRecorte_->lineStyle(1, QColor(0x3A3A3A));
-    mascaraRecorte_->drawRect(x0, 0, px, alturaTela_);
-}
-
-void VornakCelular::remontar()
-{
-    medirPendente_ = false;
-    posicionarCamadas();
-    if (!noJogo_ && telaAtual_)
-        telaAtual_->montar(seguro_.width(), seguro_.height());
-    for (Janela* j : janelas()) {
-        j->montar(seguro_.width(), seguro_.height());
-        if (j->cartao())
-            j->cartao()->setAlpha(1);
-    }
-}
-
 // --- Frames --------------------------------------------------------------------
 
 qint64 VornakCelular::msParado() const { return Runtime::clock().now() - ultimoToque_; }
@@ -325,9 +268,12 @@ void VornakCelular::aoQuadro()
 {
     if (encerrado_)
         return;
-    if (medirPendente_) {
-        medirTela();
-        remontar();
+    verificarMedidas();
+    if (noJogo_) {
+        aplicarEscalaPalco();
+        Node* topo = palco_.root()->childAt(palco_.root()->childCount() - 1);
+        if (topo != raiz_)
+            palco_.root()->addChild(raiz_);
     }
     if (!noJogo_ && !temSessao()) {
         const double alvo = (transicoes_.rodando() || msParado() < 2500) ? 60 : 30;
@@ -336,7 +282,7 @@ void VornakCelular::aoQuadro()
     }
     if (++quadrosAcesa_ >= 30) {
         quadrosAcesa_ = 0;
-        manterTelaAcesa(false);
+        manterTelaAcesa(noJogo_ && msParado() < 300000);
     }
     pulsos_.animar(Runtime::clock().now());
 }

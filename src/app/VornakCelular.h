@@ -47,9 +47,23 @@ public:
     int errosSoltos() const { return errosSoltos_; }
 
     // Geometry.
+    void modoJogo(bool ligar);
     void medirTela();
+    void escalarJogo();
+    void remontar();
+    bool preencher() const;
+    bool preencherAtivo() const;
     QRect seguro() const { return seguro_; }
     bool noJogo() const { return noJogo_; }
+    int larguraTela() const { return larguraTela_; }
+    int alturaTela() const { return alturaTela_; }
+    double escalaJogoX() const { return escalaJogoX_; }
+    double escalaJogoY() const { return escalaJogoY_; }
+    double margemJogoX() const { return margemJogoX_; }
+    double margemJogoY() const { return margemJogoY_; }
+    Shape* molduraJogo() const { return molduraJogo_; }
+    Shape* mascaraRecorte() const { return mascaraRecorte_; }
+    static constexpr double LIMIAR_PREENCHER = 1.6583333333333334;  // 995 / 600
 
     // Account state.
     QString token;
@@ -83,8 +97,13 @@ private:
     void aoFoco(bool ativo);
     void aplicarSom();
     void manterTelaAcesa(bool sim);
-    void remontar();
     void posicionarCamadas();
+    void desenharMoldura();
+    void aoInvocar();
+    void verificarMedidas();
+    void aplicarEscalaPalco();
+    void aplicarQualidade();
+    QString assinatura() const;
     void aoToque();
 
     Stage& palco_;
@@ -93,7 +112,7 @@ private:
     Node* raiz_ = nullptr;
     Node* fundo_ = nullptr;
     Node* camadaTelas_ = nullptr;
-    Node* molduraJogo_ = nullptr;
+    Shape* molduraJogo_ = nullptr;
     Node* camadaCarga_ = nullptr;
     Node* camadaJanelas_ = nullptr;
     Shape* mascaraRecorte_ = nullptr;
@@ -106,6 +125,11 @@ private:
     int larguraTela_ = 0, alturaTela_ = 0;
     QRect seguro_;
     bool medirPendente_ = false;
+    QString assinaturaTela_;
+    QString ultimaArea_;
+    double escalaJogoX_ = 1, escalaJogoY_ = 1, margemJogoX_ = 0, margemJogoY_ = 0;
+    qint64 remedirAte_ = 0;
+    int quadrosRemedir_ = 0;
     qint64 ultimoToque_ = 0;
     Transicoes transicoes_;
     Pulsos pulsos_;

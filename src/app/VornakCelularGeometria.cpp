@@ -1,0 +1,258 @@
+// The controller's screen geometry: safe area, game-stage scaling, letterbox.
+#include "app/AreaSegura.h"
+#include "app/Log.h"
+#include "app/Medidas.h"
+#include "app/VornakCelular.h"
+#include "app/screens/Janela.h"
+#include "runtime/Device.h"
+#include "runtime/Runtime.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include <cmath>
+
+namespace {
+int arred(double v) { return int(std::floor(v + 0.5)); }
+}  // namespace
+
+bool VornakCelular::preencher() const
+{
+    return !(lig_.telaJogo && lig_.telaJogo() == QLatin1String("original"));
+}
+
+bool VornakCelular::preencherAtivo() const
+{
+    const int w = palco_.width(), h = palco_.height();
+    return preencher() && (w <= 0 || h <= 0 || double(w) / double(h) >= LIMIAR_PREENCHER);
+}
+
+QString VornakCelular::assinatura() const
+{
+    const QSize tela = Runtime::device().info().screen;
+    return QStringLiteral("%1x%2 %3 %4x%5")
+        .arg(tela.width()).arg(tela.height()).arg(palco_.displayState()).arg(palco_.width()).arg(palco_.height());
+}
+
+void VornakCelular::aoInvocar()
+{
+    if (Runtime::device().isPhone())
+        return;
+    if (args_.regioes) {
+        palco_.setShowRedrawRegions(true);
+        Log::info(QStringLiteral("teste no PC: mostrando as regioes redesenhadas"));
+    }
+    if (!args_.recorteLado.isEmpty()) {
+        Log::info(QStringLiteral("teste no PC: recorte de camera simulado %1 %2 px").arg(args_.recorteLado).arg(args_.recortePx));
+        assinaturaTela_.clear();
+        larguraTela_ = 0;
+    }
+}
+
+void VornakCelular::medirTela()
+{
+    const int w = palco_.width(), h = palco_.height();
+    assinaturaTela_ = assinatura();
+    if (w <= 0 || h <= 0)
+        return;
+    AreaSegura area;
+    area.recorteLado = args_.recorteLado;
+    area.recortePx = args_.recortePx;
+    const DeviceInfo d = Runtime::device().info();
+    // Phones report their bars and notches; the desktop build only when "seguro=" asks.
+    area.sistema = d.safeArea.isValid();
+    area.tela = d.screenBounds;
+    area.segura = d.safeArea;
+    const QRect s = area.calcular(w, h);
+    if (area.sistema && args_.recorteLado.isEmpty()) {
+        const QString texto = area.descricao(w, h, s);
+        if (texto != ultimaArea_) {
+            ultimaArea_ = texto;
+            Log::info(texto);
+        }
+    }
+    const bool mudou = w != larguraTela_ || h != alturaTela_ || s != seguro_;
+    larguraTela_ = w;
+    alturaTela_ = h;
+    seguro_ = s;
+    Medidas::medir(qMax(s.width(), s.height()), qMin(s.width(), s.height()));
+    if (!mudou)
+        return;
+    Log::info(QStringLiteral("tela %1x%2 px, area segura %3,%4 %5x%6 (%7x%8 dp, %9 px/dp)")
+                  .arg(w).arg(h).arg(s.x()).arg(s.y()).arg(s.width()).arg(s.height())
+                  .arg(std::lround(Medidas::larguraDp())).arg(std::lround(Medidas::alturaDp()))
+                  .arg(Medidas::u(), 0, 'f', 2)
+              + (noJogo_ ? QStringLiteral(" no jogo") : QString()));
+    if (lig_.limparImagens)
+        lig_.limparImagens();
+    escalarJogo();
+    remontar();
+}
+
+void VornakCelular::verificarMedidas()
+{
+    const QString agora = assinatura();
+    if (noJogo_) {
+        const bool cedo = Runtime::clock().now() < remedirAte_ && ++quadrosRemedir_ >= 20;
+        if (agora != assinaturaTela_ || cedo) {
+            quadrosRemedir_ = 0;
+            medirTela();
+        }
+    } else if (agora != assinaturaTela_) {
+        quadrosRemedir_ = 0;
+        medirTela();
+    }
+    if (medirPendente_) {
+        medirTela();
+        remontar();
+    }
+}
+
+void VornakCelular::aplicarEscalaPalco()
+{
+    palco_.setContentTransform(QTransform(escalaJogoX_, 0, 0, escalaJogoY_, margemJogoX_, margemJogoY_));
+}
+
+void VornakCelular::escalarJogo()
+{
+    const double w = larguraTela_, h = alturaTela_;
+    if (noJogo_ && w > 0 && h > 0) {
+        if (preencherAtivo()) {
+            escalaJogoX_ = w / 1000.0;
+            escalaJogoY_ = h / 600.0;
+            margemJogoX_ = margemJogoY_ = 0;
+        } else {
+            const double s = qMin(w / 1000.0, h / 600.0);
+            escalaJogoX_ = escalaJogoY_ = s;
+            margemJogoX_ = (w - 1000 * s) / 2;
+            margemJogoY_ = (h - 600 * s) / 2;
+        }
+        // The app's own layers keep drawing in device pixels above the scaled game.
+        raiz_->setScaleXY(1 / escalaJogoX_, 1 / escalaJogoY_);
+        raiz_->setPos(-margemJogoX_ / escalaJogoX_, -margemJogoY_ / escalaJogoY_);
+        aplicarEscalaPalco();
+        desenharMoldura();
+        return;
+    }
+    escalaJogoX_ = escalaJogoY_ = 1;
+    margemJogoX_ = margemJogoY_ = 0;
+    raiz_->setScaleXY(1, 1);
+    raiz_->setPos(0, 0);
+    palco_.setContentTransform(QTransform());
+}
+
+void VornakCelular::desenharMoldura()
+{
+    molduraJogo_->clear();
+    if (preencherAtivo())
+        return;
+    const int w = larguraTela_, h = alturaTela_;
+    const int l = arred(margemJogoX_), t = arred(margemJogoY_);
+    const int gw = arred(1000 * escalaJogoX_), gh = arred(600 * escalaJogoY_);
+    QVector<QRect> barras;
+    if (l > 0)
+        barras << QRect(0, 0, l, h) << QRect(l + gw, 0, w - l - gw, h);
+    if (t > 0)
+        barras << QRect(l, 0, gw, t) << QRect(l, t + gh, gw, h - t - gh);
+    if (barras.isEmpty())
+        return;
+    const Gradient vertical = Gradient::linear({0, 0}, {0, double(h)}, {{0, QColor(0x0E152E)}, {1, QColor(0x060914)}});
+    QColor brilho(0x283C78);
+    brilho.setAlphaF(0.27f);
+    QColor brilhoFim(0x283C78);
+    brilhoFim.setAlphaF(0);
+    const Gradient radial = Gradient::radial(QRectF(-0.2 * w, -0.2 * h, 1.4 * w, 1.4 * h), {{0, brilho}, {1, brilhoFim}});
+    for (const QRect& b : barras) {
+        molduraJogo_->beginGradientFill(vertical);
+        molduraJogo_->drawRect(b.x(), b.y(), b.width(), b.height());
+        molduraJogo_->beginGradientFill(radial);
+        molduraJogo_->drawRect(b.x(), b.y(), b.width(), b.height());
+    }
+    const QRectF jogo(l, t, gw, gh);
+    for (int i = 6; i >= 1; --i) {
+        const double g = i * Medidas::u();
+        QPainterPath anel;
+        anel.setFillRule(Qt::OddEvenFill);
+        anel.addRect(jogo.adjusted(-g, -g, g, g));
+        anel.addRect(jogo);
+        molduraJogo_->beginFill(Qt::black, 0.055);
+        molduraJogo_->drawPath(anel);
+    }
+    molduraJogo_->endFill();
+    const int lw = Medidas::linha(1);
+    molduraJogo_->lineStyle(lw, Medidas::cor(Medidas::OURO), 0.43);
+    molduraJogo_->drawRect(jogo.x() - lw / 2.0, jogo.y() - lw / 2.0, jogo.width() + lw, jogo.height() + lw);
+    molduraJogo_->noLine();
+}
+
+void VornakCelular::aplicarQualidade()
+{
+    const QString q = lig_.qualidade ? lig_.qualidade() : QStringLiteral("high");
+    if (!palco_.setQuality(q))
+        Log::info(QStringLiteral("qualidade ") + q + QStringLiteral(": qualidade desconhecida"));
+}
+
+void VornakCelular::modoJogo(bool ligar)
+{
+    if (ligar == noJogo_ || encerrado_)
+        return;
+    noJogo_ = ligar;
+    if (ligar) {
+        remedirAte_ = Runtime::clock().now() + 6000;
+        quadrosRemedir_ = 0;
+        if (preencherAtivo())
+            Log::info(QStringLiteral("tela do jogo: preencher a tela"));
+        else if (preencher())
+            Log::info(QStringLiteral("tela do jogo: preencher pedido, mas a tela e mais estreita que o jogo: proporcao original"));
+        else
+            Log::info(QStringLiteral("tela do jogo: proporcao original"));
+        if (Runtime::device().isPhone() && !palco_.setFullScreen(true))
+            Log::info(QStringLiteral("tela cheia: recusada"));
+        aplicarQualidade();
+        molduraJogo_->setVisible(true);
+        fundo_->setVisible(false);
+        camadaTelas_->setVisible(false);
+    } else {
+        palco_.setFullScreen(false);
+        palco_.setQuality(QStringLiteral("high"));
+        molduraJogo_->setVisible(false);
+        camadaTelas_->setVisible(true);
+        fundo_->setVisible(true);
+        fundo_->setAlpha(1);
+        palco_.setFrameRate(60);
+    }
+    assinaturaTela_.clear();
+    medirTela();
+    escalarJogo();
+    remontar();
+}
+
+void VornakCelular::posicionarCamadas()
+{
+    camadaTelas_->setPos(seguro_.topLeft());
+    camadaJanelas_->setPos(seguro_.topLeft());
+    Janela::setAreaTotal(QRectF(-seguro_.x(), -seguro_.y(), larguraTela_, alturaTela_));
+    mascaraRecorte_->clear();
+    if (args_.recorteLado.isEmpty())
+        return;
+    const int px = args_.recortePx;
+    const double x0 = args_.recorteLado == QLatin1String("direita") ? larguraTela_ - px : 0;
+    const double d = qMin(0.62 * px, double(Medidas::px(26)));
+    mascaraRecorte_->beginFill(Qt::black);
+    mascaraRecorte_->drawCircle(x0 + px / 2.0, alturaTela_ / 2.0, d / 2);
+    mascaraRecorte_->endFill();
+    mascaraRecorte_->lineStyle(1, QColor(0x3A3A3A));
+    mascaraRecorte_->drawRect(x0 + 0.5, 0.5, px - 1, alturaTela_ - 1);
+    mascaraRecorte_->noLine();
+}
+
+void VornakCelular::remontar()
+{
+    medirPendente_ = false;
+    posicionarCamadas();
+    if (!noJogo_ && telaAtual_)
+        telaAtual_->montar(seguro_.width(), seguro_.height());
+    for (Janela* j : janelas()) {
+        j->montar(seguro_.width(), seguro_.height());
+        if (j->cartao())
+            j->cartao()->setAlpha(1);
+    }
+}
