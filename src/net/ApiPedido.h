@@ -12,7 +12,7 @@ class QNetworkReply;
 struct ApiResultado {
     bool ok = false;
     QByteArray corpo;   // the answer's body, also of an error answer
-    QJsonValue json;    // the parsed answer of a JSON request; undefined when none
+    QJsonValue json{QJsonValue::Undefined};  // the parsed answer of a JSON request; undefined when none
     int status = 0;     // HTTP status, 0 when none came
     QString msg;        // a message for the player when ok is false
 };
