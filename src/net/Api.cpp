@@ -1,7 +1,9 @@
 #include "net/Api.h"
 #include "data/Cofre.h"
 #include "net/ApiPedido.h"
+#include "runtime/Device.h"
 #include "runtime/Random.h"
+#include "runtime/Runtime.h"
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -92,6 +94,16 @@ void Api::usarBase(const QString& servidor)
 {
     interno().servidor = servidor.trimmed();
     interno().definido = true;
+}
+
+void Api::usarArgumentos(const QStringList& argumentos)
+{
+    if (!Runtime::device().isDesktopTestBuild())
+        return;
+    for (const QString& a : argumentos) {
+        if (a.startsWith(QLatin1String("site=")) && !a.mid(5).trimmed().isEmpty())
+            usarBase(a.mid(5));
+    }
 }
 
 QString Api::base() { return semBarraFinal(servidor()); }

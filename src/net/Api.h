@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 // The app's only client of the game site: every derived address, the JSON
@@ -26,6 +27,9 @@ public:
     // The server base address; starts from the built-in default.
     static QString servidor();
     static void usarBase(const QString& servidor);
+    // The desktop test build's launch arguments: a "site=" + address one
+    // replaces the built-in default (the last one counts).
+    static void usarArgumentos(const QStringList& argumentos);
 
     static QString base();
     static QString urlApi();

@@ -94,8 +94,9 @@ private slots:
     void basePadraoDaConstrucao()
     {
         QCOMPARE(Api::servidor(), QStringLiteral(VORNAK_SITE_DEFAULT));
-        Api::usarBase("http://outro:1");
-        QCOMPARE(Api::servidor(), QStringLiteral("http://outro:1"));
+        Api::usarArgumentos({"vornak", "regioes=1", "site=http://outro:1/", "site="});
+        QCOMPARE(Api::servidor(), QStringLiteral("http://outro:1/"));
+        QCOMPARE(Api::base(), QStringLiteral("http://outro:1"));
     }
 
     void rotas_data()
