@@ -21,7 +21,7 @@ std::optional<Conta> Conta::deJson(const QJsonValue& valor)
     c.nome = nome.isString() && !nome.toString().isEmpty() ? nome.toString() : c.usuario;
     const QJsonValue ultimo = o.value(QLatin1String("ultimo"));
     if (ultimo.isDouble() && std::isfinite(ultimo.toDouble()))
-        c.ultimo = qint64(ultimo.toDouble());
+        c.ultimo = qint64(qBound(-9.0e18, ultimo.toDouble(), 9.0e18));
     c.lembrar = ValorJson::verdade(o.value(QLatin1String("lembrar")));
     const QJsonValue s = o.value(QLatin1String("s"));
     if (s.isString())

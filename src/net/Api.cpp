@@ -249,7 +249,8 @@ void Api::reiniciar()
     if (e.rede) {
         for (ApiPedido* p : e.rede->findChildren<ApiPedido*>(QString(), Qt::FindDirectChildrenOnly))
             p->encerrar();
-        e.rede.reset();
+        // Later, not now: this may run inside a callback of one of its replies.
+        e.rede.release()->deleteLater();
     }
     e.servidor.clear();
     e.definido = false;
