@@ -1,0 +1,57 @@
+#pragma once
+#include "net/ApiPaginas.h"
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// The app's only client of the game site: every derived address, the JSON
+// routes and the two per-server pages. Each request ends in exactly one
+// callback, on the app's thread, with a message ready for the player.
+class Api {
+public:
+    static constexpr int VERSAO_APP = 8;
+    static constexpr int LIMITE_MS = 20000;  // whole-request limit without progress
+    static const char* const PASTA_CLIENTE;  // folder of the game files
+
+    using Retorno = std::function<void(bool ok, const QJsonValue& dados, int status, const QString& msg)>;
+    using RetornoTexto = std::function<void(bool ok, const QString& texto, int status, const QString& msg)>;
+    using RetornoPersonagens =
+        std::function<void(bool ok, const QList<Personagem>& lista, int status, const QString& msg)>;
+    using RetornoEstado = std::function<void(bool noAr, int jogadores, bool ok)>;
+    using Parametros = QList<QPair<QString, QString>>;
+
+    // The server base address; starts from the built-in default.
+    static QString servidor();
+    static void usarBase(const QString& servidor);
+    // The desktop test build's launch arguments: a "site=" + address one
+    // replaces the built-in default (the last one counts).
+    static void usarArgumentos(const QStringList& argumentos);
+
+    static QString base();
+    static QString urlApi();
+    static QString urlCliente();
+    static QString urlConfig();
+    static QString urlWs();
+    static QString host();
+
+    static void post(const QString& rota, const QJsonObject& corpo, Retorno fim);
+    static void get(const QString& endereco, const Parametros& parametros, RetornoTexto fim);
+
+    static void servidores(Retorno fim);
+    static void entrar(const QString& usuario, const QString& senha, Retorno fim);
+    static void cadastrar(const QString& nome, const QString& email, const QString& senha, Retorno fim);
+    static void criarChave(const QString& uhash, const QJsonValue& areaId, const QString& token, Retorno fim);
+    static void criarPersonagem(const QString& uhash, const QString& apelido, bool menino, const QJsonValue& areaId,
+                                const QString& token, Retorno fim);
+    static void personagens(const QString& requestUrl, const QString& uhash, RetornoPersonagens fim);
+    static void estado(const QString& requestUrl, RetornoEstado fim);
+
+    // Tests: the time a request may go without progress.
+    static void usarLimite(int ms);
+    // Drops every request in flight without calling back and forgets the base.
+    static void reiniciar();
+};

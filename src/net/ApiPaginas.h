@@ -1,0 +1,32 @@
+#pragma once
+#include <QList>
+#include <QString>
+
+// One character of the character list page.
+struct Personagem {
+    QString apelido;
+    int nivel = 0;
+    bool menino = false;
+};
+
+// Readers of the two per-server XML pages. Every "Item" element counts,
+// at any depth.
+class ApiPaginas {
+public:
+    struct Personagens {
+        bool valido = false;  // the text was well-formed XML
+        QList<Personagem> lista;
+    };
+    struct Estado {
+        bool noAr = false;
+        int jogadores = 0;
+        bool valido = false;  // false: the scan stopped at malformed XML
+    };
+
+    static Personagens lerPersonagens(const QString& xml);
+    // What was counted before a parse error stands.
+    static Estado lerEstado(const QString& xml);
+
+    // An attribute as a whole number: cut toward zero, 0 when it is none.
+    static int inteiro(const QString& texto);
+};

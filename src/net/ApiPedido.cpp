@@ -1,0 +1,152 @@
+#include "net/ApiPedido.h"
+#include "app/Log.h"
+#include "runtime/Runtime.h"
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkReply>
+
+namespace {
+// Errors that Qt derives from the HTTP status alone: the answer did arrive.
+bool erroDeStatus(QNetworkReply::NetworkError e)
+{
+    switch (e) {
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::ContentOperationNotPermittedError:
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::AuthenticationRequiredError:
+    case QNetworkReply::ContentReSendError:
+    case QNetworkReply::ContentConflictError:
+    case QNetworkReply::ContentGoneError:
+    case QNetworkReply::UnknownContentError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::InternalServerError:
+    case QNetworkReply::OperationNotImplementedError:
+    case QNetworkReply::ServiceUnavailableError:
+    case QNetworkReply::UnknownServerError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString textoDoErro(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::String: return v.toString();
+    case QJsonValue::Double: return QString::number(v.toDouble());
+    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default: return QString();  // an object or list is no text for the player
+    }
+}
+}  // namespace
+
+ApiPedido::ApiPedido(QObject* dono, QNetworkReply* reply, const QString& nome, bool json, Fim fim)
+    : QObject(dono), reply_(reply), nome_(nome), json_(json), fim_(std::move(fim))
+{
+    if (!reply)
+        return;
+    connect(reply, &QNetworkReply::metaDataChanged, this, [this] { statusChegou(); });
+    connect(reply, &QNetworkReply::finished, this, [this] { terminou(); });
+}
+
+ApiPedido::~ApiPedido()
+{
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->abort();
+        reply_->deleteLater();
+    }
+}
+
+void ApiPedido::recusar(QObject* dono, const QString& nome, const QString& detalhe, bool json, Fim fim)
+{
+    auto* p = new ApiPedido(dono, nullptr, nome, json, std::move(fim));
+    QMetaObject::invokeMethod(p, [p, detalhe] { p->concluir(false, detalhe); }, Qt::QueuedConnection);
+}
+
+void ApiPedido::encerrar()
+{
+    acabou_ = true;
+    fim_ = nullptr;
+    deleteLater();
+}
+
+void ApiPedido::statusChegou()
+{
+    if (status_ == 0 && reply_)
+        status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+void ApiPedido::terminou()
+{
+    if (acabou_ || !reply_)
+        return;
+    statusChegou();
+    const QNetworkReply::NetworkError e = reply_->error();
+    if (e == QNetworkReply::NoError || (erroDeStatus(e) && status_ != 0))
+        concluir(status_ == 0 || (status_ >= 200 && status_ <= 299), QString());
+    else if (e == QNetworkReply::SslHandshakeFailedError)
+        concluir(false, QStringLiteral("seguranca: ") + QString::number(int(e)));
+    else
+        concluir(false, QStringLiteral("rede: ") + QString::number(int(e)));
+}
+
+QString ApiPedido::mensagemPorStatus(int status, bool semConexao)
+{
+    if (status == 0 || semConexao)
+        return QStringLiteral("Sem conexão com o servidor. Confira a sua internet e tente de novo.");
+    if (status == 429)
+        return QStringLiteral("Muitas tentativas. Espere um pouco e tente de novo.");
+    if (status >= 500)
+        return QStringLiteral("O servidor não respondeu agora (erro ") + QString::number(status)
+               + QStringLiteral("). Tente de novo em instantes.");
+    return QStringLiteral("Não deu certo (erro ") + QString::number(status) + QStringLiteral("). Tente de novo.");
+}
+
+void ApiPedido::concluir(bool ok, const QString& detalhe)
+{
+    if (acabou_)
+        return;
+    acabou_ = true;
+
+    ApiResultado r;
+    r.ok = ok;
+    r.status = status_;
+    if (reply_)
+        r.corpo = reply_->readAll();
+    if (json_) {
+        const QJsonDocument doc = QJsonDocument::fromJson(r.corpo);
+        if (doc.isObject())
+            r.json = doc.object();
+        else if (doc.isArray())
+            r.json = doc.array();
+        const QJsonValue erro = r.json.toObject().value(QLatin1String("error"));
+        if (!erro.isUndefined() && !erro.isNull()) {
+            r.ok = false;
+            r.msg = textoDoErro(erro);
+        }
+    }
+    if (!r.ok && r.msg.isEmpty()) {
+        // An answer cut off by the network after a good status is still no answer.
+        const bool semConexao = !detalhe.isEmpty() && status_ >= 200 && status_ <= 299;
+        r.msg = mensagemPorStatus(status_, semConexao);
+    }
+
+    QString linha = QStringLiteral("api ") + nome_ + (r.ok ? QStringLiteral(": ok (HTTP ") : QStringLiteral(": falhou (HTTP "))
+                    + QString::number(status_);
+    if (!detalhe.isEmpty())
+        linha += QStringLiteral(", ") + detalhe;
+    Log::info(linha + QLatin1Char(')'));
+
+    Fim fim = std::move(fim_);
+    fim_ = nullptr;
+    if (reply_) {
+        reply_->disconnect(this);
+        reply_->deleteLater();
+        reply_.clear();
+    }
+    deleteLater();
+    if (fim)
+        Runtime::guard([&] { fim(r); });
+}

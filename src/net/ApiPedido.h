@@ -1,0 +1,49 @@
+#pragma once
+#include <QByteArray>
+#include <QJsonValue>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+
+class QNetworkReply;
+
+// What one request to the site came to.
+struct ApiResultado {
+    bool ok = false;
+    QByteArray corpo;   // the answer's body, also of an error answer
+    QJsonValue json{QJsonValue::Undefined};  // the parsed answer of a JSON request; undefined when none
+    int status = 0;     // HTTP status, 0 when none came
+    QString msg;        // a message for the player when ok is false
+};
+
+// One request in flight: turns every way it can end into exactly one call.
+class ApiPedido : public QObject {
+    Q_OBJECT
+public:
+    using Fim = std::function<void(const ApiResultado&)>;
+
+    // Takes the reply; `json` says whether the answer is parsed as JSON.
+    ApiPedido(QObject* dono, QNetworkReply* reply, const QString& nome, bool json, Fim fim);
+    ~ApiPedido() override;
+
+    // A request that could not even be sent; ends with `detalhe` on the next turn of the event loop.
+    static void recusar(QObject* dono, const QString& nome, const QString& detalhe, bool json, Fim fim);
+
+    // Drops the request without calling back.
+    void encerrar();
+
+    static QString mensagemPorStatus(int status, bool semConexao);
+
+private:
+    void statusChegou();
+    void terminou();
+    void concluir(bool ok, const QString& detalhe);
+
+    QPointer<QNetworkReply> reply_;
+    QString nome_;
+    bool json_;
+    Fim fim_;
+    int status_ = 0;
+    bool acabou_ = false;
+};
