@@ -1,6 +1,7 @@
 #include "app/ArgumentosPc.h"
 #include "app/Ligacoes.h"
 #include "app/VornakCelular.h"
+#include "net/Api.h"
 #include "runtime/Application.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
@@ -26,9 +27,9 @@ int main(int argc, char** argv)
 
     Stage stage(args.tamanho.value_or(QSize(1280, 720)));
 
+    if (!args.site.isEmpty())
+        Api::usarBase(args.site);
     Ligacoes lig;
-    const QString site = args.site.isEmpty() ? QString::fromLatin1(VORNAK_SITE_DEFAULT) : args.site;
-    lig.baseServidor = [site] { return site; };
 
     auto controller = std::make_unique<VornakCelular>(stage, lig, args);
     stage.show();

@@ -1,6 +1,7 @@
 #include "app/Capturas.h"
 #include "app/Medidas.h"
 #include "app/VornakCelular.h"
+#include "data/Dados.h"
 #include "app/screens/TelaAbertura.h"
 #include <memory>
 #include "runtime/Node.h"
@@ -88,9 +89,8 @@ void registrarCapturasApp(Capturas& c)
                         if (a.startsWith(QLatin1String("tela=")))
                             tela = a.mid(5);
                     }
-                    Ligacoes lig;
-                    lig.telaJogo = [tela] { return tela; };
-                    auto* app = new VornakCelular(ctx.palco, lig);
+                    Dados::mudarTelaJogo(tela);
+                    auto* app = new VornakCelular(ctx.palco, Ligacoes{});
                     QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
                     ctx.palco.root()->addChildAt(palcoDeTeste(), 0);
                     app->modoJogo(true);

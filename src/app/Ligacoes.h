@@ -8,17 +8,8 @@ class VornakCelular;
 // Pieces the controller calls that live in other subsystems. Each one not
 // wired yet stays empty, and the controller treats it as not available.
 struct Ligacoes {
-    // Settings and accounts.
-    std::function<void()> carregarDados;
-    std::function<bool()> som;                 // sound on
-    std::function<QString()> fps;              // stored frame-rate setting
-    std::function<QString()> qualidade;        // stored quality setting
-    std::function<QString()> telaJogo;         // stored game screen mode
-    std::function<QString()> primeiroUsuario;  // user of the first remembered account
     // Drops the bitmap cache (pictures are made for one screen size).
     std::function<void()> limparImagens;
-    // Server base address of the API client.
-    std::function<QString()> baseServidor;
     // Launch flow, started 450 ms after the opening screen shows.
     std::function<void(VornakCelular&)> iniciarAbertura;
     // Device-memory probe, started at start-up.

@@ -1,6 +1,8 @@
 #include "app/VornakCelular.h"
 #include "app/AreaSegura.h"
 #include "app/Log.h"
+#include "data/Dados.h"
+#include "net/Api.h"
 #include "app/Medidas.h"
 #include "app/screens/Janela.h"
 #include "app/screens/TelaAbertura.h"
@@ -10,10 +12,6 @@
 #include "runtime/Stage.h"
 #include <QRegularExpression>
 #include <cmath>
-
-namespace {
-QString chamar(const std::function<QString()>& f, const QString& padrao = {}) { return f ? f() : padrao; }
-}  // namespace
 
 QString VornakCelular::versao()
 {
@@ -39,14 +37,13 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
         d.runtime,
         d.cpu,
         QStringLiteral("tela %1x%2 @ %3 dpi").arg(d.screen.width()).arg(d.screen.height()).arg(d.dpi),
-        QStringLiteral("servidor ") + chamar(lig_.baseServidor, QString::fromLatin1(VORNAK_SITE_DEFAULT)),
+        QStringLiteral("servidor ") + Api::base(),
     };
     Log::info(banner.join(QStringLiteral(" | ")));
     for (const QString& aviso : args_.avisos)
         Log::info(aviso);
     // 5-6. Settings and accounts; memory probe.
-    if (lig_.carregarDados)
-        lig_.carregarDados();
+    Dados::carregar();
     if (lig_.sondarMemoria)
         lig_.sondarMemoria(*this);
     // 8-10. Sound, screen idle mode, focus.
@@ -156,7 +153,9 @@ void VornakCelular::mostrarEntrar(const QString& mensagem, const QString& tipo, 
         Log::info(QStringLiteral("tela de entrada indisponivel"));
         return;
     }
-    const QString u = usuarioInicial.isEmpty() ? chamar(lig_.primeiroUsuario) : usuarioInicial;
+    QString u = usuarioInicial;
+    if (u.isEmpty() && !Dados::contas().isEmpty())
+        u = Dados::contas().first().usuario;
     trocarTela(lig_.telaEntrar(*this, mensagem, tipo, u));
 }
 
@@ -216,17 +215,20 @@ void VornakCelular::pulsar(Node* ponto) { pulsos_.pulsar(ponto); }
 
 void VornakCelular::aplicarSom()
 {
-    const bool som = lig_.som ? lig_.som() : true;
-    Runtime::device().setVolume(som ? 1 : 0);
+    Runtime::device().setVolume(Dados::som() ? 1 : 0);
 }
 
 void VornakCelular::aplicarConfig()
 {
     aplicarSom();
-    const bool som = lig_.som ? lig_.som() : true;
-    Log::info(QStringLiteral("configuracoes: som ") + (som ? QStringLiteral("ligado") : QStringLiteral("mudo"))
-              + QStringLiteral(", qualidade ") + chamar(lig_.qualidade) + QStringLiteral(", fps ") + chamar(lig_.fps)
-              + QStringLiteral(", tela do jogo ") + chamar(lig_.telaJogo));
+    if (noJogo_) {
+        aplicarQualidade();
+        escalarJogo();
+        remontar();
+    }
+    Log::info(QStringLiteral("configuracoes: som ") + (Dados::som() ? QStringLiteral("ligado") : QStringLiteral("mudo"))
+              + QStringLiteral(", qualidade ") + Dados::qualidade() + QStringLiteral(", fps ") + QString::number(Dados::fps())
+              + QStringLiteral(", tela do jogo ") + Dados::telaJogo());
 }
 
 void VornakCelular::manterTelaAcesa(bool sim)
@@ -254,8 +256,7 @@ void VornakCelular::aoFoco(bool ativo)
         return;
     emSegundoPlano_ = false;
     aplicarSom();
-    const bool som = lig_.som ? lig_.som() : true;
-    Log::info(som ? QStringLiteral("de volta: som ligado") : QStringLiteral("de volta: som mudo"));
+    Log::info(Dados::som() ? QStringLiteral("de volta: som ligado") : QStringLiteral("de volta: som mudo"));
 }
 
 // --- Frames --------------------------------------------------------------------

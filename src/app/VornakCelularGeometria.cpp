@@ -4,6 +4,7 @@
 #include "app/Medidas.h"
 #include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
+#include "data/Dados.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
@@ -16,7 +17,7 @@ int arred(double v) { return int(std::floor(v + 0.5)); }
 
 bool VornakCelular::preencher() const
 {
-    return !(lig_.telaJogo && lig_.telaJogo() == QLatin1String("original"));
+    return Dados::telaJogo() != QLatin1String("original");
 }
 
 bool VornakCelular::preencherAtivo() const
@@ -185,7 +186,7 @@ void VornakCelular::desenharMoldura()
 
 void VornakCelular::aplicarQualidade()
 {
-    const QString q = lig_.qualidade ? lig_.qualidade() : QStringLiteral("high");
+    const QString q = Dados::qualidade();
     if (!palco_.setQuality(q))
         Log::info(QStringLiteral("qualidade ") + q + QStringLiteral(": qualidade desconhecida"));
 }

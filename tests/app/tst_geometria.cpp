@@ -1,6 +1,7 @@
 #include "TestRuntime.h"
 #include "app/AreaSegura.h"
 #include "app/VornakCelular.h"
+#include "data/Dados.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include <QtTest>
@@ -87,9 +88,8 @@ private slots:
         QFETCH(bool, moldura);
         QFETCH(QString, log);
         Stage stage(palco);
-        Ligacoes lig;
-        lig.telaJogo = [telaJogo] { return telaJogo; };
-        VornakCelular app(stage, lig);
+        QVERIFY(Dados::mudarTelaJogo(telaJogo));
+        VornakCelular app(stage, Ligacoes{});
         app.modoJogo(true);
         QVERIFY(qFuzzyCompare(app.escalaJogoX(), ex));
         QVERIFY(qFuzzyCompare(app.escalaJogoY(), ey));

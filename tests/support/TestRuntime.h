@@ -1,5 +1,8 @@
 #pragma once
+#include "MemorySecureStore.h"
 #include "app/Log.h"
+#include "data/Dados.h"
+#include "net/Api.h"
 #include "runtime/Device.h"
 #include "runtime/ManualClock.h"
 #include "runtime/Runtime.h"
@@ -17,12 +20,17 @@ public:
         Runtime::setDevice(&device);
         Runtime::setAnimationsOff(false);
         Log::reiniciar();
+        Dados::reiniciar();
+        Dados::usarCofre(&cofre);
+        Api::reiniciar();
     }
     ~TestRuntime()
     {
         Runtime::setErrorHandler(nullptr);
         Runtime::setClock(nullptr);
         Runtime::setDevice(nullptr);
+        Dados::reiniciar();
+        Api::reiniciar();
         Log::reiniciar();
     }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -30,4 +38,5 @@ public:
     QTemporaryDir dir;
     ManualClock clock;
     DesktopDevice device;
+    MemorySecureStore cofre;  // the device keychain's stand-in
 };
