@@ -108,3 +108,12 @@ void Ponte::aoAceitar()
         c->iniciar();
     }
 }
+
+PonteConexao* Ponte::conexao(int numero) const
+{
+    for (const QPointer<PonteConexao>& c : conexoes_) {
+        if (c && !c->encerrada() && c->numero() == numero)
+            return c;
+    }
+    return nullptr;
+}

@@ -32,6 +32,7 @@ public:
     bool semTls() const { return semTls_; }
     int contador() const { return contador_; }
     int conexoesAbertas() const;
+    PonteConexao* conexao(int numero) const;  // null once it has ended
     QString gateway() const { return gateway_; }
     // The gateway address, or its plain form once TLS has been given up.
     QString urlAtual() const;

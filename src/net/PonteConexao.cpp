@@ -74,8 +74,8 @@ void PonteConexao::lerJogo()
     if (encerrada_)
         return;
     // Hold back while the WebSocket still has a full queue to send.
-    const qint64 fila = aberto_ && cliente_ ? cliente_->bytesParaEnviar() : pendente_.size();
-    if (fila > LIMITE_FILA)
+    retendoJogo_ = filaParaGateway() > LIMITE_FILA;
+    if (retendoJogo_)
         return;
     const QByteArray dados = local_->readAll();
     if (dados.isEmpty())
@@ -190,3 +190,12 @@ void PonteConexao::encerrar(const QString& motivo)
     largarCliente();
     deleteLater();
 }
+
+qint64 PonteConexao::filaParaGateway() const
+{
+    return aberto_ && cliente_ ? cliente_->bytesParaEnviar() : pendente_.size();
+}
+
+qint64 PonteConexao::filaParaJogo() const { return local_ ? local_->bytesToWrite() : 0; }
+
+bool PonteConexao::retendoGateway() const { return cliente_ && cliente_->pausado(); }

@@ -27,6 +27,11 @@ public:
     bool encerrada() const { return encerrada_; }
     qint64 subiu() const { return subiu_; }
     qint64 desceu() const { return desceu_; }
+    // Back-pressure state: what waits for each side and who is held back.
+    qint64 filaParaGateway() const;
+    qint64 filaParaJogo() const;
+    bool retendoJogo() const { return retendoJogo_; }
+    bool retendoGateway() const;
 
 private:
     void abrir();
@@ -46,6 +51,7 @@ private:
     QByteArray pendente_;
     bool aberto_ = false;
     bool encerrada_ = false;
+    bool retendoJogo_ = false;
     qint64 subiu_ = 0;
     qint64 desceu_ = 0;
     int leituras_ = 0;
