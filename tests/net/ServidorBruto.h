@@ -28,6 +28,10 @@ public:
             while (QTcpSocket* s = servidor.nextPendingConnection()) {
                 ++conexoes;
                 socket = s;
+                recebido.clear();
+                pedido.clear();
+                chave.clear();
+                corpo = -1;
                 QObject::connect(s, &QIODevice::readyRead, this, [this, s] { if (s == socket && lendo) ler(); });
             }
         });
@@ -116,6 +120,8 @@ public:
     qsizetype corpo = -1;  // where frames start in `recebido`
     int conexoes = 0;
     bool lendo = true;
+    bool recusarTls = false;
+    int hellosTls = 0;
 
 private:
     void ler()
@@ -123,6 +129,13 @@ private:
         recebido += socket->readAll();
         if (corpo >= 0)
             return;
+        if (recusarTls && recebido.startsWith('\x16')) {
+            // A TLS hello to a plain server: answer as plain HTTP would.
+            ++hellosTls;
+            socket->write("HTTP/1.1 400 Bad Request\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
         const qsizetype fim = recebido.indexOf("\r\n\r\n");
         if (fim < 0)
             return;
