@@ -61,7 +61,7 @@ QByteArray QuadroWebSocket::montar(quint8 opcode, const QByteArray& carga, const
 }
 
 QuadroWebSocket::Leitura QuadroWebSocket::ler(const QByteArray& buffer, qsizetype inicio, qint64 maximo,
-                                              qsizetype& tamanho, QString& erro)
+                                              qsizetype& tamanho, QString& erro, bool copiarCarga)
 {
     const qsizetype resto = buffer.size() - inicio;
     if (resto < 2)
@@ -120,7 +120,8 @@ QuadroWebSocket::Leitura QuadroWebSocket::ler(const QByteArray& buffer, qsizetyp
 
     fin = ehFin;
     opcode = op;
-    carga = buffer.mid(inicio + cabeca, qsizetype(n));
+    tamanhoCabeca = cabeca;
+    carga = copiarCarga ? buffer.mid(inicio + cabeca, qsizetype(n)) : QByteArray();
     tamanho = cabeca + qsizetype(n);
     return Leitura::PRONTO;
 }

@@ -26,12 +26,16 @@ public:
     bool fin = false;
     quint8 opcode = 0;
     QByteArray carga;
+    qsizetype tamanhoCabeca = 0;
 
     // Reads one server frame starting at `inicio`. On PRONTO fills this frame
     // and `tamanho` with the bytes it took; on INCOMPLETO nothing changes; on
     // an error `erro` says why. A payload over `maximo` is refused before any
     // allocation, whatever its length field claims.
-    Leitura ler(const QByteArray& buffer, qsizetype inicio, qint64 maximo, qsizetype& tamanho, QString& erro);
+    // Without `copiarCarga` the payload is left in the buffer, after
+    // `tamanhoCabeca` bytes, for a caller that can take it without a copy.
+    Leitura ler(const QByteArray& buffer, qsizetype inicio, qint64 maximo, qsizetype& tamanho, QString& erro,
+                bool copiarCarga = true);
 
     // A whole client frame (FIN set, masked with `chave`) ready for one write.
     static QByteArray montar(quint8 opcode, const QByteArray& carga, const char chave[4]);

@@ -98,7 +98,11 @@ void WebSocketCliente::aoLer()
 {
     if (fechado_ || pausado_ || !socket_)
         return;
-    recebido_.append(socket_->readAll());
+    // Taking the read block as is saves a copy in the common case.
+    if (recebido_.isEmpty())
+        recebido_ = socket_->readAll();
+    else
+        recebido_.append(socket_->readAll());
     processar();
 }
 
@@ -168,7 +172,7 @@ void WebSocketCliente::lerQuadros()
         QString erro;
         // Fragments count toward the message limit together.
         const qint64 limite = coletando_ ? maximo_ - fragmento_.size() : maximo_;
-        const auto r = quadro.ler(recebido_, pos, limite, tamanho, erro);
+        const auto r = quadro.ler(recebido_, pos, limite, tamanho, erro, false);
         if (r == QuadroWebSocket::Leitura::INCOMPLETO)
             break;
         if (r == QuadroWebSocket::Leitura::ERRO_PROTOCOLO) {
@@ -180,7 +184,16 @@ void WebSocketCliente::lerQuadros()
                                                               + QString::number(maximo_) + QStringLiteral(" B)"));
             return;
         }
-        pos += tamanho;
+        if (pos + tamanho == recebido_.size()) {
+            // The last frame in the buffer: take the buffer itself as payload.
+            quadro.carga = std::move(recebido_);
+            recebido_ = QByteArray();
+            quadro.carga.remove(0, pos + quadro.tamanhoCabeca);
+            pos = 0;
+        } else {
+            quadro.carga = recebido_.mid(pos + quadro.tamanhoCabeca, tamanho - quadro.tamanhoCabeca);
+            pos += tamanho;
+        }
         tratarQuadro(quadro);
     }
     if (self && !fechado_)
