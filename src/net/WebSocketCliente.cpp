@@ -98,6 +98,11 @@ void WebSocketCliente::aoLer()
 {
     if (fechado_ || pausado_ || !socket_)
         return;
+    if (lendoQuadros_) {
+        // Reached from inside a callback: the running parse loop takes it.
+        recebido_.append(socket_->readAll());
+        return;
+    }
     // Taking the read block as is saves a copy in the common case.
     if (recebido_.isEmpty())
         recebido_ = socket_->readAll();
@@ -164,7 +169,10 @@ bool WebSocketCliente::lerCabecalho()
 
 void WebSocketCliente::lerQuadros()
 {
+    if (lendoQuadros_)
+        return;
     QPointer<WebSocketCliente> self(this);
+    lendoQuadros_ = true;
     qsizetype pos = 0;
     while (self && !fechado_ && !pausado_) {
         QuadroWebSocket quadro;
@@ -176,10 +184,12 @@ void WebSocketCliente::lerQuadros()
         if (r == QuadroWebSocket::Leitura::INCOMPLETO)
             break;
         if (r == QuadroWebSocket::Leitura::ERRO_PROTOCOLO) {
+            lendoQuadros_ = false;
             falhar(QuadroWebSocket::CODIGO_PROTOCOLO, QStringLiteral("erro de protocolo do gateway: ") + erro);
             return;
         }
         if (r == QuadroWebSocket::Leitura::GRANDE_DEMAIS) {
+            lendoQuadros_ = false;
             falhar(QuadroWebSocket::CODIGO_GRANDE_DEMAIS, QStringLiteral("mensagem grande demais do gateway (limite ")
                                                               + QString::number(maximo_) + QStringLiteral(" B)"));
             return;
@@ -196,7 +206,10 @@ void WebSocketCliente::lerQuadros()
         }
         tratarQuadro(quadro);
     }
-    if (self && !fechado_)
+    if (!self)
+        return;
+    lendoQuadros_ = false;
+    if (!fechado_)
         recebido_.remove(0, pos);
 }
 

@@ -76,6 +76,7 @@ private:
     bool falhouNoTls_ = false;
     bool pausado_ = false;
     bool fimPendente_ = false;
+    bool lendoQuadros_ = false;
     bool fechamentoEnviado_ = false;
     QByteArray chave_;
     QByteArray recebido_;
