@@ -1,0 +1,412 @@
+#include "net/WebSocketCliente.h"
+#include "net/Desligador.h"
+#include "net/QuadroWebSocket.h"
+#include "runtime/Random.h"
+#include "runtime/Runtime.h"
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QMetaEnum>
+#include <QSslSocket>
+#include <QTcpSocket>
+
+namespace {
+const char* const GUID = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+
+QString versaoApp()
+{
+    QString v = QCoreApplication::applicationVersion();
+    if (v.isEmpty())
+        v = QStringLiteral(VORNAK_VERSION);
+    return v.isEmpty() ? QStringLiteral("?") : v;
+}
+
+QByteArray codigoFechamento(quint16 codigo)
+{
+    QByteArray c(2, Qt::Uninitialized);
+    c[0] = char(codigo >> 8);
+    c[1] = char(codigo);
+    return c;
+}
+}  // namespace
+
+std::unique_ptr<WebSocketCliente> WebSocketCliente::criar(const QString& url, QString& erro)
+{
+    EnderecoWebSocket e;
+    if (!EnderecoWebSocket::analisar(url, e, erro))
+        return nullptr;
+    return std::unique_ptr<WebSocketCliente>(new WebSocketCliente(e));
+}
+
+WebSocketCliente::WebSocketCliente(const EnderecoWebSocket& endereco) : endereco_(endereco) {}
+
+WebSocketCliente::~WebSocketCliente() { encerrar(QString(), false); }
+
+void WebSocketCliente::conectar()
+{
+    if (socket_ || fechado_)
+        return;
+    if (endereco_.seguro) {
+        ssl_ = new QSslSocket(this);
+        socket_ = ssl_;
+        connect(ssl_, &QSslSocket::encrypted, this, [this] { Runtime::guard([this] { aoConectar(); }); });
+        connect(ssl_, &QSslSocket::sslErrors, this, [this] { Runtime::guard([this] { aoErrosSsl(); }); });
+    } else {
+        socket_ = new QTcpSocket(this);
+        connect(socket_, &QAbstractSocket::connected, this, [this] { Runtime::guard([this] { aoConectar(); }); });
+    }
+    socket_->setReadBufferSize(LIMITE_LEITURA);
+    connect(socket_, &QIODevice::readyRead, this, [this] { Runtime::guard([this] { aoLer(); }); });
+    connect(socket_, &QAbstractSocket::disconnected, this, [this] { Runtime::guard([this] { aoFimRemoto(); }); });
+    connect(socket_, &QAbstractSocket::errorOccurred, this,
+            [this](QAbstractSocket::SocketError e) { Runtime::guard([this, e] { aoErro(e); }); });
+    connect(socket_, &QIODevice::bytesWritten, this, [this] {
+        if (!fechado_ && onEscrito)
+            Runtime::guard(onEscrito);
+    });
+
+    QPointer<WebSocketCliente> self(this);
+    prazo_ = Runtime::clock().after(TEMPO_CONEXAO_MS, [self] {
+        if (self)
+            self->aoPrazo();
+    });
+    if (ssl_)
+        ssl_->connectToHostEncrypted(endereco_.host, endereco_.porta);
+    else
+        socket_->connectToHost(endereco_.host, endereco_.porta);
+}
+
+void WebSocketCliente::aoConectar()
+{
+    if (fechado_ || conectado_)
+        return;
+    conectado_ = true;
+    chave_ = Random::bytes(16).toBase64();
+    const QString host = endereco_.valorHost();
+    const QString pedido = QStringLiteral("GET ") + endereco_.caminho + QStringLiteral(" HTTP/1.1\r\n")
+                           + QStringLiteral("Host: ") + host + QStringLiteral("\r\n")
+                           + QStringLiteral("Upgrade: websocket\r\n")
+                           + QStringLiteral("Connection: Upgrade\r\n")
+                           + QStringLiteral("Sec-WebSocket-Key: ") + QString::fromLatin1(chave_) + QStringLiteral("\r\n")
+                           + QStringLiteral("Sec-WebSocket-Version: 13\r\n")
+                           + QStringLiteral("Origin: ") + endereco_.origem() + QStringLiteral("\r\n")
+                           + QStringLiteral("User-Agent: Tidewell-Android/") + versaoApp() + QStringLiteral("\r\n\r\n");
+    socket_->write(pedido.toUtf8());
+    socket_->flush();
+}
+
+void WebSocketCliente::aoLer()
+{
+    if (fechado_ || pausado_ || !socket_)
+        return;
+    if (lendoQuadros_) {
+        // Reached from inside a callback: the running parse loop takes it.
+        recebido_.append(socket_->readAll());
+        return;
+    }
+    // Taking the read block as is saves a copy in the common case.
+    if (recebido_.isEmpty())
+        recebido_ = socket_->readAll();
+    else
+        recebido_.append(socket_->readAll());
+    processar();
+}
+
+void WebSocketCliente::processar()
+{
+    if (!aberto_ && !lerCabecalho())
+        return;
+    lerQuadros();
+}
+
+// Answers true once open; false while waiting or after closing.
+bool WebSocketCliente::lerCabecalho()
+{
+    if (!conectado_) {
+        // Bytes before our request was even sent cannot be an answer to it.
+        falhar(0, QStringLiteral("o gateway respondeu antes do pedido de WebSocket"));
+        return false;
+    }
+    const qsizetype fim = recebido_.indexOf("\r\n\r\n");
+    if ((fim < 0 && recebido_.size() > MAX_CABECALHO) || fim > MAX_CABECALHO) {
+        falhar(0, QStringLiteral("o gateway mandou um cabecalho grande demais"));
+        return false;
+    }
+    if (fim < 0)
+        return false;
+    const QString cabecalho = QString::fromUtf8(recebido_.constData(), fim);
+    recebido_.remove(0, fim + 4);
+
+    const QStringList linhas = cabecalho.split(QStringLiteral("\r\n"));
+    const QString status = linhas.value(0);
+    if (!status.startsWith(QLatin1String("HTTP/1.1 101")) && !status.startsWith(QLatin1String("HTTP/1.0 101"))) {
+        falhar(0, QStringLiteral("o gateway recusou o WebSocket: ") + status);
+        return false;
+    }
+    const QByteArray esperado =
+        QCryptographicHash::hash(chave_ + GUID, QCryptographicHash::Sha1).toBase64();
+    bool aceito = false;
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const qsizetype dois = linhas[i].indexOf(QLatin1Char(':'));
+        if (dois > 0 && linhas[i].left(dois).trimmed().compare(QLatin1String("Sec-WebSocket-Accept"), Qt::CaseInsensitive) == 0)
+            aceito = linhas[i].mid(dois + 1).trimmed().toLatin1() == esperado;
+    }
+    if (!aceito) {
+        falhar(0, QStringLiteral("o gateway respondeu sem o aceite certo do WebSocket"));
+        return false;
+    }
+
+    aberto_ = true;
+    prazo_.cancel();
+    QPointer<WebSocketCliente> self(this);
+    ping_ = Runtime::clock().every(INTERVALO_PING_MS, [self] {
+        if (self && self->aberto_)
+            self->enviarQuadro(QuadroWebSocket::PING, QByteArray());
+    });
+    if (onAberto)
+        Runtime::guard(onAberto);
+    return self && !fechado_;
+}
+
+void WebSocketCliente::lerQuadros()
+{
+    if (lendoQuadros_)
+        return;
+    QPointer<WebSocketCliente> self(this);
+    lendoQuadros_ = true;
+    qsizetype pos = 0;
+    while (self && !fechado_ && !pausado_) {
+        QuadroWebSocket quadro;
+        qsizetype tamanho = 0;
+        QString erro;
+        // Fragments count toward the message limit together.
+        const qint64 limite = coletando_ ? maximo_ - fragmento_.size() : maximo_;
+        const auto r = quadro.ler(recebido_, pos, limite, tamanho, erro, false);
+        if (r == QuadroWebSocket::Leitura::INCOMPLETO)
+            break;
+        if (r == QuadroWebSocket::Leitura::ERRO_PROTOCOLO) {
+            lendoQuadros_ = false;
+            falhar(QuadroWebSocket::CODIGO_PROTOCOLO, QStringLiteral("erro de protocolo do gateway: ") + erro);
+            return;
+        }
+        if (r == QuadroWebSocket::Leitura::GRANDE_DEMAIS) {
+            lendoQuadros_ = false;
+            falhar(QuadroWebSocket::CODIGO_GRANDE_DEMAIS, QStringLiteral("mensagem grande demais do gateway (limite ")
+                                                              + QString::number(maximo_) + QStringLiteral(" B)"));
+            return;
+        }
+        if (pos + tamanho == recebido_.size()) {
+            // The last frame in the buffer: take the buffer itself as payload.
+            quadro.carga = std::move(recebido_);
+            recebido_ = QByteArray();
+            quadro.carga.remove(0, pos + quadro.tamanhoCabeca);
+            pos = 0;
+        } else {
+            quadro.carga = recebido_.mid(pos + quadro.tamanhoCabeca, tamanho - quadro.tamanhoCabeca);
+            pos += tamanho;
+        }
+        tratarQuadro(quadro);
+    }
+    if (!self)
+        return;
+    lendoQuadros_ = false;
+    if (!fechado_)
+        recebido_.remove(0, pos);
+}
+
+void WebSocketCliente::tratarQuadro(QuadroWebSocket& q)
+{
+    switch (q.opcode) {
+    case QuadroWebSocket::CONTINUACAO:
+        if (!coletando_) {
+            falhar(QuadroWebSocket::CODIGO_PROTOCOLO, QStringLiteral("erro de protocolo do gateway: continuacao sem mensagem"));
+            return;
+        }
+        fragmento_.append(q.carga);
+        if (q.fin) {
+            coletando_ = false;
+            const QByteArray m = std::move(fragmento_);
+            fragmento_ = QByteArray();
+            entregar(m);
+        }
+        return;
+    case QuadroWebSocket::TEXTO:
+    case QuadroWebSocket::BINARIO:
+        if (coletando_) {
+            // Dropping the unfinished message would corrupt the carried stream.
+            falhar(QuadroWebSocket::CODIGO_PROTOCOLO,
+                   QStringLiteral("erro de protocolo do gateway: mensagem nova antes do fim da anterior"));
+            return;
+        }
+        if (q.fin) {
+            entregar(q.carga);
+        } else {
+            coletando_ = true;
+            fragmento_ = std::move(q.carga);
+        }
+        return;
+    case QuadroWebSocket::FECHAMENTO:
+        enviarQuadro(QuadroWebSocket::FECHAMENTO, QByteArray());
+        fechamentoEnviado_ = true;
+        fechar(QStringLiteral("o gateway encerrou a ponte"));
+        return;
+    case QuadroWebSocket::PING:
+        enviarQuadro(QuadroWebSocket::PONG, q.carga);
+        return;
+    default:
+        return;  // pong
+    }
+}
+
+void WebSocketCliente::entregar(const QByteArray& mensagem)
+{
+    if (onMensagem)
+        Runtime::guard([&] { onMensagem(mensagem); });
+}
+
+void WebSocketCliente::enviar(const QByteArray& dados)
+{
+    if (!aberto_ || fechado_)
+        return;
+    enviarQuadro(QuadroWebSocket::BINARIO, dados);
+}
+
+bool WebSocketCliente::enviarQuadro(quint8 opcode, const QByteArray& carga)
+{
+    if (!socket_ || !conectado_)
+        return false;
+    const QByteArray chave = Random::bytes(4);
+    const QByteArray quadro = QuadroWebSocket::montar(opcode, carga, chave.constData());
+    if (socket_->write(quadro) != quadro.size()) {
+        fechar(QStringLiteral("falha ao enviar: ") + socket_->errorString());
+        return false;
+    }
+    socket_->flush();
+    return true;
+}
+
+void WebSocketCliente::falhar(quint16 codigo, const QString& motivo)
+{
+    if (fechado_)
+        return;
+    if (codigo && aberto_) {
+        enviarQuadro(QuadroWebSocket::FECHAMENTO, codigoFechamento(codigo));
+        fechamentoEnviado_ = true;
+    }
+    fechar(motivo);
+}
+
+void WebSocketCliente::pausar(bool pausado)
+{
+    if (pausado_ == pausado || fechado_) {
+        pausado_ = pausado;
+        return;
+    }
+    pausado_ = pausado;
+    if (pausado_ || !socket_)
+        return;
+    QPointer<WebSocketCliente> self(this);
+    aoLer();
+    if (self && !fechado_ && !pausado_ && fimPendente_)
+        aoFimRemoto();
+}
+
+qint64 WebSocketCliente::bytesParaEnviar() const { return socket_ ? socket_->bytesToWrite() : 0; }
+
+void WebSocketCliente::aoFimRemoto()
+{
+    if (fechado_)
+        return;
+    if (!conectado_) {
+        // A TLS peer that hangs up during the TLS handshake.
+        aoErro(QAbstractSocket::RemoteHostClosedError);
+        return;
+    }
+    // What the gateway sent before hanging up is still delivered.
+    if (pausado_) {
+        fimPendente_ = true;
+        return;
+    }
+    QPointer<WebSocketCliente> self(this);
+    if (socket_->bytesAvailable() > 0) {
+        recebido_.append(socket_->readAll());
+        processar();
+    }
+    if (!self || fechado_)
+        return;
+    if (pausado_) {
+        fimPendente_ = true;
+        return;
+    }
+    fechar(QStringLiteral("o servidor fechou a conexao"));
+}
+
+void WebSocketCliente::aoErro(QAbstractSocket::SocketError erro)
+{
+    if (fechado_ || !socket_)
+        return;
+    if (erro == QAbstractSocket::RemoteHostClosedError && conectado_) {
+        aoFimRemoto();
+        return;
+    }
+    falhouNoTls_ = endereco_.seguro && !conectado_;
+    fechar(QStringLiteral("erro de rede: ") + socket_->errorString() + sufixoTls());
+}
+
+void WebSocketCliente::aoErrosSsl()
+{
+    if (fechado_ || !ssl_)
+        return;
+    QStringList textos;
+    for (const QSslError& e : ssl_->sslHandshakeErrors())
+        textos << e.errorString();
+    fechar(QStringLiteral("erro de seguranca: ") + textos.join(QStringLiteral("; ")));
+}
+
+void WebSocketCliente::aoPrazo()
+{
+    if (fechado_ || aberto_)
+        return;
+    if (!conectado_) {
+        falhouNoTls_ = endereco_.seguro;
+        fechar(QStringLiteral("erro de rede: tempo esgotado ao conectar") + sufixoTls());
+    } else {
+        fechar(QStringLiteral("o gateway nao respondeu ao pedido de WebSocket"));
+    }
+}
+
+QString WebSocketCliente::sufixoTls() const
+{
+    if (!ssl_)
+        return QString();
+    const QList<QSslError> erros = ssl_->sslHandshakeErrors();
+    const char* palavra = erros.isEmpty() ? "NoError"
+                                          : QMetaEnum::fromType<QSslError::SslError>().valueToKey(erros.first().error());
+    return QStringLiteral(" (certificado: ") + QString::fromLatin1(palavra ? palavra : "?") + QLatin1Char(')');
+}
+
+void WebSocketCliente::fechar(const QString& motivo) { encerrar(motivo, true); }
+
+void WebSocketCliente::encerrar(const QString& motivo, bool avisar)
+{
+    if (fechado_)
+        return;
+    fechado_ = true;
+    const bool estavaAberto = aberto_;
+    aberto_ = false;
+    ping_.cancel();
+    prazo_.cancel();
+    if (socket_) {
+        if (estavaAberto && !fechamentoEnviado_) {
+            enviarQuadro(QuadroWebSocket::FECHAMENTO, codigoFechamento(QuadroWebSocket::CODIGO_NORMAL));
+            fechamentoEnviado_ = true;
+        }
+        socket_->disconnect(this);
+        Desligador::desligar(socket_);
+        socket_ = nullptr;
+        ssl_ = nullptr;
+    }
+    recebido_.clear();
+    fragmento_.clear();
+    if (avisar && onFechado)
+        Runtime::guard([&] { onFechado(motivo); });
+}
