@@ -110,9 +110,9 @@ Botao::Botao(const QString& tipo, const QString& rotulo, double larguraDp, doubl
     aplicarFiltros();
     setCursor(Qt::PointingHandCursor);
 
-    on(PointerType::Down, [this](PointerEvent&) { apertar(); });
-    on(PointerType::Up, [this](PointerEvent&) {
-        if (apertado_)
+    on(PointerType::Down, [this](PointerEvent& e) { apertar(e.pointerId); });
+    on(PointerType::Up, [this](PointerEvent& e) {
+        if (apertado_ && e.pointerId == dedo_)
             soltar(true);
     });
 }
@@ -141,11 +141,19 @@ void Botao::desenharFundo(bool apertado)
                                           ? QVector<QColor>{M::cor(M::OURO_CLARO), QColor(0xFFD35E), QColor(0xE8A92B)}
                                           : QVector<QColor>{M::cor(M::OURO_TOPO), M::cor(M::OURO), M::cor(M::OURO_2)};
         Desenho::caixaDegrade(g, 0, 0, w_, h_, r, cores, {1, 1, 1}, {0, 115, 255});
-        const double l = M::linha();
-        g.lineStyle(l, Qt::white, 0.45);
-        g.moveTo(0.6 * r, l / 2.0);
-        g.lineTo(w_ - 0.6 * r, l / 2.0);
-        g.noLine();
+        if (!realce_) {
+            // The highlight is kept inside the rounded corners it runs between.
+            realce_ = new Shape(fundo_);
+            realce_->setInteractive(false);
+            const double l = M::linha();
+            realce_->lineStyle(l, Qt::white, 0.45);
+            realce_->moveTo(0.6 * r, l / 2.0);
+            realce_->lineTo(w_ - 0.6 * r, l / 2.0);
+            realce_->noLine();
+            QPainterPath clip;
+            clip.addRoundedRect(0, 0, w_, h_, r, r);
+            realce_->setMask(clip);
+        }
     } else if (tipo_ == QLatin1String("normal")) {
         Desenho::caixa(g, 0, 0, w_, h_, r, QColor(apertado ? 0x1B2550 : 0x151D3C));
         Desenho::borda(g, 0, 0, w_, h_, r, M::linha(), QColor(apertado ? 0x35437D : 0x2A3663));
@@ -169,12 +177,13 @@ void Botao::aplicarFiltros()
     fundo_->setFilters(f);
 }
 
-void Botao::apertar()
+void Botao::apertar(int dedo)
 {
     Rolagem::setArrastou(false);
     if (!ligado_ || ocupado_)
         return;
     apertado_ = true;
+    dedo_ = dedo;
     desenharFundo(true);
     Animacao::para(corpo_, 0.08, {{QStringLiteral("alpha"), tipo_ == QLatin1String("link") ? 0.7 : 1.0}});
     escalar(0.97);
@@ -183,12 +192,15 @@ void Botao::apertar()
     pararSeguir();
     if (Stage* s = stage()) {
         raiz_ = s->root();
+        // Other fingers do not touch this press.
         idMover_ = raiz_->on(PointerType::Move, [this](PointerEvent& e) {
             // Leaving the button while pressed undoes the press without a tap.
-            if (apertado_ && !contentRect().contains(mapFromScene(e.stagePos)))
+            if (apertado_ && e.pointerId == dedo_ && !contentRect().contains(mapFromScene(e.stagePos)))
                 soltar(false);
         });
-        idSoltar_ = raiz_->on(PointerType::Up, [this](PointerEvent&) {
+        idSoltar_ = raiz_->on(PointerType::Up, [this](PointerEvent& e) {
+            if (e.pointerId != dedo_)
+                return;
             if (apertado_)
                 soltar(false);  // released elsewhere
             pararSeguir();

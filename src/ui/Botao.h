@@ -50,7 +50,7 @@ protected:
 private:
     void desenharFundo(bool apertado);
     void aplicarFiltros();
-    void apertar();
+    void apertar(int dedo);
     void soltar(bool tocar);
     void escalar(double k);
     void passarBrilho();
@@ -67,6 +67,8 @@ private:
     Node* faixa_ = nullptr;  // clip of the shine band
     Shape* banda_ = nullptr;
     Shape* roda_ = nullptr;
+    Shape* realce_ = nullptr;  // gold only: the top highlight line
+    int dedo_ = 0;
     bool ligado_ = true;
     bool ocupado_ = false;
     bool apertado_ = false;

@@ -259,7 +259,7 @@ void montarGaleria(CapturaContexto& ctx)
     QVector<Node*> blocos;
     depois().clear();
     {
-        Bloco b = bloco(QStringLiteral("Botões: repouso, apertado, ocupado, desligado"), 420);
+        Bloco b = bloco(QStringLiteral("Botões: repouso, apertado, ocupado, desligado"), 450);
         botoes(b.f, ctx);
         blocos << b.no;
     }

@@ -84,8 +84,15 @@ void Rolagem::apertar(const PointerEvent& e)
     pararSeguir();
     raiz_ = stage()->root();
     // Moves and the release are followed anywhere on the display.
-    idMover_ = raiz_->on(PointerType::Move, [this](PointerEvent& ev) { mover(ev); });
-    idSoltar_ = raiz_->on(PointerType::Up, [this](PointerEvent&) { soltar(); });
+    dedo_ = e.pointerId;
+    idMover_ = raiz_->on(PointerType::Move, [this](PointerEvent& ev) {
+        if (ev.pointerId == dedo_)
+            mover(ev);
+    });
+    idSoltar_ = raiz_->on(PointerType::Up, [this](PointerEvent& ev) {
+        if (ev.pointerId == dedo_)
+            soltar();
+    });
 }
 
 void Rolagem::mover(const PointerEvent& e)

@@ -54,5 +54,6 @@ private:
     Handle inercia_;
     QPointer<Node> raiz_;
     int idMover_ = 0, idSoltar_ = 0;
+    int dedo_ = 0;
     bool encerrada_ = false;
 };
