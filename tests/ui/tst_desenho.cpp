@@ -184,7 +184,9 @@ private slots:
         Controle* c = Controles::caixinha("Lembrar", false);
         p->stage->root()->addChild(c);
         Rolagem::setArrastou(true);  // the touch became a scroller drag
-        c->dispatch(*std::make_unique<PointerEvent>(PointerEvent{PointerType::Click}));
+        PointerEvent e;
+        e.type = PointerType::Click;
+        c->dispatch(e);
         QVERIFY(!Controles::marcada(c));
     }
 };
