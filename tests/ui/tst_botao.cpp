@@ -119,8 +119,11 @@ private slots:
         p->rt.clock.frames(1);
         QVERIFY(b->brilhando());
         QVERIFY(b->faixaBrilho()->isVisible());
-        p->rt.clock.advance(700);
+        const qint64 comecou = p->rt.clock.now();
+        while (b->brilhando() && p->rt.clock.now() - comecou < 1000)
+            p->rt.clock.frames(1);
         QVERIFY(!b->brilhando());
+        QVERIFY(p->rt.clock.now() - comecou >= 650);
         QVERIFY(!b->faixaBrilho()->isVisible());
         // The next sweep comes 4.2 to 5.8 s after this one ended.
         const qint64 acabou = p->rt.clock.now();
