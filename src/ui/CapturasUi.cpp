@@ -21,16 +21,13 @@
 namespace {
 using M = Medidas;
 
-// Input the gallery sends once the page is laid out.
-std::vector<std::function<void()>>& depois()
-{
-    static std::vector<std::function<void()>> acoes;
-    return acoes;
-}
-
 // Places items left to right and wraps into rows, all in pixels.
+// Input the gallery sends once the page is laid out.
+using Acoes = std::vector<std::function<void()>>;
+
 struct Fluxo {
     Node* raiz;
+    Acoes* depois;
     double largura, x0, x, y, alturaLinha = 0, vao;
     void linha()
     {
@@ -89,7 +86,7 @@ void botoes(Fluxo& f, CapturaContexto& ctx)
                 QPointer<Botao> pb(b);
                 Stage* palco = &ctx.palco;
                 const int id = dedo++;
-                depois().push_back([pb, palco, id] {
+                f.depois->push_back([pb, palco, id] {
                     if (pb)
                         palco->pointer(PointerType::Down, pb->toStage(QPointF(pb->larguraPx() / 2.0, pb->altura() / 2.0)), id, true);
                 });
@@ -119,7 +116,7 @@ void campos(Fluxo& f, CapturaContexto& ctx)
     f.por(aberta, aberta->larguraCampo(), aberta->altura());
     QPointer<Campo> pa(aberta);
     Stage* palco = &ctx.palco;
-    depois().push_back([pa, palco] {
+    f.depois->push_back([pa, palco] {
         if (!pa)
             return;
         const QPointF olho = pa->olho()->toStage(QPointF(M::px(20), pa->altura() / 2.0));
@@ -244,10 +241,10 @@ struct Bloco {
     Fluxo f;
 };
 
-Bloco bloco(const QString& nome, double larguraDp)
+Bloco bloco(const QString& nome, double larguraDp, Acoes& depois)
 {
     auto* no = new Node;
-    Bloco b{no, Fluxo{no, double(M::px(larguraDp)), 0, 0, 0, 0, double(M::px(6))}};
+    Bloco b{no, Fluxo{no, &depois, double(M::px(larguraDp)), 0, 0, 0, 0, double(M::px(6))}};
     titulo(b.f, nome);
     return b;
 }
@@ -257,34 +254,34 @@ void montarGaleria(CapturaContexto& ctx)
     Node* raiz = ctx.palco.root();
     auto* pagina = new Node(raiz);
     QVector<Node*> blocos;
-    depois().clear();
+    Acoes depois;
     {
-        Bloco b = bloco(QStringLiteral("Botões: repouso, apertado, ocupado, desligado"), 450);
+        Bloco b = bloco(QStringLiteral("Botões: repouso, apertado, ocupado, desligado"), 450, depois);
         botoes(b.f, ctx);
         blocos << b.no;
     }
     {
-        Bloco b = bloco(QStringLiteral("Campos"), 200);
+        Bloco b = bloco(QStringLiteral("Campos"), 200, depois);
         campos(b.f, ctx);
         blocos << b.no;
     }
     {
-        Bloco b = bloco(QStringLiteral("Ícones"), 330);
+        Bloco b = bloco(QStringLiteral("Ícones"), 330, depois);
         icones(b.f);
         blocos << b.no;
     }
     {
-        Bloco b = bloco(QStringLiteral("Controles"), 200);
+        Bloco b = bloco(QStringLiteral("Controles"), 200, depois);
         controles(b.f);
         blocos << b.no;
     }
     {
-        Bloco b = bloco(QStringLiteral("Mensagens"), 220);
+        Bloco b = bloco(QStringLiteral("Mensagens"), 220, depois);
         mensagens(b.f);
         blocos << b.no;
     }
     {
-        Bloco b = bloco(QStringLiteral("Cartão, fundos e rolagem"), 560);
+        Bloco b = bloco(QStringLiteral("Cartão, fundos e rolagem"), 560, depois);
         painelEFundos(b.f, ctx);
         blocos << b.no;
     }
@@ -325,9 +322,8 @@ void montarGaleria(CapturaContexto& ctx)
     pagina->setPos(margem, margem);
     pagina->setScaleXY(k, k);
     // Presses and drags go in once everything sits where it is shown.
-    for (auto& fn : depois())
+    for (auto& fn : depois)
         fn();
-    depois().clear();
 }
 }  // namespace
 
