@@ -62,7 +62,9 @@ void tirarDoAlvo(Estado& e, const TweenRef& t)
 TweenRef Animacao::para(QObject* alvo, double segundos, const QMap<QString, double>& props,
                         const OpcoesAnimacao& opcoes)
 {
-    parar(alvo, props.keys());
+    // An empty map names no property, so it stops nothing.
+    if (!props.isEmpty())
+        parar(alvo, props.keys());
     Estado& e = estado();
     const double agora = double(Runtime::clock().now());
     const double atraso = std::isfinite(opcoes.atraso) && opcoes.atraso > 0 ? opcoes.atraso : 0;
@@ -77,6 +79,8 @@ TweenRef Animacao::para(QObject* alvo, double segundos, const QMap<QString, doub
     t->fim = opcoes.fim;
     t->cada = opcoes.cada;
     t->enfeite = opcoes.enfeite;
+    if (!alvo)
+        t->morta = true;  // nothing to animate: dropped at the next step
     if (Runtime::animationsOff()) {
         // Jump to the end on the first step, delay or not.
         t->inicio = agora;
