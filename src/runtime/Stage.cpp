@@ -200,7 +200,10 @@ void Stage::bubble(PointerEvent& e, Node* target)
 
 void Stage::pointer(PointerType type, const QPointF& stagePos, int pointerId, bool touch, double wheel)
 {
+    // Input over no node goes to the root, so a drag can be followed off its content.
     Node* target = nodeAt(stagePos);
+    if (!target)
+        target = root_;
     PointerEvent e;
     e.type = type;
     e.stagePos = stagePos;

@@ -1,6 +1,7 @@
 // Renders one named view of the app headless to a PNG.
 #include "app/Capturas.h"
 #include "app/Medidas.h"
+#include "ui/CapturasUi.h"
 #include "runtime/Application.h"
 #include "runtime/Device.h"
 #include "runtime/ManualClock.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv)
 
     Capturas capturas;
     registrarCapturasApp(capturas);
+    registrarCapturasUi(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())

@@ -1,0 +1,65 @@
+#pragma once
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+
+// Options of one tween; every field may stay at its default.
+struct OpcoesAnimacao {
+    double atraso = 0;            // seconds; not a number or <= 0: none
+    QString curva;                // empty: "suave"
+    std::function<void()> fim;    // run once when the tween completes normally
+    std::function<void(double)> cada;  // run on every step with the eased progress
+    bool enfeite = false;         // decorative: does not count for rodando()
+};
+
+// One tween; para() hands it back as the caller's handle.
+struct Tween {
+    QPointer<QObject> alvo;
+    QMap<QString, double> de;
+    QMap<QString, double> para;
+    double inicio = 0;
+    double dur = 1;
+    QString curva;
+    std::function<void()> fim;
+    std::function<void(double)> cada;
+    bool enfeite = false;
+    bool comecou = false;
+    bool morta = false;
+    // Engine bookkeeping.
+    QObject* chave = nullptr;  // the target's address, the porAlvo key
+    bool removida = false;
+    bool salto = false;  // animations are off: complete on the first step
+};
+using TweenRef = std::shared_ptr<Tween>;
+
+// The launcher's one tween engine, stepped by the runtime clock's frames.
+// Targets are display nodes (properties "alpha", "x", "y", "scaleX",
+// "scaleY", "rotation") or any QObject with numeric Qt properties.
+class Animacao {
+public:
+    static TweenRef para(QObject* alvo, double segundos, const QMap<QString, double>& props,
+                         const OpcoesAnimacao& opcoes = {});
+    // Stops the target's tweens; with names, only those animating one of them.
+    static void parar(QObject* alvo, const QStringList& props = {});
+    static bool rodando();
+
+    static double curva(const QString& nome, double k);
+    static double bezier(double x1, double y1, double x2, double y2, double k);
+
+    // Counts a one-number holder's "v" to `ate`, showing it rounded on every step.
+    static TweenRef contar(QObject* numero, double ate, double segundos, std::function<void(qint64)> mostrar);
+    static qint64 arredondar(double v);  // nearest integer, halves up
+
+    static double ler(QObject* alvo, const QString& nome);
+    static void escrever(QObject* alvo, const QString& nome, double valor);
+
+    static int ativas();  // registered tweens, stopped ones included
+    static void reiniciar();  // tests: drop every tween and the frame driver
+
+private:
+    static void avancarQuadro();
+    static void comecar(Tween& t);
+};

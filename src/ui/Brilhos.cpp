@@ -1,0 +1,123 @@
+#include "ui/Brilhos.h"
+#include "app/Medidas.h"
+#include "runtime/Picture.h"
+#include "runtime/Random.h"
+#include "runtime/Runtime.h"
+#include <QPainter>
+#include <QRadialGradient>
+#include <cmath>
+
+const QVector<quint32>& Brilhos::CORES_BRILHO()
+{
+    static const QVector<quint32> c = {0xFFD76A, 0xFFB347, 0x8EC5FF, 0xFFE7A0};
+    return c;
+}
+
+Brilhos::Brilhos(Node* parent) : Node(parent)
+{
+    setName(QStringLiteral("particulas"));
+    setBlendAdd(true);
+    setInteractive(false);
+    setChildrenInteractive(false);
+}
+
+Brilhos::~Brilhos() { passo_.cancel(); }
+
+double Brilhos::aleatorio() { return sorteio ? sorteio() : Random::unit(); }
+
+int Brilhos::quantidadePara(double w, double h)
+{
+    const double u = Medidas::u();
+    const double n = std::min(34.0, std::max(16.0, w * h / (u * u) / 9000.0));
+    return int(std::floor(n + 0.5));
+}
+
+void Brilhos::montar(double w, double h, int quantidade)
+{
+    destroyChildren();
+    pontos_.clear();
+    discos_.clear();
+    w_ = w;
+    h_ = h;
+    raio_ = std::max(6.0, Medidas::pxf(7));
+    const int lado = int(std::ceil(2 * raio_));
+    for (quint32 c : CORES_BRILHO()) {
+        QImage disco(lado, lado, QImage::Format_ARGB32_Premultiplied);
+        disco.fill(Qt::transparent);
+        QPainter p(&disco);
+        p.setRenderHint(QPainter::Antialiasing);
+        QRadialGradient g(QPointF(lado / 2.0, lado / 2.0), raio_);
+        g.setColorAt(0, Qt::white);
+        g.setColorAt(50 / 255.0, Medidas::cor(c, 0.55));
+        g.setColorAt(1, Medidas::cor(c, 0));
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(QPointF(lado / 2.0, lado / 2.0), raio_, raio_);
+        p.end();
+        discos_.append(disco);
+    }
+    const int n = quantidade > 0 ? quantidade : quantidadePara(w, h);
+    for (int i = 0; i < n; ++i) {
+        Ponto pt;
+        const int k = std::min(int(discos_.size()) - 1, int(aleatorio() * discos_.size()));
+        pt.b = new Picture(discos_[k], this);
+        pt.b->setSmoothing(true);
+        sortear(pt, true);
+        aplicar(pt, pt.base);
+        pontos_.append(pt);
+    }
+}
+
+void Brilhos::sortear(Ponto& p, bool qualquerLugar)
+{
+    const double u = Medidas::u();
+    p.escala = 0.35 + aleatorio() * 0.75;
+    p.x = aleatorio() * w_;
+    p.y = qualquerLugar ? aleatorio() * h_ : h_ + Medidas::pxf(10);
+    p.vy = -(6 + aleatorio() * 16) * u;
+    p.vx = (aleatorio() - 0.5) * 6 * u;
+    p.fase = aleatorio() * 2 * M_PI;
+    p.vel = 0.6 + aleatorio() * 1.6;
+    p.base = 0.25 + aleatorio() * 0.55;
+}
+
+void Brilhos::aplicar(Ponto& p, double opacidade)
+{
+    // The position is the disc's centre.
+    const double r = std::ceil(2 * raio_) / 2.0 * p.escala;
+    p.b->setScaleXY(p.escala, p.escala);
+    p.b->setPos(p.x - r, p.y - r);
+    p.b->setAlpha(opacidade);
+}
+
+void Brilhos::ligar()
+{
+    if (aceso_)
+        return;
+    aceso_ = true;
+    ultimo_ = Runtime::clock().now();
+    passo_.cancel();
+    passo_ = Runtime::clock().onFrame([this] { animarBrilhos(); });
+}
+
+void Brilhos::desligar()
+{
+    aceso_ = false;
+    passo_.cancel();
+}
+
+void Brilhos::animarBrilhos()
+{
+    const qint64 agora = Runtime::clock().now();
+    const double dt = std::min(0.1, (agora - ultimo_) / 1000.0);
+    ultimo_ = agora;
+    const double t = agora / 1000.0;
+    const double margem = Medidas::pxf(12);
+    for (Ponto& p : pontos_) {
+        p.x += p.vx * dt;
+        p.y += p.vy * dt;
+        if (p.y < -margem || p.x < -margem || p.x > w_ + margem)
+            sortear(p, false);
+        aplicar(p, p.base * (0.55 + 0.45 * std::sin(t * p.vel + p.fase)));
+    }
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class Capturas;
+
+// The UI toolkit's views for vornak-capture: the widget gallery.
+void registrarCapturasUi(Capturas& c);

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class Node;
+class Controle;
+
+// Checkbox, switch, segmented choice and message box. Sizes in dp unless
+// the name says px.
+class Controles {
+public:
+    static Controle* caixinha(const QString& texto, bool marcada, std::function<void(bool)> aoMudar = nullptr);
+    static bool marcada(const Node* caixinha);
+    static Controle* chave(bool ligada, std::function<void(bool)> aoMudar = nullptr);
+    static Controle* segmentos(const QStringList& opcoes, int i, double larguraDp,
+                               std::function<void(int)> aoMudar = nullptr);
+    static QVariant valor(const Node* controle);
+    static Node* caixaMensagem(const QString& texto, double larguraPx, const QString& tipo = QStringLiteral("erro"));
+};

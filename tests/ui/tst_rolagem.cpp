@@ -1,0 +1,192 @@
+#include "Palco.h"
+#include "runtime/Shape.h"
+#include "ui/Botao.h"
+#include <QtTest>
+
+namespace {
+// A column of content `altura` px tall and 200 px wide.
+Node* coluna(double altura)
+{
+    auto* n = new Node;
+    auto* s = new Shape(n);
+    s->beginFill(Qt::gray);
+    s->drawRect(0, 0, 200, altura);
+    s->endFill();
+    return n;
+}
+}  // namespace
+
+class TstRolagem : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Palco> p;
+    Rolagem* rolagem = nullptr;
+
+    void montar(double altura)
+    {
+        rolagem = new Rolagem(coluna(altura), 200, 300, p->stage->root());
+        rolagem->setPos(100, 50);
+    }
+
+private slots:
+    void init() { p = std::make_unique<Palco>(); }
+    void cleanup() { p.reset(); }
+
+    void limiarDeArrasto_data()
+    {
+        QTest::addColumn<double>("dp");
+        QTest::addColumn<bool>("move");
+        QTest::newRow("9 dp") << 9.0 << false;
+        QTest::newRow("10 dp") << 10.0 << false;
+        QTest::newRow("11 dp") << 11.0 << true;
+    }
+    void limiarDeArrasto()
+    {
+        QFETCH(double, dp);
+        QFETCH(bool, move);
+        montar(1000);
+        const QPointF de(200, 300);
+        p->apertar(de);
+        p->mover(de - QPointF(0, dp * Medidas::u()));
+        QCOMPARE(Rolagem::arrastou(), move);
+        QCOMPARE(rolagem->conteudo()->y(), move ? -dp * Medidas::u() : 0.0);
+        p->soltar(de - QPointF(0, dp * Medidas::u()));
+    }
+
+    void inerciaContinuaEPara()
+    {
+        montar(2000);
+        p->arrastar({200, 300}, -150, 5);  // 30 px every 16 ms
+        const double soltou = rolagem->conteudo()->y();
+        QCOMPARE(soltou, -150.0);
+        QVERIFY(rolagem->velocidade() < -20);
+        p->rt.clock.frames(1);
+        QVERIFY(rolagem->conteudo()->y() < soltou);  // glides on
+        p->rt.clock.frames(600);
+        QVERIFY(!rolagem->deslizando());
+        const double fim = rolagem->conteudo()->y();
+        QVERIFY(fim < -300 && fim >= -rolagem->excesso());
+        // Friction of 0.92 a frame: the glide covers about v / 0.08.
+        QVERIFY(std::fabs((soltou - fim) - 30 / 0.08) < 20);
+    }
+
+    void pontaElasticaVolta()
+    {
+        montar(1000);
+        const QPointF de(200, 100);
+        p->apertar(de);
+        for (int i = 1; i <= 10; ++i)
+            p->mover(de + QPointF(0, 10.0 * i));
+        QCOMPARE(rolagem->conteudo()->y(), 35.0);  // 100 px past the top shows 35
+        p->rt.clock.advance(200);  // the finger rests: no speed left at release
+        p->mover(de + QPointF(0, 100));
+        p->soltar(de + QPointF(0, 100));
+        double antes = rolagem->conteudo()->y();
+        p->rt.clock.frames(1);
+        QVERIFY(rolagem->conteudo()->y() < antes);
+        p->rt.clock.frames(300);
+        QVERIFY(!rolagem->deslizando());
+        QCOMPARE(rolagem->conteudo()->y(), 0.0);
+    }
+
+    void pontaDeBaixoElastica()
+    {
+        montar(1000);  // excesso 700
+        rolagem->conteudo()->setY(-700);
+        const QPointF de(200, 300);
+        p->apertar(de);
+        for (int i = 1; i <= 4; ++i)
+            p->mover(de - QPointF(0, 25.0 * i));
+        QCOMPARE(rolagem->conteudo()->y(), -700 - 35.0);
+        p->soltar(de - QPointF(0, 100));
+        p->rt.clock.frames(300);
+        QCOMPARE(rolagem->conteudo()->y(), -700.0);
+    }
+
+    void toqueMostraBarraQueSome()
+    {
+        montar(1000);
+        p->apertar({200, 200});
+        p->soltar({200, 200});
+        p->rt.clock.frames(1);
+        QCOMPARE(rolagem->barra()->alpha(), 1.0);
+        QCOMPARE(rolagem->conteudo()->y(), 0.0);
+        p->rt.clock.advance(400);
+        QCOMPARE(rolagem->barra()->alpha(), 1.0);  // waits half a second
+        p->rt.clock.advance(600);
+        QCOMPARE(rolagem->barra()->alpha(), 0.0);
+    }
+
+    void conteudoQueCabeIgnoraArrasto()
+    {
+        montar(200);
+        QCOMPARE(rolagem->excesso(), 0.0);
+        p->arrastar({200, 200}, -100);
+        p->rt.clock.frames(30);
+        QCOMPARE(rolagem->conteudo()->y(), 0.0);
+        QCOMPARE(rolagem->barra()->alpha(), 0.0);
+        QVERIFY(!Rolagem::arrastou());
+    }
+
+    void soltarForaDoConteudo()
+    {
+        montar(1000);
+        p->apertar({200, 300});
+        p->mover({200, 200});
+        p->mover({700, 10});  // over no node at all
+        p->soltar({700, 10});
+        QVERIFY(!rolagem->arrastando());
+        QVERIFY(rolagem->deslizando());
+    }
+
+    void toqueNoBotaoDentroDaRolagem_data()
+    {
+        QTest::addColumn<double>("dp");
+        QTest::addColumn<int>("toques");
+        QTest::newRow("sem mover") << 0.0 << 1;
+        QTest::newRow("9 dp ainda toca") << 9.0 << 1;
+        QTest::newRow("11 dp vira arrasto") << 11.0 << 0;
+    }
+    void toqueNoBotaoDentroDaRolagem()
+    {
+        QFETCH(double, dp);
+        QFETCH(int, toques);
+        Node* conteudo = coluna(1000);
+        auto* b = new Botao("normal", "Jogar", 90, 60);
+        conteudo->addChild(b);
+        b->mover(10, 20);
+        rolagem = new Rolagem(conteudo, 200, 300, p->stage->root());
+        int n = 0;
+        b->aoTocar = [&] { ++n; };
+        const QPointF de = b->toStage({40, 10});
+        p->apertar(de);
+        QVERIFY(b->apertado());
+        p->mover(de + QPointF(0, dp * Medidas::u()));
+        p->soltar(de + QPointF(0, dp * Medidas::u()));
+        QCOMPARE(n, toques);
+        QVERIFY(!b->apertado());
+    }
+
+    void mostrarRolaAteOTrecho()
+    {
+        montar(1000);
+        rolagem->mostrar(600, 650);
+        p->rt.clock.advance(400);
+        QCOMPARE(rolagem->conteudo()->y(), -(650 - 300 + 8 * Medidas::u()));
+        rolagem->mostrar(10, 40);
+        p->rt.clock.advance(400);
+        QCOMPARE(rolagem->conteudo()->y(), 0.0);
+    }
+
+    void foraDoPalcoParaDeDeslizar()
+    {
+        montar(2000);
+        p->arrastar({200, 300}, -150);
+        QVERIFY(rolagem->deslizando());
+        rolagem->removeFromParent();
+        QVERIFY(!rolagem->deslizando());
+        delete rolagem;
+    }
+};
+
+QTEST_MAIN(TstRolagem)
+#include "tst_rolagem.moc"
