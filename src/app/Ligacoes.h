@@ -1,4 +1,5 @@
 #pragma once
+#include "net/Servidor.h"
 #include <QString>
 #include <functional>
 
@@ -18,10 +19,12 @@ struct Ligacoes {
     std::function<Tela*(VornakCelular&, const QString& mensagem, const QString& tipo, const QString& usuario)> telaEntrar;
     std::function<Tela*(VornakCelular&)> telaCadastro;
     std::function<Tela*(VornakCelular&)> telaInicio;
-    std::function<Tela*(VornakCelular&)> telaPersonagem;
+    std::function<Tela*(VornakCelular&, const Servidor&)> telaPersonagem;
     std::function<void(VornakCelular&)> abrirConfig;
-    std::function<void(VornakCelular&)> menuConta;
-    std::function<void(VornakCelular&)> jogarPrimeiro;
+    // Memory budget: true refuses a new entry (and shows its own alert).
+    std::function<bool(VornakCelular&)> memoriaCheia;
+    // Starts the game session with the session key.
+    std::function<void(VornakCelular&, const Servidor&, const QString& chave)> iniciarSessao;
     // The "Vornak" alert of the back key in a game.
     std::function<void(VornakCelular&)> avisoNoJogo;
 };

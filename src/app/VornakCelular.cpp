@@ -79,10 +79,7 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
     medirTela();
     // 14. Opening screen.
     auto* abertura = new TelaAbertura(this);
-    abertura->aoTentar = [this] {
-        if (lig_.iniciarAbertura)
-            lig_.iniciarAbertura(*this);
-    };
+    abertura->aoTentar = [this] { iniciarAbertura(); };
     abertura->aoSairApp = [] { Runtime::device().exit(0); };
     abertura_ = abertura;
     trocarTela(abertura);
@@ -90,6 +87,8 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
     inicio_ = Runtime::clock().after(450, [this] {
         if (lig_.iniciarAbertura)
             lig_.iniciarAbertura(*this);
+        else
+            iniciarAbertura();
     });
 }
 
@@ -102,6 +101,9 @@ void VornakCelular::encerrar()
     encerrado_ = true;
     quadro_.cancel();
     inicio_.cancel();
+    vida_.reset();
+    for (Handle& h : passos_)
+        h.cancel();
     transicoes_.encerrar();
     pulsos_.encerrar();
     for (int id : {teclaId_, resizeId_, focoId_, toqueId_})
@@ -147,14 +149,15 @@ void VornakCelular::trocarTela(Tela* nova)
     nova->entrar();
 }
 
-void VornakCelular::mostrarEntrar(const QString& mensagem, const QString& tipo, const QString& usuarioInicial)
+void VornakCelular::mostrarEntrar(const QString& mensagem, const QString& tipo, const QString& usuarioInicial,
+                                  bool semUsuario)
 {
     if (!lig_.telaEntrar) {
         Log::info(QStringLiteral("tela de entrada indisponivel"));
         return;
     }
     QString u = usuarioInicial;
-    if (u.isEmpty() && !Dados::contas().isEmpty())
+    if (u.isEmpty() && !semUsuario && !Dados::contas().isEmpty())
         u = Dados::contas().first().usuario;
     trocarTela(lig_.telaEntrar(*this, mensagem, tipo, u));
 }
@@ -318,21 +321,17 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
     case Qt::Key_F4:
         return caso("teste no PC: criar conta", !temSessao(), [this] { mostrarCadastro(); });
     case Qt::Key_F5:
-        return caso("teste no PC: jogar", !temSessao() && servidores > 0 && logado, [this] {
-            if (lig_.jogarPrimeiro)
-                lig_.jogarPrimeiro(*this);
+        return caso("teste no PC: jogar", !temSessao() && !servidores.isEmpty() && logado, [this] {
+            jogar(servidores.first());
         });
     case Qt::Key_F6:
         return caso("teste no PC: inicio", !temSessao() && logado, [this] { mostrarInicio(); });
     case Qt::Key_F7:
-        return caso("teste no PC: menu da conta", !temSessao() && logado, [this] {
-            if (lig_.menuConta)
-                lig_.menuConta(*this);
-        });
+        return caso("teste no PC: menu da conta", !temSessao() && logado, [this] { menuConta(nullptr); });
     case Qt::Key_F11:
-        return caso("teste no PC: criar personagem (layout)", !temSessao() && servidores > 0 && logado, [this] {
+        return caso("teste no PC: criar personagem (layout)", !temSessao() && !servidores.isEmpty() && logado, [this] {
             if (lig_.telaPersonagem)
-                trocarTela(lig_.telaPersonagem(*this));
+                trocarTela(lig_.telaPersonagem(*this, servidores.first()));
         });
     case Qt::Key_F8:
         Log::info(QStringLiteral("teste no PC (F8): botao voltar do Android"));

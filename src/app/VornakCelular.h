@@ -5,10 +5,13 @@
 #include "app/Transicoes.h"
 #include "app/screens/TelaAbertura.h"
 #include "runtime/Clock.h"
+#include "net/Servidor.h"
 #include "runtime/Events.h"
+#include <memory>
 #include <QPointer>
 #include <QRect>
 
+class Botao;
 class Stage;
 class Node;
 class Shape;
@@ -30,7 +33,9 @@ public:
 
     // Screens and windows.
     void trocarTela(Tela* nova);
-    void mostrarEntrar(const QString& mensagem = {}, const QString& tipo = QStringLiteral("erro"), const QString& usuario = {});
+    // With no user given, the first remembered account's user is filled in, unless semUsuario.
+    void mostrarEntrar(const QString& mensagem = {}, const QString& tipo = QStringLiteral("erro"),
+                       const QString& usuario = {}, bool semUsuario = false);
     void mostrarCadastro();
     void mostrarInicio();
     void abrirConfig();
@@ -74,8 +79,26 @@ public:
     int personagemNivel = 0;
     bool servidorNoAr = false;
     int jogadoresOnline = 0;
-    int servidores = 0;  // number of servers known from the launch check
+    QList<Servidor> servidores;  // from the launch check, completed by the status sweep
     bool temSessao() const { return false; }
+
+    // Launch and account flows. Screens get one answer per call.
+    using Resposta = std::function<void(bool ok, const QString& mensagem)>;
+    void iniciarAbertura();
+    void entrarAutomatico();
+    void consultarServidores(std::function<void()> pronto);
+    void entrarConta(const QString& usuario, const QString& senha, bool lembrar, Resposta fim);
+    void criarConta(const QString& nome, const QString& email, const QString& senha, Resposta fim);
+    void jogar(const Servidor& servidor, Botao* botao = nullptr, bool renovado = false);
+    void criarPersonagem(const Servidor& servidor, const QString& apelido, bool menino, Resposta fim,
+                         bool renovado = false);
+    void menuConta(Node* ancora);
+    void sairDaConta(bool esquecer);
+    void aviso(const QString& titulo, const QString& texto);
+    void renovarToken(std::function<void()> depois);
+    void lerPersonagem(std::function<void()> depois);
+    void voltarAoInicio();
+    void encerrarSessao(const QString& motivo);
 
     Stage& palco() const { return palco_; }
     Node* raiz() const { return raiz_; }
@@ -136,5 +159,17 @@ private:
     Handle quadro_, inicio_;
     int teclaId_ = 0, resizeId_ = 0, focoId_ = 0, toqueId_ = 0;
     bool encerrado_ = false;
+    // Wraps a late callback (network answer, delayed step) so it does nothing once the controller ended.
+    template <typename F>
+    auto vivo(F fn)
+    {
+        std::weak_ptr<bool> w = vida_;
+        return [w, fn](auto&&... a) {
+            if (w.lock())
+                fn(std::forward<decltype(a)>(a)...);
+        };
+    }
+    std::shared_ptr<bool> vida_ = std::make_shared<bool>(true);
+    std::vector<Handle> passos_;
     bool emSegundoPlano_ = false;
 };

@@ -1,5 +1,6 @@
 #include "app/screens/Janela.h"
 #include "runtime/Runtime.h"
+#include "app/screens/JanelaAviso.h"
 #include "runtime/Shape.h"
 
 namespace {
@@ -58,3 +59,11 @@ void Janela::fechar()
 }
 
 bool Janela::aberta() const { return !fechando_ && parentNode() != nullptr; }
+
+Janela* Janela::aviso(const QString& titulo, const QString& texto, const QList<EspecBotao>& botoes,
+                      const QString& icone, bool fechavel)
+{
+    auto* j = new JanelaAviso(titulo, texto, botoes, icone);
+    j->setFechavel(fechavel);
+    return j;
+}

@@ -2,6 +2,13 @@
 #include "runtime/Node.h"
 #include <functional>
 
+// A button of an alert: label, kind ("ouro", "normal", "perigo", ...) and action.
+struct EspecBotao {
+    QString texto;
+    QString tipo = QStringLiteral("normal");
+    std::function<void()> acao;
+};
+
 // Base of the modal windows: a card over a dimmed backdrop that covers the
 // whole stage. A window never reopens once it starts closing.
 class Janela : public Node {
@@ -20,6 +27,10 @@ public:
     bool aberta() const;
     bool fechando() const { return fechando_; }
     Node* cartao() const { return cartao_; }
+
+    // An alert with these buttons; the caller opens it with abrirJanela.
+    static Janela* aviso(const QString& titulo, const QString& texto, const QList<EspecBotao>& botoes,
+                         const QString& icone = {}, bool fechavel = true);
 
     // The whole stage in the window layer's coordinates; kept by the controller.
     static QRectF areaTotal();

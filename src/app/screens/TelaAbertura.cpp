@@ -18,6 +18,14 @@ void TelaAbertura::passo(const QString& texto, double porcento)
         montar(larguraPx(), alturaPx());
 }
 
+void TelaAbertura::pronto(const QString& texto)
+{
+    passo(texto, 100);
+    situacao_ = QStringLiteral("ok");
+    if (larguraPx() > 0)
+        montar(larguraPx(), alturaPx());
+}
+
 void TelaAbertura::erro(const QString& texto)
 {
     textoPasso_ = texto;

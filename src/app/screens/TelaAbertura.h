@@ -17,6 +17,7 @@ public:
 
     void passo(const QString& texto, double porcento);
     void erro(const QString& texto);
+    void pronto(const QString& texto = QStringLiteral("Pronto"));
     QString textoPasso() const { return textoPasso_; }
     double alvoPorcento() const { return alvo_; }
     QString situacao() const { return situacao_; }
