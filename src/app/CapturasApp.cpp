@@ -98,7 +98,9 @@ void registrarCapturasApp(Capturas& c)
     c.adicionar(QStringLiteral("abertura"), QStringLiteral("opening screen (arg passo=TEXT, porcento=N, erro=TEXT)"),
                 [](CapturaContexto& ctx) {
                     // The controller lives as long as the stage it draws on.
-                    auto* app = new VornakCelular(ctx.palco, Ligacoes{});
+                    Ligacoes lig;
+                    lig.iniciarAbertura = [](VornakCelular&) {};  // no site: the steps come from the arguments
+                    auto* app = new VornakCelular(ctx.palco, lig);
                     QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
                     QString passo, erro;
                     double porcento = 0;

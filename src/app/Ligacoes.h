@@ -9,8 +9,6 @@ class VornakCelular;
 // Pieces the controller calls that live in other subsystems. Each one not
 // wired yet stays empty, and the controller treats it as not available.
 struct Ligacoes {
-    // Drops the bitmap cache (pictures are made for one screen size).
-    std::function<void()> limparImagens;
     // Launch flow, started 450 ms after the opening screen shows.
     std::function<void(VornakCelular&)> iniciarAbertura;
     // Device-memory probe, started at start-up.

@@ -6,6 +6,8 @@
 #include "app/Medidas.h"
 #include "app/screens/Janela.h"
 #include "app/screens/TelaAbertura.h"
+#include "ui/Animacao.h"
+#include "ui/Fundo.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
@@ -53,7 +55,8 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
     // 11. Layers, bottom to top.
     raiz_ = new Node;
     raiz_->setName(QStringLiteral("vornak"));
-    fundo_ = raiz_->addChild(new Node);
+    fundo_ = new Fundo;
+    raiz_->addChild(fundo_);
     camadaTelas_ = raiz_->addChild(new Node);
     molduraJogo_ = new Shape;
     molduraJogo_->setInteractive(false);
@@ -104,7 +107,6 @@ void VornakCelular::encerrar()
     vida_.reset();
     for (Handle& h : passos_)
         h.cancel();
-    transicoes_.encerrar();
     pulsos_.encerrar();
     for (int id : {teclaId_, resizeId_, focoId_, toqueId_})
         palco_.removeListener(id);
@@ -130,22 +132,28 @@ void VornakCelular::trocarTela(Tela* nova)
         velha->setChildrenInteractive(false);
         velha->setInteractive(false);
         QPointer<Tela> alvo(velha);
-        transicoes_.desvanecer(velha, 0, 0.18, 0, [alvo] {
+        OpcoesAnimacao op;
+        op.fim = [alvo] {
             if (alvo)
                 alvo->destroy();
-        });
+        };
+        Animacao::para(velha, 0.18, {{QStringLiteral("alpha"), 0}}, op);
     }
     telaAtual_ = nova;
     if (!nova)
         return;
     if (!fundo_->isVisible() || fundo_->alpha() < 1) {
         fundo_->setVisible(true);
-        transicoes_.desvanecer(fundo_, 1, 0.3);
+        Animacao::para(fundo_, 0.3, {{QStringLiteral("alpha"), 1}});
     }
+    fundo_->montar(larguraTela_, alturaTela_, nova->estiloFundo());
+    fundo_->ligar();
     nova->montar(seguro_.width(), seguro_.height());
     nova->setAlpha(0);
     camadaTelas_->addChild(nova);
-    transicoes_.desvanecer(nova, 1, 0.3, velha ? 0.08 : 0);
+    OpcoesAnimacao entrada;
+    entrada.atraso = velha ? 0.08 : 0;
+    Animacao::para(nova, 0.3, {{QStringLiteral("alpha"), 1}}, entrada);
     nova->entrar();
 }
 
@@ -280,7 +288,7 @@ void VornakCelular::aoQuadro()
             palco_.root()->addChild(raiz_);
     }
     if (!noJogo_ && !temSessao()) {
-        const double alvo = (transicoes_.rodando() || msParado() < 2500) ? 60 : 30;
+        const double alvo = (Animacao::rodando() || msParado() < 2500) ? 60 : 30;
         if (palco_.frameRate() != alvo)
             palco_.setFrameRate(alvo);
     }

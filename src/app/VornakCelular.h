@@ -2,7 +2,6 @@
 #include "app/ArgumentosPc.h"
 #include "app/Ligacoes.h"
 #include "app/Pulsos.h"
-#include "app/Transicoes.h"
 #include "app/screens/TelaAbertura.h"
 #include "runtime/Clock.h"
 #include "net/Servidor.h"
@@ -12,6 +11,7 @@
 #include <QRect>
 
 class Botao;
+class Fundo;
 class Stage;
 class Node;
 class Shape;
@@ -104,7 +104,7 @@ public:
     Node* raiz() const { return raiz_; }
     Node* camadaTelas() const { return camadaTelas_; }
     Node* camadaJanelas() const { return camadaJanelas_; }
-    Node* fundo() const { return fundo_; }
+    Fundo* fundo() const { return fundo_; }
     int telaAcesa() const { return telaAcesa_; }
     qint64 msParado() const;
     const Ligacoes& ligacoes() const { return lig_; }
@@ -133,7 +133,7 @@ private:
     Ligacoes lig_;
     ArgumentosPc args_;
     Node* raiz_ = nullptr;
-    Node* fundo_ = nullptr;
+    Fundo* fundo_ = nullptr;
     Node* camadaTelas_ = nullptr;
     Shape* molduraJogo_ = nullptr;
     Node* camadaCarga_ = nullptr;
@@ -154,7 +154,6 @@ private:
     qint64 remedirAte_ = 0;
     int quadrosRemedir_ = 0;
     qint64 ultimoToque_ = 0;
-    Transicoes transicoes_;
     Pulsos pulsos_;
     Handle quadro_, inicio_;
     int teclaId_ = 0, resizeId_ = 0, focoId_ = 0, toqueId_ = 0;

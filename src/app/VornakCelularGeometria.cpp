@@ -5,6 +5,8 @@
 #include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
 #include "data/Dados.h"
+#include "ui/Fundo.h"
+#include "ui/Imagens.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
@@ -82,8 +84,7 @@ void VornakCelular::medirTela()
                   .arg(std::lround(Medidas::larguraDp())).arg(std::lround(Medidas::alturaDp()))
                   .arg(Medidas::u(), 0, 'f', 2)
               + (noJogo_ ? QStringLiteral(" no jogo") : QString()));
-    if (lig_.limparImagens)
-        lig_.limparImagens();
+    Imagens::limpar();
     escalarJogo();
     remontar();
 }
@@ -209,6 +210,7 @@ void VornakCelular::modoJogo(bool ligar)
             Log::info(QStringLiteral("tela cheia: recusada"));
         aplicarQualidade();
         molduraJogo_->setVisible(true);
+        fundo_->desligar();
         fundo_->setVisible(false);
         camadaTelas_->setVisible(false);
     } else {
@@ -249,8 +251,10 @@ void VornakCelular::remontar()
 {
     medirPendente_ = false;
     posicionarCamadas();
-    if (!noJogo_ && telaAtual_)
+    if (!noJogo_ && telaAtual_) {
+        fundo_->montar(larguraTela_, alturaTela_, telaAtual_->estiloFundo());
         telaAtual_->montar(seguro_.width(), seguro_.height());
+    }
     for (Janela* j : janelas()) {
         j->montar(seguro_.width(), seguro_.height());
         if (j->cartao())

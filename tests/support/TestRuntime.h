@@ -3,6 +3,8 @@
 #include "app/Log.h"
 #include "data/Dados.h"
 #include "net/Api.h"
+#include "ui/Animacao.h"
+#include "ui/Imagens.h"
 #include "runtime/Device.h"
 #include "runtime/ManualClock.h"
 #include "runtime/Runtime.h"
@@ -23,12 +25,15 @@ public:
         Dados::reiniciar();
         Dados::usarCofre(&cofre);
         Api::reiniciar();
+        Animacao::reiniciar();
+        Imagens::limpar();
     }
     ~TestRuntime()
     {
         Runtime::setErrorHandler(nullptr);
         Runtime::setClock(nullptr);
         Runtime::setDevice(nullptr);
+        Animacao::reiniciar();
         Dados::reiniciar();
         Api::reiniciar();
         Log::reiniciar();

@@ -1,5 +1,9 @@
 #include "app/screens/Tela.h"
 #include "app/Medidas.h"
+#include "runtime/Text.h"
+#include "ui/Animacao.h"
+#include <QDate>
+#include <cmath>
 
 Tela::Tela(VornakCelular* app) : app_(app) {}
 
@@ -16,3 +20,50 @@ void Tela::fechar()
 }
 
 int Tela::p(double dp) { return Medidas::px(dp); }
+
+void Tela::subir(Node* item, double atraso, double distancia, double duracao)
+{
+    if (!item)
+        return;
+    const double y = item->y();
+    item->setAlpha(0);
+    item->setY(y + Medidas::px(distancia));
+    OpcoesAnimacao op;
+    op.atraso = atraso;
+    Animacao::para(item, duracao, {{QStringLiteral("alpha"), 1}, {QStringLiteral("y"), y}}, op);
+}
+
+void Tela::direitos(double largura, double altura)
+{
+    auto* t = new Text;
+    t->setFont(QString::fromLatin1(Medidas::INTER), Medidas::px(10));
+    t->setColor(Medidas::cor(Medidas::APAGADO_2));
+    t->setText(QStringLiteral("© %1 Vornak · todos os direitos reservados").arg(QDate::currentDate().year()));
+    const double w = t->textWidth(), h = t->textHeight();
+    const double y = altura - h - Medidas::px(6);
+    const double xs[] = {double(Medidas::px(12)), (largura - w) / 2, largura - w - Medidas::px(12)};
+    for (double x : xs) {
+        const QRectF lugar(x, y, w, h);
+        bool livre = true;
+        for (Node* n : childNodes()) {
+            if (n->isVisible() && n->boundsInParent().intersects(lugar)) {
+                livre = false;
+                break;
+            }
+        }
+        if (livre) {
+            t->setPos(std::floor(x), std::floor(y));
+            addChild(t);
+            return;
+        }
+    }
+    delete t;
+}
+
+Node* Tela::grupo(const QList<Node*>& itens)
+{
+    auto* g = new Node;
+    for (Node* n : itens)
+        g->addChild(n);
+    return g;
+}

@@ -26,6 +26,12 @@ public:
 protected:
     void setEstiloFundo(const QString& e) { estiloFundo_ = e; }
     static int p(double dp);
+    // Makes the item rise into place: from `distancia` dp lower and transparent.
+    static void subir(Node* item, double atraso, double distancia = 14, double duracao = 0.5);
+    // The rights line along the bottom edge: left, centre or right, wherever it meets nothing.
+    void direitos(double largura, double altura);
+    // A new container holding the items in this order.
+    static Node* grupo(const QList<Node*>& itens);
 
 private:
     VornakCelular* app_;
