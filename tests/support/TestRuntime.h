@@ -8,8 +8,22 @@
 #include "runtime/Device.h"
 #include "runtime/ManualClock.h"
 #include "runtime/Runtime.h"
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+
+// The desktop device, but opening an address or exiting is only recorded.
+class TestDevice : public DesktopDevice {
+public:
+    bool openUrl(const QString& url) override
+    {
+        abertos << url;
+        return true;
+    }
+    void exit(int code) override { saida = code; }
+    QStringList abertos;
+    int saida = -1;
+};
 
 // Per-test runtime: a manual clock, private storage in a fresh temporary
 // folder and an empty log. Create one in init(), drop it in cleanup().
@@ -42,6 +56,6 @@ public:
 
     QTemporaryDir dir;
     ManualClock clock;
-    DesktopDevice device;
+    TestDevice device;
     MemorySecureStore cofre;  // the device keychain's stand-in
 };
