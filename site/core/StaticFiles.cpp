@@ -1,4 +1,5 @@
 #include "core/StaticFiles.h"
+#include "core/FileStream.h"
 #include "core/HttpReply.h"
 #include <QDir>
 #include <QFile>
@@ -56,13 +57,17 @@ void StaticFiles::serve(const QHttpServerRequest& request, QHttpServerResponder&
         responder.writeBody(QByteArray());
         return;
     }
-    auto* file = new QFile(path);
+    auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly)) {
         log_(QStringLiteral("arquivos: nao deu para abrir %1 (%2)").arg(relative, file->errorString()));
-        delete file;
         HttpReply::send(responder, 500, "text/plain; charset=utf-8", "Erro ao ler o arquivo.\n");
         return;
     }
-    // The responder owns the file from here and sends it in chunks as the socket drains.
-    responder.write(file, {{"Content-Type", type}, {"Last-Modified", lastModified}, {"Cache-Control", "no-cache"}});
+    responder.writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+    responder.writeHeader("Content-Type", type);
+    responder.writeHeader("Content-Length", QByteArray::number(file->size()));
+    responder.writeHeader("Last-Modified", lastModified);
+    responder.writeHeader("Cache-Control", "no-cache");
+    responder.writeBody(QByteArray());
+    FileStream::start(std::move(file), responder.socket());
 }
