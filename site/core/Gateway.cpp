@@ -11,7 +11,7 @@ Gateway::~Gateway()
     stop();
 }
 
-void Gateway::accept(std::unique_ptr<QWebSocket> ws)
+void Gateway::accept(std::unique_ptr<QWebSocket> ws, QTcpSocket* raw)
 {
     if (ws->requestUrl().path() != QLatin1String("/ws")) {
         log_(QStringLiteral("gateway: WebSocket recusado em %1").arg(ws->requestUrl().path()));
@@ -20,7 +20,7 @@ void Gateway::accept(std::unique_ptr<QWebSocket> ws)
         s->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("endereco errado; use /ws"));
         return;
     }
-    auto* link = new GatewayLink(std::move(ws), host_, port_, ++counter_, bound_, log_, this);
+    auto* link = new GatewayLink(std::move(ws), raw, host_, port_, ++counter_, bound_, log_, this);
     links_.insert(link);
     connect(link, &GatewayLink::finished, this, [this, link] {
         links_.remove(link);
@@ -35,4 +35,17 @@ void Gateway::stop()
     links_.clear();
     for (GatewayLink* l : all)
         delete l;
+}
+
+int Gateway::pausedLinks() const
+{
+    return int(std::count_if(links_.begin(), links_.end(), [](GatewayLink* l) { return l->readingPaused(); }));
+}
+
+qint64 Gateway::bufferedBytes() const
+{
+    qint64 sum = 0;
+    for (GatewayLink* l : links_)
+        sum += l->buffered();
+    return sum;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QSet>
+#include <QTcpSocket>
 #include <QWebSocket>
 #include <functional>
 #include <memory>
@@ -17,10 +18,12 @@ public:
     Gateway(QString host, quint16 port, std::function<void(const QString&)> log, QObject* parent = nullptr);
     ~Gateway() override;
 
-    void accept(std::unique_ptr<QWebSocket> ws);
+    void accept(std::unique_ptr<QWebSocket> ws, QTcpSocket* raw = nullptr);
     // Closes every link at once (site shutting down).
     void stop();
     int openLinks() const { return int(links_.size()); }
+    int pausedLinks() const;
+    qint64 bufferedBytes() const;
     void setBound(qint64 bytes) { bound_ = bytes; }
     void setTarget(const QString& host, quint16 port) { host_ = host, port_ = port; }
 

@@ -5,12 +5,10 @@ namespace {
 constexpr int CLOSE_WAIT_MS = 5000;  // a peer that never confirms the close is cut off
 }
 
-GatewayLink::GatewayLink(std::unique_ptr<QWebSocket> ws, const QString& host, quint16 port, int number,
-                         qint64 bound, std::function<void(const QString&)> log, QObject* parent)
-    : QObject(parent), ws_(std::move(ws)), number_(number), bound_(bound), log_(std::move(log))
+GatewayLink::GatewayLink(std::unique_ptr<QWebSocket> ws, QTcpSocket* raw, const QString& host, quint16 port,
+                         int number, qint64 bound, std::function<void(const QString&)> log, QObject* parent)
+    : QObject(parent), ws_(std::move(ws)), raw_(raw), number_(number), bound_(bound), log_(std::move(log))
 {
-    raw_ = ws_->findChild<QTcpSocket*>();
-    ws_->setReadBufferSize(bound_);
     tcp_.setReadBufferSize(bound_);
     connect(ws_.get(), &QWebSocket::binaryMessageReceived, this, &GatewayLink::fromClient);
     connect(ws_.get(), &QWebSocket::textMessageReceived, this,
@@ -47,6 +45,12 @@ GatewayLink::~GatewayLink()
         raw_->blockSignals(false);
 }
 
+qint64 GatewayLink::buffered() const
+{
+    return pending_.size() + tcp_.bytesToWrite() + tcp_.bytesAvailable() + ws_->bytesToWrite()
+           + (raw_ ? raw_->bytesAvailable() : 0);
+}
+
 void GatewayLink::fromClient(const QByteArray& bytes)
 {
     if (ended_)
@@ -61,6 +65,9 @@ void GatewayLink::fromClient(const QByteArray& bytes)
     tcp_.write(bytes);
     if (tcp_.bytesToWrite() > bound_)
         pauseClient(true);
+    // No way to stop reading this WebSocket: a client that keeps flooding is cut off instead.
+    if (!raw_ && tcp_.bytesToWrite() > 8 * bound_)
+        end(QStringLiteral("o app mandou mais do que o servidor do jogo le"));
 }
 
 void GatewayLink::fromServer()
@@ -94,15 +101,14 @@ void GatewayLink::pauseClient(bool pause)
     if (clientPaused_ == pause)
         return;
     clientPaused_ = pause;
-    if (!raw_) {
-        // No way to stop reading this WebSocket: a client that keeps flooding is cut off instead.
-        if (pause && tcp_.bytesToWrite() > 8 * bound_)
-            end(QStringLiteral("o app mandou mais do que o servidor do jogo le"));
+    if (!raw_)
         return;
-    }
     // While its signals are held the WebSocket reads nothing more; the socket's
     // bounded buffer fills and TCP flow control slows the sender.
     raw_->blockSignals(pause);
+    // The WebSocket reads whole frames only, so its socket's buffer is bounded
+    // only while paused; an unbounded one re-arms reading on resume.
+    raw_->setReadBufferSize(pause ? bound_ : 0);
     if (!pause) {
         if (raw_->bytesAvailable() > 0)
             QMetaObject::invokeMethod(raw_.data(), "readyRead", Qt::QueuedConnection);
@@ -138,8 +144,10 @@ void GatewayLink::end(const QString& reason)
              .arg(reason)
              .arg(up_)
              .arg(down_));
-    if (raw_)
+    if (raw_) {
         raw_->blockSignals(false);
+        raw_->setReadBufferSize(0);
+    }
     if (!wsGone_) {
         const bool serverSide = tcpGone_;
         ws_->close(serverSide ? QWebSocketProtocol::CloseCodeNormal : QWebSocketProtocol::CloseCodeGoingAway,

@@ -13,13 +13,18 @@
 class GatewayLink : public QObject {
     Q_OBJECT
 public:
-    GatewayLink(std::unique_ptr<QWebSocket> ws, const QString& host, quint16 port, int number, qint64 bound,
-                std::function<void(const QString&)> log, QObject* parent = nullptr);
+    // `raw` is the socket the WebSocket runs on, when known: holding its
+    // signals is how reading from the app is paused.
+    GatewayLink(std::unique_ptr<QWebSocket> ws, QTcpSocket* raw, const QString& host, quint16 port, int number,
+                qint64 bound, std::function<void(const QString&)> log, QObject* parent = nullptr);
     ~GatewayLink() override;
 
     // Closes both sides once; `finished` follows when both are gone.
     void end(const QString& reason);
     int number() const { return number_; }
+    // Bytes this link holds in user space, both ways.
+    qint64 buffered() const;
+    bool readingPaused() const { return serverPaused_ || clientPaused_; }
 
 signals:
     void finished();

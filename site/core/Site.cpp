@@ -72,8 +72,11 @@ bool Site::start(const SiteOptions& o, QString& error)
     files_ = std::make_unique<StaticFiles>(QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder), ctx_->log);
     http_ = std::make_unique<SiteHttpServer>(*ctx_, *api_, *pages_, *files_);
     connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-        while (http_->hasPendingWebSocketConnections())
-            gateway_->accept(http_->nextPendingWebSocketConnection());
+        while (http_->hasPendingWebSocketConnections()) {
+            std::unique_ptr<QWebSocket> ws = http_->nextPendingWebSocketConnection();
+            QTcpSocket* raw = http_->takeUpgraded(ws->peerPort());
+            gateway_->accept(std::move(ws), raw);
+        }
     });
     if (o.tls && !prepareTls(error))
         return false;

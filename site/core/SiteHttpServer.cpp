@@ -16,8 +16,16 @@ SiteHttpServer::SiteHttpServer(SiteContext& ctx, ApiHandler& api, ServerPages& p
 
 bool SiteHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
-    QHttpServerResponder r = makeResponder(request, socket);
     const QString path = request.url().path();
+    // An upgrade answered "handled" without a reply is handed to the gateway;
+    // anywhere but "/ws" it falls to the 404 handler.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
+        if (path != QLatin1String("/ws"))
+            return false;
+        upgrading_.append(socket);
+        return true;
+    }
+    QHttpServerResponder r = makeResponder(request, socket);
     const bool get = request.method() == QHttpServerRequest::Method::Get
                      || request.method() == QHttpServerRequest::Method::Head;
     if (path.startsWith(QLatin1String("/api/"))) {
@@ -55,6 +63,22 @@ bool SiteHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         return true;
     }
     return false;
+}
+
+QTcpSocket* SiteHttpServer::takeUpgraded(quint16 peerPort)
+{
+    QTcpSocket* found = nullptr;
+    for (auto it = upgrading_.begin(); it != upgrading_.end();) {
+        if (!*it) {
+            it = upgrading_.erase(it);
+        } else if (!found && (*it)->peerPort() == peerPort) {
+            found = *it;
+            it = upgrading_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return found;
 }
 
 void SiteHttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)

@@ -1,5 +1,8 @@
 #pragma once
 #include <QAbstractHttpServer>
+#include <QList>
+#include <QPointer>
+#include <QTcpSocket>
 
 struct SiteContext;
 class ApiHandler;
@@ -14,6 +17,9 @@ public:
     SiteHttpServer(SiteContext& ctx, ApiHandler& api, ServerPages& pages, StaticFiles& files,
                    QObject* parent = nullptr);
 
+    // The socket an accepted upgrade from `peerPort` runs on, once.
+    QTcpSocket* takeUpgraded(quint16 peerPort);
+
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -24,4 +30,5 @@ private:
     ApiHandler& api_;
     ServerPages& pages_;
     StaticFiles& files_;
+    QList<QPointer<QTcpSocket>> upgrading_;
 };
