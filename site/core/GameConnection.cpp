@@ -11,7 +11,10 @@ GameConnection::GameConnection(QTcpSocket* socket, int clientId, SiteContext& ct
     socket_->setParent(this);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket_, &QTcpSocket::readyRead, this, &GameConnection::readAvailable);
-    connect(socket_, &QTcpSocket::disconnected, this, [this] { close(QStringLiteral("o cliente saiu")); });
+    connect(socket_, &QTcpSocket::disconnected, this, [this] {
+        close(QStringLiteral("o cliente saiu"));
+        finish();
+    });
 }
 
 void GameConnection::close(const QString& reason)
@@ -20,7 +23,17 @@ void GameConnection::close(const QString& reason)
         return;
     closed_ = true;
     ctx_.log(QStringLiteral("jogo #%1 fechado (%2)").arg(clientId_).arg(reason));
+    // What was written last (a refusal) still goes out before the socket closes.
     socket_->disconnectFromHost();
+    if (socket_->state() == QAbstractSocket::UnconnectedState)
+        finish();
+}
+
+void GameConnection::finish()
+{
+    if (finished_)
+        return;
+    finished_ = true;
     emit finished();
 }
 

@@ -23,6 +23,7 @@ signals:
     void finished();
 
 private:
+    void finish();
     void readAvailable();
     void handle(const PacketHeader& h, const QByteArray& packet);
     void login(PacketReader& in);
@@ -35,6 +36,7 @@ private:
     QByteArray buffer_;
     bool loggedIn_ = false;
     bool closed_ = false;
+    bool finished_ = false;
     QString nickname_;
     QString areaId_;
 };
