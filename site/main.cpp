@@ -3,7 +3,20 @@
 #include <QCoreApplication>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QSocketNotifier>
 #include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+int stopPipe[2] = {-1, -1};  // the signal handler's one async-safe way to reach the event loop
+
+void onStopSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(stopPipe[1], &c, 1);
+}
+}
 
 int main(int argc, char** argv)
 {
@@ -46,7 +59,13 @@ int main(int argc, char** argv)
         return 1;
     }
     // A clean stop on SIGTERM/SIGINT so the database closes properly.
-    for (int sig : {SIGINT, SIGTERM})
-        std::signal(sig, [](int) { QCoreApplication::quit(); });
-    return app.exec();
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) == 0) {
+        auto* notifier = new QSocketNotifier(stopPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &app, [] { QCoreApplication::quit(); });
+        for (int sig : {SIGINT, SIGTERM})
+            std::signal(sig, onStopSignal);
+    }
+    const int rc = app.exec();
+    site.stop();
+    return rc;
 }

@@ -22,7 +22,7 @@ struct GameClient {
     // The next whole packet, or an empty one when none came.
     QByteArray next()
     {
-        QTest::qWaitFor([this] {
+        (void)QTest::qWaitFor([this] {
             buffer += socket.readAll();
             PacketHeader h;
             return PacketHeader::read(buffer, h) == PacketHeader::Parse::Ok && buffer.size() >= qsizetype(h.length);

@@ -298,7 +298,7 @@ private slots:
         const QString dbPath = f->site->databasePath();
         f->site->stop();
         QByteArray stored;
-        for (const QString& suffix : {"", "-wal", "-shm"}) {
+        for (const char* suffix : {"", "-wal", "-shm"}) {
             QFile file(dbPath + suffix);
             if (file.open(QIODevice::ReadOnly))
                 stored += file.readAll();
