@@ -1,0 +1,84 @@
+#include "EchoPeer.h"
+#include <QWebSocket>
+#include <benchmark/benchmark.h>
+#include <map>
+
+// Gateway against plain TCP, both echoing through loopback in this run:
+// 64 KiB messages for throughput, 100-byte messages for round-trip time.
+namespace {
+
+void tcpEcho(benchmark::State& state)
+{
+    EchoPeer peer;
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, peer.server.serverPort());
+    pumpUntil([&] { return s.state() == QAbstractSocket::ConnectedState; });
+    s.setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    const QByteArray msg(int(state.range(0)), 'x');
+    for (auto _ : state) {
+        s.write(msg);
+        qint64 got = 0;
+        pumpUntil([&] { got += s.readAll().size(); return got >= msg.size(); });
+    }
+    state.SetBytesProcessed(state.iterations() * msg.size());
+}
+
+void gatewayEcho(benchmark::State& state)
+{
+    EchoSite echo;
+    QWebSocket ws;
+    qint64 got = 0;
+    QObject::connect(&ws, &QWebSocket::binaryMessageReceived, [&](const QByteArray& m) { got += m.size(); });
+    ws.open(echo.wsUrl());
+    pumpUntil([&] { return ws.state() == QAbstractSocket::ConnectedState; });
+    const QByteArray msg(int(state.range(0)), 'x');
+    for (auto _ : state) {
+        got = 0;
+        ws.sendBinaryMessage(msg);
+        pumpUntil([&] { return got >= msg.size(); });
+    }
+    state.SetBytesProcessed(state.iterations() * msg.size());
+}
+
+// Prints each gateway figure as a ratio to its TCP baseline after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        for (const char* size : {"65536", "100"}) {
+            const std::string tcp = std::string("tcpEcho/") + size + "/repeats:5/real_time_median";
+            const std::string gw = std::string("gatewayEcho/") + size + "/repeats:5/real_time_median";
+            if (!times_.count(tcp) || !times_.count(gw))
+                continue;
+            const double ratio = times_[gw] / times_[tcp];
+            std::printf("gateway / tcp, %s-byte messages, medians: %.2fx the time (added %.1f us per round trip)\n",
+                        size, ratio, times_[gw] - times_[tcp]);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+}
+
+BENCHMARK(tcpEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(gatewayEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,162 @@
+#include "core/Site.h"
+#include "core/ApiHandler.h"
+#include "core/Gateway.h"
+#include "core/GameServer.h"
+#include "core/ServerPages.h"
+#include "core/SiteContext.h"
+#include "core/SiteHttpServer.h"
+#include "core/StaticFiles.h"
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTextStream>
+
+Site::Site(QObject* parent) : QObject(parent) {}
+
+Site::~Site()
+{
+    stop();
+}
+
+bool Site::start(const SiteOptions& o, QString& error)
+{
+    ctx_ = std::make_unique<SiteContext>();
+    ctx_->config = o.config;
+    if (!o.configFile.isEmpty()) {
+        QFile f(o.configFile);
+        if (!f.open(QIODevice::ReadOnly)) {
+            error = QStringLiteral("nao deu para ler %1 (%2)").arg(o.configFile, f.errorString());
+            return false;
+        }
+        if (!SiteConfig::fromJson(f.readAll(), ctx_->config, error))
+            return false;
+    }
+    ctx_->now = o.now ? o.now : [] { return QDateTime::currentMSecsSinceEpoch(); };
+    ctx_->log = o.log ? o.log : [](const QString& line) {
+        QTextStream(stderr) << QDateTime::currentDateTime().toString(QStringLiteral("[HH:mm:ss] ")) << line << '\n';
+    };
+    ctx_->startedAt = ctx_->now() / 1000 * 1000;
+    ctx_->dataDir = QDir(o.dataDir.isEmpty() ? QStringLiteral(".") : o.dataDir).absolutePath();
+    if (!QDir().mkpath(ctx_->dataDir) || !QDir(ctx_->dataDir).mkpath(ctx_->config.gameFolder)) {
+        error = QStringLiteral("nao deu para criar a pasta %1").arg(ctx_->dataDir);
+        return false;
+    }
+    if (!ctx_->db.open(databasePath(), error)) {
+        error = QStringLiteral("banco de dados %1: %2").arg(databasePath(), error);
+        return false;
+    }
+    ctx_->secrets = std::make_unique<Secrets>(ctx_->config.cheapHashing);
+    if (!seedDemo(error))
+        return false;
+
+    game_ = std::make_unique<GameServer>(*ctx_);
+    if (!game_->listen(quint16(ctx_->config.gamePort), error)) {
+        error = QStringLiteral("servidor do jogo: ") + error;
+        return false;
+    }
+    QString host = QStringLiteral("127.0.0.1");
+    quint16 target = game_->port();
+    if (!ctx_->config.gameTarget.isEmpty()) {
+        const int colon = ctx_->config.gameTarget.lastIndexOf(QLatin1Char(':'));
+        host = ctx_->config.gameTarget.left(colon);
+        target = ctx_->config.gameTarget.mid(colon + 1).toUShort();
+        if (colon <= 0 || target == 0) {
+            error = QStringLiteral("\"gameTarget\" precisa ser host:porta");
+            return false;
+        }
+    }
+    gateway_ = std::make_unique<Gateway>(host, target, ctx_->log);
+
+    api_ = std::make_unique<ApiHandler>(*ctx_);
+    pages_ = std::make_unique<ServerPages>(*ctx_, game_->port());
+    files_ = std::make_unique<StaticFiles>(QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder), ctx_->log);
+    http_ = std::make_unique<SiteHttpServer>(*ctx_, *api_, *pages_, *files_);
+    connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+        while (http_->hasPendingWebSocketConnections()) {
+            std::unique_ptr<QWebSocket> ws = http_->nextPendingWebSocketConnection();
+            QTcpSocket* raw = http_->takeUpgraded(ws->peerPort());
+            gateway_->accept(std::move(ws), raw);
+        }
+    });
+    if (o.tls && !prepareTls(error))
+        return false;
+    port_ = http_->listen(o.address, o.port);
+    if (port_ == 0) {
+        error = QStringLiteral("nao deu para ouvir em %1:%2").arg(o.address.toString()).arg(o.port);
+        return false;
+    }
+    const QString scheme = o.tls ? QStringLiteral("https://") : QStringLiteral("http://");
+    const QString shownHost = o.address.protocol() == QAbstractSocket::IPv6Protocol
+                                  ? QLatin1Char('[') + o.address.toString() + QLatin1Char(']')
+                                  : o.address.toString();
+    ctx_->publicBase = ctx_->config.publicUrl.isEmpty() ? scheme + shownHost + QLatin1Char(':') + QString::number(port_)
+                                                        : ctx_->config.publicUrl;
+    while (ctx_->publicBase.endsWith(QLatin1Char('/')))
+        ctx_->publicBase.chop(1);
+    ctx_->log(QStringLiteral("site: ouvindo %1 (jogo em 127.0.0.1:%2, gateway para %3:%4, dados em %5)")
+                  .arg(ctx_->publicBase)
+                  .arg(game_->port())
+                  .arg(host)
+                  .arg(target)
+                  .arg(ctx_->dataDir));
+    return true;
+}
+
+void Site::stop()
+{
+    http_.reset();
+    if (gateway_)
+        gateway_->stop();
+    if (game_)
+        game_->stop();
+    gateway_.reset();
+    game_.reset();
+    pages_.reset();
+    files_.reset();
+    api_.reset();
+    ctx_.reset();
+    port_ = 0;
+}
+
+quint16 Site::gamePort() const
+{
+    return game_ ? game_->port() : 0;
+}
+
+QString Site::baseUrl() const
+{
+    return ctx_ ? ctx_->publicBase : QString();
+}
+
+QString Site::databasePath() const
+{
+    return QDir(ctx_->dataDir).filePath(QStringLiteral("site.sqlite"));
+}
+
+bool Site::seedDemo(QString& error)
+{
+    const SiteConfig& c = ctx_->config;
+    if (c.demoUser.isEmpty() || ctx_->db.usernameTaken(c.demoUser))
+        return true;
+    UserRow u;
+    u.username = c.demoUser;
+    u.email = c.demoEmail;
+    u.passHash = ctx_->secrets->hashPassword(c.demoPassword);
+    u.uhash = Secrets::randomId();
+    if (u.passHash.isEmpty() || !ctx_->db.addUser(u, ctx_->now())) {
+        error = QStringLiteral("nao deu para criar a conta de demonstracao");
+        return false;
+    }
+    // The demo has a character on the first server only, so the other servers show character creation.
+    if (const auto row = ctx_->db.userByHash(u.uhash); row && !c.servers.isEmpty())
+        ctx_->db.addCharacter(row->id, c.servers.first().areaId, CharacterRow{QStringLiteral("Demo"), 12, true},
+                              ctx_->now());
+    ctx_->log(QStringLiteral("site: conta de demonstracao \"%1\" criada").arg(c.demoUser));
+    return true;
+}
+
+bool Site::prepareTls(QString& error)
+{
+    error = QStringLiteral("TLS ainda nao disponivel neste site");
+    return false;
+}

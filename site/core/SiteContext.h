@@ -1,0 +1,26 @@
+#pragma once
+#include "core/Secrets.h"
+#include "core/SiteConfig.h"
+#include "core/SiteDatabase.h"
+#include <functional>
+#include <memory>
+
+// What every part of one running site shares: settings, the database, the
+// secrets helper, the time source and the log.
+struct SiteContext {
+    SiteConfig config;
+    SiteDatabase db;
+    std::unique_ptr<Secrets> secrets;
+    std::function<qint64()> now;  // wall-clock milliseconds since the epoch
+    std::function<void(const QString&)> log;
+    QString dataDir;
+    QString publicBase;  // scheme, host and port, no trailing "/"
+    qint64 startedAt = 0;
+
+    const SiteServer* server(const QString& areaId) const;
+    QString requestUrl(const SiteServer& s) const;
+    QString downloadUrl() const;
+    QString gatewayUrl() const;
+    // The demo count, moving a few players every half minute.
+    int onlineNow(const SiteServer& s) const;
+};

@@ -1,0 +1,10 @@
+#pragma once
+#include <QtGlobal>
+
+// Packet codes the demo game server and the reference client agree on.
+namespace PacketCode {
+constexpr quint16 LOGIN = 1;      // client: user hash, session key; server: result
+constexpr quint16 HEARTBEAT = 2;  // client: sequence; server: same sequence, server time
+constexpr quint16 HALL = 3;       // server: hall greeting after login
+constexpr quint16 PASS = 765;     // battle pass, both ways
+}
