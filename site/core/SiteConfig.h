@@ -15,7 +15,7 @@ struct SiteServer {
 struct SiteConfig {
     int minVersion = 8;
     QString downloadUrl;  // empty: public base + "/downloads"
-    QString gameFolder = QStringLiteral("cliente");
+    QString gameFolder = QStringLiteral("jogo");  // the app's game-files folder
     QList<SiteServer> servers;
     int attempts = 10;        // login or registration tries per address...
     int windowSeconds = 60;   // ...within this window

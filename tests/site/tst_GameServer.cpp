@@ -113,7 +113,8 @@ private slots:
         } else if (kind == "expired") {
             f->rt.clock.advance(qint64(SiteConfig::defaults().keySeconds) * 1000);
         } else if (kind == "wrong") {
-            key = "x" + key.mid(1);
+            // Change the first character, whatever it was.
+            key = QString(key.at(0) == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x')) + key.mid(1);
         } else if (kind == "other user") {
             f->post("registerMB", QJsonObject{{"username", "outro"}, {"email", "o@exemplo.com"}, {"password", "segredo123"}});
             who = f->login("outro", "segredo123").second;

@@ -21,7 +21,7 @@ private slots:
         QCOMPARE(c.servers.size(), 1);
         QCOMPARE(c.servers.first().areaId, QString("7"));
         QVERIFY(c.servers.first().up);
-        QCOMPARE(c.gameFolder, QString("cliente"));
+        QCOMPARE(c.gameFolder, QString("jogo"));
     }
 
     void badFilesAreRefused_data()

@@ -22,7 +22,7 @@ class SitePagesTest : public QObject {
     Q_OBJECT
     std::unique_ptr<SiteFixture> f;
 
-    QString gameFile(const QString& name) const { return f->rt.path("site/cliente/" + name); }
+    QString gameFile(const QString& name) const { return f->rt.path("site/jogo/" + name); }
     void writeFile(const QString& name, const QByteArray& bytes, const QDateTime& when)
     {
         QFile file(gameFile(name));
@@ -105,7 +105,7 @@ private slots:
         const HttpResult first = f->get("/config-navegador.xml");
         QCOMPARE(first.status, 200);
         QVERIFY(first.body.contains("url=\"" + f->url("/ws").replace("http://", "ws://").toUtf8() + "\""));
-        QVERIFY(first.body.contains("url=\"" + f->url("/cliente/").toUtf8() + "\""));
+        QVERIFY(first.body.contains("url=\"" + f->url("/jogo/").toUtf8() + "\""));
         const QByteArray date = first.header("Last-Modified");
         QVERIFY(date.endsWith(" GMT"));
         const HttpResult again = f->get("/config-navegador.xml", {{"If-Modified-Since", date}});
@@ -118,12 +118,12 @@ private slots:
         const QDateTime t0 = QDateTime(QDate(2026, 1, 5), QTime(10, 0, 0), Qt::UTC);
         const QByteArray v1 = "FWS\x0a" + QByteArray(3000, 'a');
         writeFile("carregador.vkm", v1, t0);
-        const HttpResult first = f->get("/cliente/carregador.vkm?user=u&key=k&config=c");
+        const HttpResult first = f->get("/jogo/carregador.vkm?user=u&key=k&config=c");
         QCOMPARE(first.status, 200);
         QCOMPARE(first.body, v1);
         QCOMPARE(first.header("Last-Modified"), QByteArray("Mon, 05 Jan 2026 10:00:00 GMT"));
 
-        const HttpResult same = f->get("/cliente/carregador.vkm", {{"If-Modified-Since", first.header("Last-Modified")}});
+        const HttpResult same = f->get("/jogo/carregador.vkm", {{"If-Modified-Since", first.header("Last-Modified")}});
         QCOMPARE(same.status, 304);
         QVERIFY(same.body.isEmpty());
 
@@ -132,7 +132,7 @@ private slots:
             const QByteArray v2 = "CWS\x0b" + QByteArray(2000, char(when.date().day()));
             writeFile("carregador.vkm", v2, when);
             const HttpResult changed =
-                f->get("/cliente/carregador.vkm", {{"If-Modified-Since", first.header("Last-Modified")}});
+                f->get("/jogo/carregador.vkm", {{"If-Modified-Since", first.header("Last-Modified")}});
             QCOMPARE(changed.status, 200);
             QCOMPARE(changed.body, v2);
         }
@@ -144,7 +144,7 @@ private slots:
         for (int i = 0; i < big.size(); i += 4096)
             big[i] = char(i / 4096);
         writeFile("grande.bin", big, QDateTime::currentDateTimeUtc());
-        const HttpResult r = f->get("/cliente/grande.bin");
+        const HttpResult r = f->get("/jogo/grande.bin");
         QCOMPARE(r.status, 200);
         QCOMPARE(r.header("Content-Length"), QByteArray::number(big.size()));
         QCOMPARE(QCryptographicHash::hash(r.body, QCryptographicHash::Sha256),
@@ -154,12 +154,12 @@ private slots:
     void filesOutsideTheFolderAreNotServed_data()
     {
         QTest::addColumn<QString>("path");
-        QTest::newRow("parent") << "/cliente/../site.sqlite";
-        QTest::newRow("encoded parent") << "/cliente/%2e%2e/site.sqlite";
-        QTest::newRow("hidden file") << "/cliente/.segredo";
-        QTest::newRow("folder itself") << "/cliente/";
-        QTest::newRow("missing") << "/cliente/nada.vkm";
-        QTest::newRow("link out") << "/cliente/atalho";
+        QTest::newRow("parent") << "/jogo/../site.sqlite";
+        QTest::newRow("encoded parent") << "/jogo/%2e%2e/site.sqlite";
+        QTest::newRow("hidden file") << "/jogo/.segredo";
+        QTest::newRow("folder itself") << "/jogo/";
+        QTest::newRow("missing") << "/jogo/nada.vkm";
+        QTest::newRow("link out") << "/jogo/atalho";
     }
     void filesOutsideTheFolderAreNotServed()
     {
