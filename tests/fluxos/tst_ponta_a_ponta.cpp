@@ -1,0 +1,189 @@
+// The app's controller, headless, against a real demo site on a free loopback port.
+#include "TestRuntime.h"
+#include "app/VornakCelular.h"
+#include "app/screens/JanelaAviso.h"
+#include "app/screens/Tela.h"
+#include "app/screens/TelaAbertura.h"
+#include "core/Site.h"
+#include "runtime/Stage.h"
+#include <QtTest>
+
+namespace {
+class TelaMarcada : public Tela {
+public:
+    TelaMarcada(VornakCelular* app, const QString& nome, const QString& mensagem = {}) : Tela(app), mensagem(mensagem)
+    {
+        setName(nome);
+    }
+    QString mensagem;
+};
+}  // namespace
+
+class TstPontaAPonta : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        rt = std::make_unique<TestRuntime>();
+        agoraSite = 1767225600000;
+        config = SiteConfig::defaults();
+        config.cheapHashing = true;
+        config.tokenSeconds = 600;
+        ligarSite();
+        chaves.clear();
+        lig.telaEntrar = [](VornakCelular& a, const QString& m, const QString&, const QString&) {
+            return new TelaMarcada(&a, "entrar", m);
+        };
+        lig.telaInicio = [](VornakCelular& a) { return new TelaMarcada(&a, "inicio"); };
+        lig.telaPersonagem = [](VornakCelular& a, const Servidor&) { return new TelaMarcada(&a, "personagem"); };
+        lig.iniciarSessao = [this](VornakCelular&, const Servidor&, const QString& chave) { chaves << chave; };
+    }
+    void cleanup()
+    {
+        app.reset();
+        stage.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        site.reset();
+        rt.reset();
+    }
+
+    void firstStartRegisterRestartAndPlay()
+    {
+        abrirApp();
+        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);  // no account yet
+        QCOMPARE(app->servidores.size(), 3);
+        QVERIFY(app->jogadoresOnline > 0);
+
+        bool criada = false;
+        app->criarConta("jogadora", "jogadora@exemplo.com", "senha-forte-1", [&](bool ok, const QString& m) {
+            QVERIFY2(ok, qPrintable(m));
+            criada = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(criada, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
+        QVERIFY(!app->token.isEmpty());
+        QCOMPARE(Dados::contas().first().usuario, QStringLiteral("jogadora"));
+
+        // Restart: the remembered account logs in by itself.
+        app.reset();
+        stage.reset();
+        abrirApp();
+        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
+        QCOMPARE(app->usuario, QStringLiteral("jogadora"));
+
+        // No character yet: "Jogar" leads to character creation, which then plays.
+        app->jogar(app->servidores.first());
+        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("personagem"), 15000);
+        bool feito = false;
+        app->criarPersonagem(app->servidores.first(), "Trovao", false, [&](bool ok, const QString& m) {
+            QVERIFY2(ok, qPrintable(m));
+            feito = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(feito, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(chaves.size(), 1, 15000);
+        QVERIFY(!chaves.first().isEmpty());
+        QCOMPARE(app->personagemApelido, QStringLiteral("Trovao"));
+    }
+
+    void wrongPasswordGivesTheSitesWords()
+    {
+        abrirApp();
+        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);
+        QString msg;
+        app->entrarConta("demo", "errada123", true, [&](bool ok, const QString& m) {
+            QVERIFY(!ok);
+            msg = m;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(!msg.isEmpty(), 15000);
+        QCOMPARE(msg, QStringLiteral("Usuário ou senha incorretos. Confira e tente de novo."));
+        QVERIFY(Dados::contas().isEmpty());
+    }
+
+    void expiredTokenIsRenewedOnce()
+    {
+        abrirApp();
+        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);
+        entrar("demo", "demo1234");
+        const QString antigo = app->token;
+        agoraSite += 3600 * 1000;  // past the token's lifetime on the site
+        app->jogar(app->servidores.first());  // the demo account has a character on server 1
+        QTRY_COMPARE_WITH_TIMEOUT(chaves.size(), 1, 15000);
+        QVERIFY(app->token != antigo);
+    }
+
+    void siteDownThenBack()
+    {
+        const quint16 porta = site->port();
+        site->stop();
+        abrirApp();
+        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->situacao(), QStringLiteral("erro"), 35000);
+        QVERIFY(!app->abertura()->textoPasso().isEmpty());
+        // Still usable: the site comes back on the same port and "Tentar de novo" gets through.
+        ligarSite(porta);
+        app->abertura()->aoTentar();
+        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);
+    }
+
+    void oldAppGetsTheUpdateAlert()
+    {
+        config.minVersion = Api::VERSAO_APP + 1;
+        site->stop();
+        ligarSite();
+        abrirApp();
+        QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 15000);
+        auto* alerta = qobject_cast<JanelaAviso*>(app->janelas().first());
+        QVERIFY(alerta);
+        QCOMPARE(alerta->titulo(), QStringLiteral("Atualização necessária"));
+        QVERIFY(!alerta->fechavel());
+    }
+
+private:
+    void ligarSite(quint16 porta = 0)
+    {
+        site = std::make_unique<Site>();
+        SiteOptions o;
+        o.port = porta;
+        o.dataDir = rt->path(QStringLiteral("site"));
+        o.config = config;
+        o.now = [this] { return agoraSite + rt->clock.now(); };
+        o.log = [](const QString&) {};
+        QString erro;
+        QVERIFY2(site->start(o, erro), qPrintable(erro));
+        Api::usarBase(site->baseUrl());
+    }
+    void abrirApp()
+    {
+        stage = std::make_unique<Stage>(QSize(2340, 1080));
+        app = std::make_unique<VornakCelular>(*stage, lig);
+        // The launch flow's own waits (450, 200 and 520 ms) pass on the manual clock.
+        for (int i = 0; i < 3; ++i) {
+            rt->clock.advance(600);
+            QTest::qWait(50);
+        }
+    }
+    void entrar(const QString& u, const QString& s)
+    {
+        bool ok = false;
+        app->entrarConta(u, s, true, [&](bool o, const QString&) { ok = o; });
+        QTRY_VERIFY_WITH_TIMEOUT(ok, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
+    }
+    QString nomeTela()
+    {
+        // Lets delayed launch steps run while the test waits on the network.
+        rt->clock.advance(100);
+        return app->telaAtual() ? app->telaAtual()->name() : QString();
+    }
+
+    std::unique_ptr<TestRuntime> rt;
+    std::unique_ptr<Site> site;
+    std::unique_ptr<Stage> stage;
+    std::unique_ptr<VornakCelular> app;
+    SiteConfig config;
+    qint64 agoraSite = 0;
+    Ligacoes lig;
+    QStringList chaves;
+};
+
+QTEST_MAIN(TstPontaAPonta)
+#include "tst_ponta_a_ponta.moc"
