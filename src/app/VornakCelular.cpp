@@ -56,6 +56,7 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
     raiz_ = new Node;
     raiz_->setName(QStringLiteral("vornak"));
     fundo_ = new Fundo;
+    fundo_->setAlpha(0);  // fades in with the first screen
     raiz_->addChild(fundo_);
     camadaTelas_ = raiz_->addChild(new Node);
     molduraJogo_ = new Shape;
@@ -104,6 +105,7 @@ void VornakCelular::encerrar()
     encerrado_ = true;
     quadro_.cancel();
     inicio_.cancel();
+    fundoPendente_.cancel();
     vida_.reset();
     for (Handle& h : passos_)
         h.cancel();
@@ -142,12 +144,26 @@ void VornakCelular::trocarTela(Tela* nova)
     telaAtual_ = nova;
     if (!nova)
         return;
+    const bool fundoInvisivel = !fundo_->isVisible() || fundo_->alpha() <= 0;
     if (!fundo_->isVisible() || fundo_->alpha() < 1) {
         fundo_->setVisible(true);
         Animacao::para(fundo_, 0.3, {{QStringLiteral("alpha"), 1}});
     }
-    fundo_->montar(larguraTela_, alturaTela_, nova->estiloFundo());
-    fundo_->ligar();
+    fundoPendente_.cancel();
+    const QString estilo = nova->estiloFundo();
+    auto montarFundo = [this, estilo] {
+        fundo_->montar(larguraTela_, alturaTela_, estilo);
+        fundo_->ligar();
+    };
+    // A backdrop that is not showing yet is composed on the next frame tick, so the first frame comes sooner.
+    if (fundoInvisivel) {
+        fundoPendente_ = Runtime::clock().onFrame([this, montarFundo] {
+            fundoPendente_.cancel();
+            montarFundo();
+        });
+    } else {
+        montarFundo();
+    }
     nova->montar(seguro_.width(), seguro_.height());
     nova->setAlpha(0);
     camadaTelas_->addChild(nova);

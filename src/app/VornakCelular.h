@@ -155,7 +155,7 @@ private:
     int quadrosRemedir_ = 0;
     qint64 ultimoToque_ = 0;
     Pulsos pulsos_;
-    Handle quadro_, inicio_;
+    Handle quadro_, inicio_, fundoPendente_;
     int teclaId_ = 0, resizeId_ = 0, focoId_ = 0, toqueId_ = 0;
     bool encerrado_ = false;
     // Wraps a late callback (network answer, delayed step) so it does nothing once the controller ended.

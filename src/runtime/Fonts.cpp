@@ -1,12 +1,15 @@
 #include "runtime/Fonts.h"
+#include <QFile>
 #include <QFontDatabase>
 #include <QHash>
 #include <cmath>
 
 namespace {
 struct Family {
-    QString real;  // family name inside the font file
+    QString resource;  // embedded file, loaded on first use
+    QString real;      // family name inside the font file; empty until loaded
     int weight = 400;
+    bool tried = false;
 };
 struct Registry {
     QHash<QString, Family> families;
@@ -21,13 +24,29 @@ Registry& registry()
 
 bool Fonts::registerFamily(const QString& name, const QString& resource, int weight)
 {
-    const int id = QFontDatabase::addApplicationFont(resource);
-    const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-    if (names.isEmpty())
+    // Parsing a font file is the costliest part of start-up: each is read when a text first asks for it.
+    if (!QFile::exists(resource))
         return false;
-    registry().families.insert(name, Family{names.first(), weight});
+    registry().families.insert(name, Family{resource, QString(), weight, false});
     return true;
 }
+
+namespace {
+const Family* loaded(Registry& r, const QString& name)
+{
+    auto it = r.families.find(name);
+    if (it == r.families.end())
+        return nullptr;
+    if (!it->tried) {
+        it->tried = true;
+        const int id = QFontDatabase::addApplicationFont(it->resource);
+        const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+        if (!names.isEmpty())
+            it->real = names.first();
+    }
+    return it->real.isEmpty() ? nullptr : &*it;
+}
+}  // namespace
 
 void Fonts::setDefaultFamily(const QString& name) { registry().fallback = name; }
 QString Fonts::defaultFamily() { return registry().fallback; }
@@ -35,14 +54,14 @@ bool Fonts::has(const QString& name) { return registry().families.contains(name)
 
 QFont Fonts::font(const QString& name, double pixels)
 {
-    const Registry& r = registry();
-    auto it = r.families.constFind(name.isEmpty() ? r.fallback : name);
-    if (it == r.families.cend())
-        it = r.families.constFind(r.fallback);
+    Registry& r = registry();
+    const Family* fam = loaded(r, name.isEmpty() ? r.fallback : name);
+    if (!fam)
+        fam = loaded(r, r.fallback);
     QFont f;
-    if (it != r.families.cend()) {
-        f.setFamily(it->real);
-        f.setWeight(QFont::Weight(it->weight));
+    if (fam) {
+        f.setFamily(fam->real);
+        f.setWeight(QFont::Weight(fam->weight));
     } else if (!name.isEmpty()) {
         f.setFamily(name);
     }
