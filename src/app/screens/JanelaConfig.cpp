@@ -48,7 +48,7 @@ double larguraSegmentos(const QStringList& rotulos)
         maior = qMax(maior, t->textWidth() / M::u());
         delete t;
     }
-    return std::ceil(rotulos.size() * (maior + 24) + 6);
+    return std::ceil(rotulos.size() * (maior + 20) + 6);
 }
 }  // namespace
 
@@ -114,7 +114,7 @@ void JanelaConfig::montarCartao(double largura, double altura)
 
     // The rows, then the version line, in one body that scrolls when too tall.
     auto* corpo = new Node;
-    const double vaoLinha = M::px(apertada_ ? 10 : 15);
+    const double vaoLinha = M::px(apertada_ ? 8 : 12);
     double y = 0;
     for (int i = 0; i < LINHAS; ++i) {
         const Opcao& op = opcao(i);
@@ -188,15 +188,28 @@ void JanelaConfig::montarCartao(double largura, double altura)
     versao_ = versao;
 
     // As tall as the content, at most the window's height less 20 dp; the body scrolls past that.
-    const double yCorpo = cabecalho + M::px(apertada_ ? 4 : 8);
+    const double yCorpo = cabecalho + M::px(4);
     const double alturaMax = qMax(yCorpo + 2 * pad + M::px(40), altura - M::px(20));
     const double inteira = yCorpo + y + 2 * pad;
     const double h = std::round(qMin(inteira, alturaMax));
     if (inteira > h) {
         // The scroller spans the card's inner width so drags start anywhere on it.
         const double visivel = h - yCorpo - 2 * pad;
+        // Room below the last line, and a fade at the bottom edge that tells there is more.
+        const double fade = M::px(16);
+        auto* fim = new Shape(corpo);
+        fim->setInteractive(false);
+        fim->beginFill(Qt::black, 0);
+        fim->drawRect(0, y, 1, fade);
+        fim->endFill();
         auto* r = new Rolagem(corpo, std::round(cw + pad / 2), visivel, m);
         r->setPos(0, std::round(yCorpo));
+        auto* sombra = new Shape(m);
+        sombra->setInteractive(false);
+        sombra->beginGradientFill(Gradient::linear({0, 0}, {0, fade}, {{0, M::cor(M::CARTAO, 0)}, {1, M::cor(M::CARTAO, 0.94)}}));
+        sombra->drawRect(0, 0, cw, fade);
+        sombra->endFill();
+        sombra->setPos(0, std::round(yCorpo + visivel - fade));
         corpo->setY(-qMin(rolado_, r->excesso()));
         rolagem_ = r;
     } else {
