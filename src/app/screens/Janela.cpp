@@ -25,9 +25,8 @@ Janela::Janela()
     setName(QStringLiteral("janela"));
     escuro_ = new Shape(this);
     escuro_->setAlpha(0);
-    // The backdrop keeps every touch from reaching what lies below.
-    for (PointerType t : {PointerType::Down, PointerType::Up, PointerType::Move, PointerType::Wheel})
-        escuro_->on(t, [](PointerEvent& e) { e.stop(); });
+    // Being hit first, the backdrop keeps touches from the screen below; they
+    // still bubble to the stage, where pressed buttons follow their finger.
     escuro_->on(PointerType::Click, [this](PointerEvent& e) {
         e.stop();
         if (mostrada_ && !fechando_)
