@@ -5,6 +5,7 @@
 #include "runtime/Stage.h"
 #include "ui/Rolagem.h"
 #include <QCoreApplication>
+#include <functional>
 #include <memory>
 
 // The controller on a stage of the given size at density 1 (so 1 dp is
@@ -14,8 +15,12 @@ struct Cena {
     std::unique_ptr<Stage> stage;
     std::unique_ptr<VornakCelular> app;
 
-    explicit Cena(QSize tamanho = QSize(1280, 720), Ligacoes lig = {})
+    // `antes` runs in the private storage folder before the controller loads the settings.
+    explicit Cena(QSize tamanho = QSize(1280, 720), std::function<void(const QString& pasta)> antes = {},
+                  Ligacoes lig = {})
     {
+        if (antes)
+            antes(rt.dir.path());
         Medidas::reiniciar();
         Rolagem::setArrastou(false);
         rt.clock.setFrameRate(60);

@@ -106,6 +106,7 @@ void JanelaConfig::montarCartao(double largura, double altura)
     const double cabecalho = qMax<double>(fecharBotao->altura(), titulo->textHeight());
     Texto::em(titulo, 0, (cabecalho - titulo->textHeight()) / 2);
     fecharBotao->setPos(cw - fecharBotao->larguraPx() + M::px(6), std::round((cabecalho - fecharBotao->altura()) / 2));
+    fechar_ = fecharBotao;
     QPointer<JanelaConfig> eu(this);
     fecharBotao->aoTocar = [eu] {
         if (eu)

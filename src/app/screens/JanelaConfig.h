@@ -1,6 +1,7 @@
 #pragma once
 #include "app/screens/Janela.h"
 
+#include "ui/Botao.h"
 #include "ui/Controle.h"
 #include "ui/Rolagem.h"
 class VornakCelular;
@@ -21,6 +22,7 @@ public:
     // The control of a row in the last layout.
     Controle* controle(Linha linha) const;
     Rolagem* rolagem() const { return rolagem_; }
+    Botao* botaoFechar() const { return fechar_; }
     QString textoVersao() const;
     bool apertada() const { return apertada_; }
 
@@ -36,6 +38,7 @@ private:
     QPointer<Controle> controles_[LINHAS];
     QPointer<Rolagem> rolagem_;
     QPointer<Node> versao_;
+    QPointer<Botao> fechar_;
     double rolado_ = 0;  // scroll offset kept across layouts
     bool apertada_ = false;
 };
