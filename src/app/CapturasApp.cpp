@@ -2,7 +2,6 @@
 #include "app/Medidas.h"
 #include "app/VornakCelular.h"
 #include "data/Dados.h"
-#include "app/screens/TelaAbertura.h"
 #include <memory>
 #include "runtime/Node.h"
 #include "runtime/Shape.h"
@@ -94,27 +93,5 @@ void registrarCapturasApp(Capturas& c)
                     QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
                     ctx.palco.root()->addChildAt(palcoDeTeste(), 0);
                     app->modoJogo(true);
-                });
-    c.adicionar(QStringLiteral("abertura"), QStringLiteral("opening screen (arg passo=TEXT, porcento=N, erro=TEXT)"),
-                [](CapturaContexto& ctx) {
-                    // The controller lives as long as the stage it draws on.
-                    Ligacoes lig;
-                    lig.iniciarAbertura = [](VornakCelular&) {};  // no site: the steps come from the arguments
-                    auto* app = new VornakCelular(ctx.palco, lig);
-                    QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
-                    QString passo, erro;
-                    double porcento = 0;
-                    for (const QString& a : ctx.argumentos) {
-                        if (a.startsWith(QLatin1String("passo=")))
-                            passo = a.mid(6);
-                        else if (a.startsWith(QLatin1String("porcento=")))
-                            porcento = a.mid(9).toDouble();
-                        else if (a.startsWith(QLatin1String("erro=")))
-                            erro = a.mid(5);
-                    }
-                    if (!passo.isEmpty())
-                        app->abertura()->passo(passo, porcento);
-                    if (!erro.isEmpty())
-                        app->abertura()->erro(erro);
                 });
 }

@@ -1,6 +1,7 @@
 #include "app/screens/Tela.h"
 #include "app/Medidas.h"
-#include "runtime/Text.h"
+#include "ui/Rotulo.h"
+#include "ui/Texto.h"
 #include "ui/Animacao.h"
 #include <QDate>
 #include <cmath>
@@ -35,11 +36,8 @@ void Tela::subir(Node* item, double atraso, double distancia, double duracao)
 
 void Tela::direitos(double largura, double altura)
 {
-    auto* t = new Text;
-    t->setFont(QString::fromLatin1(Medidas::INTER), Medidas::px(10));
-    t->setColor(Medidas::cor(Medidas::APAGADO_2));
-    t->setText(QStringLiteral("© %1 Vornak · todos os direitos reservados").arg(QDate::currentDate().year()));
-    const double w = t->textWidth(), h = t->textHeight();
+    Rotulo* t = linhaDireitos();
+    const double w = t->larguraCaixa(), h = t->alturaCaixa();
     const double y = altura - h - Medidas::px(6);
     const double xs[] = {double(Medidas::px(12)), (largura - w) / 2, largura - w - Medidas::px(12)};
     for (double x : xs) {
@@ -58,6 +56,12 @@ void Tela::direitos(double largura, double altura)
         }
     }
     delete t;
+}
+
+Rotulo* Tela::linhaDireitos()
+{
+    return Texto::criar(QStringLiteral("© %1 Vornak · todos os direitos reservados").arg(QDate::currentDate().year()),
+                        10.5, Medidas::cor(Medidas::APAGADO_2), QString::fromLatin1(Medidas::INTER));
 }
 
 Node* Tela::grupo(const QList<Node*>& itens)

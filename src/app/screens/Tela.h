@@ -32,6 +32,8 @@ protected:
     void direitos(double largura, double altura);
     // A new container holding the items in this order.
     static Node* grupo(const QList<Node*>& itens);
+    // The rights notice as a small muted label, not placed.
+    static class Rotulo* linhaDireitos();
 
 private:
     VornakCelular* app_;

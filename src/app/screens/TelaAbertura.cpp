@@ -1,69 +1,328 @@
 #include "app/screens/TelaAbertura.h"
 #include "app/Medidas.h"
+#include "app/VornakCelular.h"
+#include "runtime/Picture.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
-#include "runtime/Text.h"
+#include "ui/Animacao.h"
+#include "ui/Botao.h"
+#include "ui/Desenho.h"
+#include "ui/Imagens.h"
+#include "ui/Rotulo.h"
+#include "ui/Texto.h"
+#include <cmath>
+
+namespace {
+using M = Medidas;
+const double PI = 3.14159265358979323846;
+
+constexpr double ALTURA_BARRA = 104;  // dp
+constexpr double MARGEM_BARRA = 28;
+constexpr double ICONE = 18;
+
+QString fonte(const char* f) { return QString::fromLatin1(f); }
+}  // namespace
 
 TelaAbertura::TelaAbertura(VornakCelular* app) : Tela(app)
 {
     setEstiloFundo(QStringLiteral("abertura"));
 }
 
+TelaAbertura::~TelaAbertura() { quadro_.cancel(); }
+
 void TelaAbertura::passo(const QString& texto, double porcento)
 {
     textoPasso_ = texto;
-    alvo_ = qMax(alvo_, qMin(100.0, porcento));
+    if (!std::isnan(porcento))
+        alvo_ = qMax(alvo_, qMin(100.0, porcento));
     situacao_.clear();
-    if (larguraPx() > 0)
-        montar(larguraPx(), alturaPx());
+    atualizarEstado();
 }
 
 void TelaAbertura::pronto(const QString& texto)
 {
     passo(texto, 100);
     situacao_ = QStringLiteral("ok");
-    if (larguraPx() > 0)
-        montar(larguraPx(), alturaPx());
+    atualizarEstado();
 }
 
 void TelaAbertura::erro(const QString& texto)
 {
     textoPasso_ = texto;
     situacao_ = QStringLiteral("erro");
-    if (larguraPx() > 0)
-        montar(larguraPx(), alturaPx());
+    atualizarEstado();
 }
 
 void TelaAbertura::montar(int w, int h)
 {
     Tela::montar(w, h);
-    auto* marca = new Text(this);
-    marca->setFont(QString::fromLatin1(Medidas::CINZEL_900), p(46));
-    marca->setColor(Medidas::cor(Medidas::OURO));
-    marca->setText(QStringLiteral("VORNAK"));
-    marca->setPos((w - marca->textWidth()) / 2, h * 0.36 - marca->textHeight() / 2);
-    marca->setFilters({Filter::glow(Medidas::cor(Medidas::OURO), 0.45, p(14), p(14), 1.2)});
+    iconeMostrado_.clear();
+    const double barraH = p(ALTURA_BARRA);
+    const double superior = qMax(0.0, h - barraH);
 
-    const double barraW = qMin<double>(w - p(48), p(420));
-    const double y = h - p(64);
-    auto* status = new Text(this);
-    status->setFont(QString::fromLatin1(Medidas::INTER_500), p(13));
-    status->setColor(Medidas::cor(situacao_ == QLatin1String("erro") ? Medidas::ERRO_TEXTO : Medidas::TEXTO_2));
-    status->setText(textoPasso_);
-    status->setPos((w - status->textWidth()) / 2, y - status->textHeight() - p(8));
+    // Upper part: the brand with its breathing glow, the tagline under it.
+    const double marcaH = std::round(qMin<double>(p(150), 0.52 * superior));
+    Picture* figura = Imagens::altura(QStringLiteral("marca"), marcaH);
+    const double marcaW = figura ? figura->width() : 0;
+    Rotulo* slogan = Texto::criar(QStringLiteral("Batalhas de tanque por turnos"), 15, M::cor(M::TEXTO_2),
+                                  fonte(M::INTER_500), QStringLiteral("left"), 0, 0.6);
+    const double vao = p(14);
+    const double bloco = marcaH + vao + slogan->textHeight();
+    const double topo = std::round((superior - bloco) / 2);
 
-    auto* trilho = new Shape(this);
-    trilho->beginFill(Medidas::cor(Medidas::LINHA), Medidas::LINHA_ALFA);
-    trilho->drawRoundRect(0, 0, barraW, p(6), p(3));
-    trilho->setPos((w - barraW) / 2, y);
-    auto* cheio = new Shape(trilho);
-    cheio->beginFill(Medidas::cor(situacao_ == QLatin1String("erro") ? Medidas::ERRO : Medidas::OURO));
-    cheio->drawRoundRect(0, 0, qMax<double>(p(6), barraW * alvo_ / 100.0), p(6), p(3));
+    auto* marca = new Node(this);
+    marca->setPos(std::round(w / 2.0), std::round(topo + marcaH / 2));
+    auto* brilho = new Shape(marca);
+    brilho->setInteractive(false);
+    const double rx = qMax(marcaW, marcaH) * 0.75, ry = marcaH * 0.8;
+    brilho->beginGradientFill(Gradient::radial(QRectF(-rx, -ry, 2 * rx, 2 * ry),
+                                               {{0, M::cor(M::OURO, 0.34)}, {0.55, M::cor(M::OURO_2, 0.1)},
+                                                {1, M::cor(M::OURO_2, 0)}}));
+    brilho->drawEllipse(-rx, -ry, 2 * rx, 2 * ry);
+    brilho->endFill();
+    brilho->setBlendAdd(true);
+    if (figura) {
+        marca->addChild(figura);
+        figura->setPos(std::round(-marcaW / 2), std::round(-marcaH / 2));
+    }
+    marca_ = marca;
+    brilhoMarca_ = brilho;
+    addChild(slogan);
+    Texto::em(slogan, (w - slogan->textWidth()) / 2, topo + marcaH + vao);
+    slogan_ = slogan;
+
+    // Bottom bar across the full width.
+    auto* barra = new Node(this);
+    barra->setPos(0, std::round(superior));
+    barra_ = barra;
+    auto* chao = new Shape(barra);
+    chao->beginGradientFill(Gradient::linear({0, 0}, {0, barraH}, {{0, M::cor(M::FUNDO, 0)}, {0.45, M::cor(M::FUNDO, 0.72)},
+                                                                   {1, M::cor(M::FUNDO, 0.9)}}));
+    chao->drawRect(0, 0, w, barraH);
+    chao->endFill();
+    const double mx = p(MARGEM_BARRA);
+    const double cw = qMax(0.0, w - 2 * mx);
+
+    // Status line: state icon, step text, percentage at the right.
+    const double yStatus = p(14);
+    auto* icone = new Node(barra);
+    icone->setPos(mx + p(ICONE) / 2.0, yStatus + p(ICONE) / 2.0);
+    icone_ = icone;
+    porcento_ = Texto::criar(QStringLiteral("0%"), 13, M::cor(M::OURO), fonte(M::INTER_600));
+    barra->addChild(porcento_);
+    status_ = Texto::criar(QString(), 14, M::cor(M::TEXTO), fonte(M::INTER_500));
+    barra->addChild(status_);
+    const double xStatus = mx + p(ICONE) + p(10);
+    Texto::em(status_, xStatus, yStatus + (p(ICONE) - status_->textHeight()) / 2);
+    // Room for "100%" at the right keeps the step text clear of the percentage.
+    Rotulo* cheio = Texto::criar(QStringLiteral("100%"), 13, Qt::white, fonte(M::INTER_600));
+    larguraStatus_ = qMax(0.0, w - mx - cheio->textWidth() - p(12) - xStatus);
+    delete cheio;
+
+    // Progress track, fill and the shine clipped to the fill.
+    trilhoW_ = cw;
+    const double yTrilho = p(44), trilhoH = p(6);
+    auto* trilho = new Shape(barra);
+    Desenho::caixa(*trilho, 0, 0, trilhoW_, trilhoH, trilhoH / 2.0, M::cor(M::LINHA), 1);
+    Desenho::borda(*trilho, 0, 0, trilhoW_, trilhoH, trilhoH / 2.0, M::linha(), M::cor(M::LINHA_BORDA), 0.2);
+    trilho->setPos(mx, yTrilho);
+    preenchimento_ = new Shape(trilho);
+    auto* faixa = new Node(trilho);
+    faixa->setInteractive(false);
+    faixaBrilho_ = faixa;
+    auto* banda = new Shape(faixa);
+    const double bw = qMax<double>(p(40), 0.18 * trilhoW_);
+    QColor b0 = Qt::white, b1 = Qt::white;
+    b0.setAlphaF(0);
+    b1.setAlphaF(0.6f);
+    banda->beginGradientFill(Gradient::linear({0, 0}, {bw, 0}, {{0, b0}, {0.5, b1}, {1, b0}}));
+    banda->drawRect(0, 0, bw, trilhoH);
+    banda->endFill();
+    banda->setBlendAdd(true);
+    banda->setX(-bw);
+    banda_ = banda;
+
+    // Info row, or the error row in its place.
+    const double yInfo = p(70);
+    auto* info = new Node(barra);
+    Rotulo* versao = Texto::criar(QStringLiteral("Vornak 5.5 · app ") + VornakCelular::versao(), 11.5,
+                                  M::cor(M::APAGADO_2), fonte(M::INTER_500));
+    info->addChild(versao);
+    Texto::em(versao, mx, yInfo);
+    Rotulo* direitos = linhaDireitos();
+    info->addChild(direitos);
+    Texto::em(direitos, w - mx - direitos->textWidth(), yInfo + (versao->textHeight() - direitos->textHeight()) / 2);
+    // Too narrow for both: the rights notice gives way.
+    if (direitos->x() < versao->x() + versao->larguraCaixa() + p(12))
+        direitos->setVisible(false);
+    linhaInfo_ = info;
+
+    auto* linhaErro = new Node(barra);
+    auto* tentar = new Botao(QStringLiteral("ouro"), QStringLiteral("Tentar de novo"), 0, 36, QString(),
+                             QStringLiteral("dir"), 14, linhaErro);
+    auto* sair = new Botao(QStringLiteral("normal"), QStringLiteral("Sair"), 0, 36, QString(), QStringLiteral("dir"),
+                           14, linhaErro);
+    const double yBotoes = p(60);
+    tentar->setPos(w - mx - tentar->larguraPx(), yBotoes);
+    sair->setPos(tentar->x() - p(10) - sair->larguraPx(), yBotoes);
+    QPointer<TelaAbertura> eu(this);
+    tentar->aoTocar = [eu] {
+        if (eu && !eu->fechada() && eu->aoTentar)
+            Runtime::guard(eu->aoTentar);
+    };
+    sair->aoTocar = [eu] {
+        if (eu && !eu->fechada() && eu->aoSairApp)
+            Runtime::guard(eu->aoSairApp);
+    };
+    tentar_ = tentar;
+    sair_ = sair;
+    linhaErro_ = linhaErro;
+
+    atualizarEstado();
+    if (!fechada() && !quadro_.active())
+        quadro_ = Runtime::clock().onFrame([this] { aoQuadro(); });
+}
+
+void TelaAbertura::entrar()
+{
+    if (marca_) {
+        marca_->setAlpha(0);
+        marca_->setScaleXY(0.86, 0.86);
+        Animacao::para(marca_, 0.55, {{QStringLiteral("alpha"), 1}, {QStringLiteral("scaleX"), 1}, {QStringLiteral("scaleY"), 1}});
+    }
+    subir(slogan_, 0.18);
+    subir(barra_, 0.3);
 }
 
 void TelaAbertura::fechar()
 {
+    quadro_.cancel();
     aoTentar = nullptr;
     aoSairApp = nullptr;
     Tela::fechar();
 }
+
+void TelaAbertura::mostrarStatus()
+{
+    if (!status_)
+        return;
+    // A long message is cut with an ellipsis rather than running under the percentage.
+    QString t = textoPasso_;
+    Texto::mudar(status_, t);
+    while (status_->textWidth() > larguraStatus_ && t.size() > 1) {
+        t.chop(2);
+        t = t.trimmed();
+        status_->setText(t + QStringLiteral("…"));
+    }
+    status_->texto()->setColor(M::cor(situacao_ == QLatin1String("erro") ? M::ERRO_TEXTO : M::TEXTO));
+}
+
+void TelaAbertura::atualizarEstado()
+{
+    if (!barra_)
+        return;
+    const bool erro = situacao_ == QLatin1String("erro");
+    const bool ok = situacao_ == QLatin1String("ok");
+    const QString estado = erro ? QStringLiteral("erro") : ok ? QStringLiteral("ok") : QStringLiteral("girando");
+    if (icone_ && estado != iconeMostrado_) {
+        iconeMostrado_ = estado;
+        Animacao::parar(icone_);
+        icone_->destroyChildren();
+        icone_->setRotation(0);
+        icone_->setScaleXY(1, 1);
+        const double tam = p(ICONE);
+        if (ok || erro) {
+            Shape* s = Desenho::icone(ok ? QStringLiteral("check") : QStringLiteral("alerta"), tam,
+                                      M::cor(ok ? M::OK : M::ERRO), 2.2);
+            icone_->addChild(s);
+            s->setPos(-tam / 2, -tam / 2);
+            if (ok) {
+                icone_->setScaleXY(0.2, 0.2);
+                OpcoesAnimacao o;
+                o.curva = QStringLiteral("volta");
+                Animacao::para(icone_, 0.4, {{QStringLiteral("scaleX"), 1}, {QStringLiteral("scaleY"), 1}}, o);
+            }
+        } else {
+            icone_->addChild(Desenho::girador(tam / 2 - M::pxf(1), M::cor(M::OURO), M::cor(M::TEXTO), M::pxf(2.2)));
+        }
+    }
+    mostrarStatus();
+    if (linhaErro_)
+        linhaErro_->setVisible(erro);
+    if (linhaInfo_)
+        linhaInfo_->setVisible(!erro);
+    if (faixaBrilho_)
+        faixaBrilho_->setVisible(situacao_.isEmpty());
+    desenharProgresso();
+}
+
+void TelaAbertura::desenharProgresso()
+{
+    if (!preenchimento_)
+        return;
+    const double trilhoH = p(6);
+    const double fw = std::round(trilhoW_ * mostrado_ / 100.0);
+    preenchimento_->clear();
+    if (fw > 0) {
+        if (situacao_ == QLatin1String("ok"))
+            Desenho::caixa(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0, M::cor(M::OK));
+        else if (situacao_ == QLatin1String("erro"))
+            Desenho::caixa(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0, M::cor(M::ERRO));
+        else
+            Desenho::caixaDegrade(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0,
+                                  {M::cor(M::OURO_2), M::cor(M::OURO), M::cor(M::OURO_CLARO)}, {1, 1, 1}, {0, 150, 255}, 0);
+    }
+    if (faixaBrilho_) {
+        QPainterPath clip;
+        clip.addRoundedRect(0, 0, qMax(0.0, fw), trilhoH, trilhoH / 2.0, trilhoH / 2.0);
+        faixaBrilho_->setMask(fw > 0 ? clip : QPainterPath());
+        if (fw <= 0)
+            faixaBrilho_->setVisible(false);
+        else
+            faixaBrilho_->setVisible(situacao_.isEmpty());
+    }
+    if (porcento_) {
+        Texto::mudar(porcento_, textoPorcento());
+        Texto::em(porcento_, larguraPx() - p(MARGEM_BARRA) - porcento_->textWidth(),
+                  p(14) + (p(ICONE) - porcento_->textHeight()) / 2);
+        porcento_->texto()->setColor(M::cor(situacao_ == QLatin1String("erro") ? M::ERRO_TEXTO : M::OURO));
+    }
+}
+
+void TelaAbertura::aoQuadro()
+{
+    if (fechada())
+        return;
+    const double t = double(Runtime::clock().now());
+    if (icone_ && iconeMostrado_ == QLatin1String("girando"))
+        icone_->setRotation(std::fmod(t, 800.0) / 800.0 * 360.0);
+    if (brilhoMarca_) {
+        const double k = 0.5 - std::cos(2 * PI * t / 3200.0) / 2;
+        brilhoMarca_->setAlpha(0.55 + 0.45 * k);
+        brilhoMarca_->setScaleXY(0.92 + 0.12 * k, 0.92 + 0.12 * k);
+    }
+    if (mostrado_ < alvo_) {
+        mostrado_ = qMin(alvo_, mostrado_ + qMax(0.4, (alvo_ - mostrado_) * 0.16));
+        desenharProgresso();
+    }
+    if (banda_ && faixaBrilho_ && faixaBrilho_->isVisible()) {
+        const double fw = trilhoW_ * mostrado_ / 100.0;
+        const double bw = banda_->width();
+        const double k = Animacao::curva(QStringLiteral("senoide"), std::fmod(t, 1300.0) / 1300.0);
+        banda_->setX(-bw + (fw + bw) * k);
+    }
+}
+
+QString TelaAbertura::textoPorcento() const
+{
+    return QString::number(qint64(std::floor(mostrado_ + 0.5))) + QLatin1Char('%');
+}
+
+double TelaAbertura::larguraPreenchimento() const
+{
+    return preenchimento_ ? preenchimento_->boundsInParent().width() : 0;
+}
+
+bool TelaAbertura::linhaErroVisivel() const { return linhaErro_ && linhaErro_->isVisible(); }
+
+bool TelaAbertura::brilhoVisivel() const { return faixaBrilho_ && faixaBrilho_->isVisible(); }

@@ -1,16 +1,21 @@
 #pragma once
 #include "app/screens/Tela.h"
+#include "runtime/Clock.h"
+#include <QPointer>
 #include <functional>
 
-class Shape;
-class Text;
+#include "ui/Botao.h"
+#include "ui/Rotulo.h"
+#include "runtime/Shape.h"
 
 // The first screen: the brand, a status line and a progress bar that the
-// launch flow drives step by step.
+// launch flow drives step by step, turning into an error bar with "Sair"
+// and "Tentar de novo" when a step fails.
 class TelaAbertura : public Tela {
     Q_OBJECT
 public:
     explicit TelaAbertura(VornakCelular* app);
+    ~TelaAbertura() override;
 
     std::function<void()> aoTentar;
     std::function<void()> aoSairApp;
@@ -20,13 +25,40 @@ public:
     void pronto(const QString& texto = QStringLiteral("Pronto"));
     QString textoPasso() const { return textoPasso_; }
     double alvoPorcento() const { return alvo_; }
+    double porcentoMostrado() const { return mostrado_; }
     QString situacao() const { return situacao_; }
+    bool chegou() const { return mostrado_ >= alvo_ - 0.5; }
 
     void montar(int largura, int altura) override;
+    void entrar() override;
     void fechar() override;
 
+    // What the bar shows, for layout code and tests.
+    QString textoPorcento() const;
+    double larguraTrilho() const { return trilhoW_; }
+    double larguraPreenchimento() const;
+    bool linhaErroVisivel() const;
+    bool brilhoVisivel() const;
+    Botao* botaoSair() const { return sair_; }
+    Botao* botaoTentar() const { return tentar_; }
+    Node* barra() const { return barra_; }
+
 private:
+    void atualizarEstado();
+    void desenharProgresso();
+    void aoQuadro();
+    void mostrarStatus();
+
     QString textoPasso_ = QStringLiteral("Iniciando…");
     double alvo_ = 0;
+    double mostrado_ = 0;
     QString situacao_;
+    QString iconeMostrado_;
+    double trilhoW_ = 0;
+    double larguraStatus_ = 0;
+    Handle quadro_;
+    QPointer<Node> marca_, brilhoMarca_, slogan_, barra_, icone_, linhaInfo_, linhaErro_, faixaBrilho_, banda_;
+    QPointer<Rotulo> status_, porcento_;
+    QPointer<Shape> preenchimento_;
+    QPointer<Botao> sair_, tentar_;
 };

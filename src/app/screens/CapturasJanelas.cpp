@@ -1,0 +1,90 @@
+#include "app/screens/CapturasJanelas.h"
+#include "app/Capturas.h"
+#include "app/VornakCelular.h"
+#include "app/screens/Janela.h"
+#include "app/screens/JanelaConfig.h"
+#include "app/screens/TelaAbertura.h"
+#include "runtime/Stage.h"
+
+namespace {
+QString argumento(const CapturaContexto& ctx, const QString& chave, const QString& padrao = {})
+{
+    const QString prefixo = chave + QLatin1Char('=');
+    for (const QString& a : ctx.argumentos) {
+        if (a.startsWith(prefixo))
+            return a.mid(prefixo.size());
+    }
+    return padrao;
+}
+
+// A controller on the capture's stage that never talks to a site; it lives as long as the stage.
+VornakCelular* controlador(CapturaContexto& ctx)
+{
+    Ligacoes lig;
+    lig.iniciarAbertura = [](VornakCelular&) {};
+    lig.abrirConfig = [](VornakCelular& app) { app.abrirJanela(new JanelaConfig(&app)); };
+    auto* app = new VornakCelular(ctx.palco, lig);
+    QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
+    return app;
+}
+
+void abertura(CapturaContexto& ctx)
+{
+    VornakCelular* app = controlador(ctx);
+    TelaAbertura* t = app->abertura();
+    const QString passo = argumento(ctx, QStringLiteral("passo"), QStringLiteral("Consultando os servidores…"));
+    t->passo(passo, argumento(ctx, QStringLiteral("porcento"), QStringLiteral("70")).toDouble());
+    if (argumento(ctx, QStringLiteral("pronto")) == QLatin1String("1"))
+        t->pronto();
+    const QString erro = argumento(ctx, QStringLiteral("erro"));
+    if (!erro.isEmpty())
+        t->erro(erro);
+}
+
+void aviso(CapturaContexto& ctx)
+{
+    VornakCelular* app = controlador(ctx);
+    app->abertura()->erro(QStringLiteral("Atualização necessária"));
+    const QString tipo = argumento(ctx, QStringLiteral("tipo"), QStringLiteral("atualizar"));
+    if (tipo == QLatin1String("jogo")) {
+        app->abrirJanela(Janela::aviso(QStringLiteral("Vornak"), QStringLiteral("Você está no jogo. O que deseja fazer?"),
+                                       {{QStringLiteral("Sair do jogo"), QStringLiteral("normal"), nullptr},
+                                        {QStringLiteral("Configurações"), QStringLiteral("normal"), nullptr},
+                                        {QStringLiteral("Continuar"), QStringLiteral("ouro"), nullptr}}));
+        return;
+    }
+    app->abrirJanela(Janela::aviso(
+        QStringLiteral("Atualização necessária"),
+        QStringLiteral("Saiu uma versão nova do app Vornak. Baixe e instale por cima desta: as suas contas continuam salvas."),
+        {{QStringLiteral("Sair"), QStringLiteral("normal"), nullptr}, {QStringLiteral("Baixar agora"), QStringLiteral("ouro"), nullptr}},
+        QStringLiteral("alerta"), false));
+}
+
+void menuConta(CapturaContexto& ctx)
+{
+    VornakCelular* app = controlador(ctx);
+    app->abertura()->pronto();
+    app->token = QStringLiteral("captura");
+    app->usuario = QStringLiteral("marina.souza");
+    app->nomeExibido = QStringLiteral("Marina Souza");
+    app->personagemApelido = QStringLiteral("Trovoada");
+    app->personagemNivel = 27;
+    app->menuConta(nullptr);
+}
+
+void config(CapturaContexto& ctx)
+{
+    VornakCelular* app = controlador(ctx);
+    app->abertura()->pronto();
+    app->abrirConfig();
+}
+}  // namespace
+
+void registrarCapturasJanelas(Capturas& c)
+{
+    c.adicionar(QStringLiteral("abertura"),
+                QStringLiteral("opening screen (args passo=TEXT, porcento=N, pronto=1, erro=TEXT)"), abertura);
+    c.adicionar(QStringLiteral("aviso"), QStringLiteral("alert over the opening screen (arg tipo=atualizar|jogo)"), aviso);
+    c.adicionar(QStringLiteral("menu-conta"), QStringLiteral("account menu under the top-right corner"), menuConta);
+    c.adicionar(QStringLiteral("config"), QStringLiteral("settings window"), config);
+}

@@ -1,0 +1,248 @@
+#include "app/screens/JanelaConfig.h"
+#include "app/Medidas.h"
+#include "app/VornakCelular.h"
+#include "data/Dados.h"
+#include "net/Api.h"
+#include "runtime/Runtime.h"
+#include "runtime/Shape.h"
+#include "ui/Botao.h"
+#include "ui/Controle.h"
+#include "ui/Controles.h"
+#include "ui/Desenho.h"
+#include "ui/Painel.h"
+#include "ui/Rolagem.h"
+#include "ui/Rotulo.h"
+#include "ui/Texto.h"
+#include <cmath>
+
+namespace {
+using M = Medidas;
+
+struct Opcao {
+    const char* titulo;
+    const char* descricao;
+    QStringList rotulos;  // empty: a switch
+};
+
+const Opcao& opcao(int i)
+{
+    static const Opcao op[] = {
+        {"Som do jogo", "Música e efeitos do jogo.", {}},
+        {"Qualidade gráfica", "Baixa deixa o jogo mais leve em celulares simples.",
+         {QStringLiteral("Baixa"), QStringLiteral("Média"), QStringLiteral("Alta")}},
+        {"Tela do jogo",
+         "Preencher: o jogo ocupa a tela toda. Original: a proporção do jogo, com o fundo do tema nas laterais.",
+         {QStringLiteral("Preencher a tela"), QStringLiteral("Proporção original")}},
+        {"FPS do jogo", "Padrão 30. Mais FPS deixa as batalhas mais rápidas e gasta mais bateria.",
+         {QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("50"), QStringLiteral("60")}},
+    };
+    return op[i];
+}
+
+// Width in dp a segmented choice needs for its widest label.
+double larguraSegmentos(const QStringList& rotulos)
+{
+    double maior = 0;
+    for (const QString& r : rotulos) {
+        Rotulo* t = Texto::criar(r, 14, Qt::white, QString::fromLatin1(M::INTER_600));
+        maior = qMax(maior, t->textWidth() / M::u());
+        delete t;
+    }
+    return std::ceil(rotulos.size() * (maior + 20) + 6);
+}
+}  // namespace
+
+const QStringList& JanelaConfig::QUALIDADES()
+{
+    static const QStringList v = {QStringLiteral("low"), QStringLiteral("medium"), QStringLiteral("high")};
+    return v;
+}
+
+const QStringList& JanelaConfig::TELAS()
+{
+    static const QStringList v = {QStringLiteral("preencher"), QStringLiteral("original")};
+    return v;
+}
+
+const QList<int>& JanelaConfig::FPS()
+{
+    static const QList<int> v = {30, 40, 50, 60};
+    return v;
+}
+
+JanelaConfig::JanelaConfig(VornakCelular* app) : app_(app) { setName(QStringLiteral("config")); }
+
+Controle* JanelaConfig::controle(Linha linha) const
+{
+    return linha >= 0 && linha < LINHAS ? controles_[linha].data() : nullptr;
+}
+
+QString JanelaConfig::textoVersao() const
+{
+    return QStringLiteral("Vornak 5.5 · app ") + VornakCelular::versao() + QStringLiteral(" · ") + Api::host();
+}
+
+void JanelaConfig::montar(double largura, double altura)
+{
+    if (rolagem_ && rolagem_->conteudo())
+        rolado_ = qMax(0.0, -rolagem_->conteudo()->y());
+    Janela::montar(largura, altura);
+}
+
+void JanelaConfig::montarCartao(double largura, double altura)
+{
+    Painel* c = cartao();
+    Node* m = c->miolo();
+    apertada_ = M::alturaDp() < 480;
+    const double w = std::round(qMax<double>(M::px(200), qMin<double>(M::px(560), largura - M::px(28))));
+    const double pad = M::px(apertada_ ? 18 : 22);
+    const double cw = w - 2 * pad;
+
+    // Title and the close button at the top right.
+    Rotulo* titulo = Texto::criar(QStringLiteral("Configurações"), 20, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
+    m->addChild(titulo);
+    auto* fecharBotao = new Botao(QStringLiteral("icone"), QString(), 0, 38, QStringLiteral("x"), QStringLiteral("dir"),
+                                  15, m);
+    const double cabecalho = qMax<double>(fecharBotao->altura(), titulo->textHeight());
+    Texto::em(titulo, 0, (cabecalho - titulo->textHeight()) / 2);
+    fecharBotao->setPos(cw - fecharBotao->larguraPx() + M::px(6), std::round((cabecalho - fecharBotao->altura()) / 2));
+    fechar_ = fecharBotao;
+    QPointer<JanelaConfig> eu(this);
+    fecharBotao->aoTocar = [eu] {
+        if (eu)
+            eu->fechar();
+    };
+
+    // The rows, then the version line, in one body that scrolls when too tall.
+    auto* corpo = new Node;
+    const double vaoLinha = M::px(apertada_ ? 8 : 12);
+    double y = 0;
+    for (int i = 0; i < LINHAS; ++i) {
+        const Opcao& op = opcao(i);
+        const Linha linha = Linha(i);
+        Controle* ctl = nullptr;
+        if (op.rotulos.isEmpty()) {
+            ctl = Controles::chave(Dados::som(), [eu](bool v) {
+                if (eu)
+                    eu->mudou(Som, v);
+            });
+        } else {
+            int atual = 0;
+            if (linha == Qualidade)
+                atual = int(QUALIDADES().indexOf(Dados::qualidade()));
+            else if (linha == TelaJogo)
+                atual = int(TELAS().indexOf(Dados::telaJogo()));
+            else
+                atual = int(FPS().indexOf(Dados::fps()));
+            const double larguraDp = qMin(larguraSegmentos(op.rotulos), cw / M::u());
+            ctl = Controles::segmentos(op.rotulos, qMax(0, atual), larguraDp, [eu, linha](int k) {
+                if (eu)
+                    eu->mudou(linha, k);
+            });
+        }
+        controles_[i] = ctl;
+        const double ctlW = ctl->boundsInParent().width();
+        const double ctlH = ctl->boundsInParent().height();
+        // Beside the text when the text keeps a readable column, else under it.
+        const double colunaTexto = cw - ctlW - M::px(18);
+        const bool lado = colunaTexto >= M::px(170);
+        const double larguraTexto = lado ? colunaTexto : cw;
+
+        if (i > 0) {
+            auto* fio = new Shape(corpo);
+            fio->setInteractive(false);
+            Desenho::caixa(*fio, 0, y, cw, M::linha(), 0, M::cor(M::CARTAO_BORDA), 0.16);
+            y += M::linha();
+        }
+        y += vaoLinha;
+        Rotulo* tt = Texto::criar(QString::fromUtf8(op.titulo), 15, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_600));
+        Rotulo* dd = Texto::criar(QString::fromUtf8(op.descricao), 12.5, M::cor(M::APAGADO), QString::fromLatin1(M::INTER),
+                                  QStringLiteral("left"), 0, 0, 2);
+        dd->setLarguraCaixa(larguraTexto);
+        corpo->addChild(tt);
+        corpo->addChild(dd);
+        const double alturaTexto = tt->textHeight() + M::px(4) + dd->textHeight();
+        if (lado) {
+            const double alturaLinha = qMax(alturaTexto, ctlH);
+            const double yTexto = y + (alturaLinha - alturaTexto) / 2;
+            Texto::em(tt, 0, yTexto);
+            Texto::em(dd, 0, yTexto + tt->textHeight() + M::px(4));
+            corpo->addChild(ctl);
+            ctl->setPos(std::round(cw - ctlW), std::round(y + (alturaLinha - ctlH) / 2));
+            y += alturaLinha;
+        } else {
+            Texto::em(tt, 0, y);
+            Texto::em(dd, 0, y + tt->textHeight() + M::px(4));
+            corpo->addChild(ctl);
+            ctl->setPos(0, std::round(y + alturaTexto + M::px(8)));
+            y += alturaTexto + M::px(8) + ctlH;
+        }
+        y += vaoLinha;
+    }
+    Rotulo* versao = Texto::criar(textoVersao(), 11.5, M::cor(M::APAGADO_2), QString::fromLatin1(M::INTER_500),
+                                  QStringLiteral("left"), 0, 0, 2);
+    versao->setLarguraCaixa(cw);
+    corpo->addChild(versao);
+    y += M::px(6);
+    Texto::em(versao, 0, y);
+    y += versao->textHeight();
+    versao_ = versao;
+
+    // As tall as the content, at most the window's height less 20 dp; the body scrolls past that.
+    const double yCorpo = cabecalho + M::px(4);
+    const double alturaMax = qMax(yCorpo + 2 * pad + M::px(40), altura - M::px(20));
+    const double inteira = yCorpo + y + 2 * pad;
+    const double h = std::round(qMin(inteira, alturaMax));
+    if (inteira > h) {
+        // The scroller spans the card's inner width so drags start anywhere on it.
+        const double visivel = h - yCorpo - 2 * pad;
+        // Room below the last line, and a fade at the bottom edge that tells there is more.
+        const double fade = M::px(16);
+        auto* fim = new Shape(corpo);
+        fim->setInteractive(false);
+        fim->beginFill(Qt::black, 0);
+        fim->drawRect(0, y, 1, fade);
+        fim->endFill();
+        auto* r = new Rolagem(corpo, std::round(cw + pad / 2), visivel, m);
+        r->setPos(0, std::round(yCorpo));
+        auto* sombra = new Shape(m);
+        sombra->setInteractive(false);
+        sombra->beginGradientFill(Gradient::linear({0, 0}, {0, fade}, {{0, M::cor(M::CARTAO, 0)}, {1, M::cor(M::CARTAO, 0.94)}}));
+        sombra->drawRect(0, 0, cw, fade);
+        sombra->endFill();
+        sombra->setPos(0, std::round(yCorpo + visivel - fade));
+        corpo->setY(-qMin(rolado_, r->excesso()));
+        rolagem_ = r;
+    } else {
+        rolagem_ = nullptr;
+        rolado_ = 0;
+        m->addChild(corpo);
+        corpo->setPos(0, std::round(yCorpo));
+    }
+    c->desenhar(w, h, pad, pad);
+    c->setPos(std::round((largura - w) / 2), std::round((altura - h) / 2));
+}
+
+void JanelaConfig::mudou(Linha linha, const QVariant& valor)
+{
+    if (fechando())
+        return;
+    switch (linha) {
+    case Som:
+        Dados::mudarSom(valor.toBool());
+        break;
+    case Qualidade:
+        Dados::mudarQualidade(QUALIDADES().value(valor.toInt(), QUALIDADES().first()));
+        break;
+    case TelaJogo:
+        Dados::mudarTelaJogo(TELAS().value(valor.toInt(), TELAS().first()));
+        break;
+    case Fps:
+        Dados::mudarFps(FPS().value(valor.toInt(), FPS().first()));
+        break;
+    default:
+        return;
+    }
+    if (app_)
+        app_->aplicarConfig();
+}

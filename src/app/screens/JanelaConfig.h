@@ -1,0 +1,44 @@
+#pragma once
+#include "app/screens/Janela.h"
+
+#include "ui/Botao.h"
+#include "ui/Controle.h"
+#include "ui/Rolagem.h"
+class VornakCelular;
+
+// The settings window: game sound, graphics quality, game screen mode and
+// game frame rate. Each change is stored at once and applied through the
+// controller, also while the game runs. Rebuilt from the stored values.
+class JanelaConfig : public Janela {
+    Q_OBJECT
+public:
+    enum Linha { Som, Qualidade, TelaJogo, Fps, LINHAS };
+
+    explicit JanelaConfig(VornakCelular* app);
+
+    void montar(double largura, double altura) override;
+    void montarCartao(double largura, double altura) override;
+
+    // The control of a row in the last layout.
+    Controle* controle(Linha linha) const;
+    Rolagem* rolagem() const { return rolagem_; }
+    Botao* botaoFechar() const { return fechar_; }
+    QString textoVersao() const;
+    bool apertada() const { return apertada_; }
+
+    // Choices of the segmented rows and their stored values.
+    static const QStringList& QUALIDADES();
+    static const QStringList& TELAS();
+    static const QList<int>& FPS();
+
+private:
+    void mudou(Linha linha, const QVariant& valor);
+
+    VornakCelular* app_;
+    QPointer<Controle> controles_[LINHAS];
+    QPointer<Rolagem> rolagem_;
+    QPointer<Node> versao_;
+    QPointer<Botao> fechar_;
+    double rolado_ = 0;  // scroll offset kept across layouts
+    bool apertada_ = false;
+};
