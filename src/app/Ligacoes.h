@@ -18,11 +18,8 @@ struct Ligacoes {
     std::function<Tela*(VornakCelular&)> telaCadastro;
     std::function<Tela*(VornakCelular&)> telaInicio;
     std::function<Tela*(VornakCelular&, const Servidor&)> telaPersonagem;
-    std::function<void(VornakCelular&)> abrirConfig;
     // Memory budget: true refuses a new entry (and shows its own alert).
     std::function<bool(VornakCelular&)> memoriaCheia;
     // Starts the game session with the session key.
     std::function<void(VornakCelular&, const Servidor&, const QString& chave)> iniciarSessao;
-    // The "Vornak" alert of the back key in a game.
-    std::function<void(VornakCelular&)> avisoNoJogo;
 };

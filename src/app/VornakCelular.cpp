@@ -5,6 +5,7 @@
 #include "net/Api.h"
 #include "app/Medidas.h"
 #include "app/screens/Janela.h"
+#include "app/screens/JanelaConfig.h"
 #include "app/screens/TelaAbertura.h"
 #include "ui/Animacao.h"
 #include "ui/Fundo.h"
@@ -204,10 +205,7 @@ void VornakCelular::mostrarInicio()
 
 void VornakCelular::abrirConfig()
 {
-    if (lig_.abrirConfig)
-        lig_.abrirConfig(*this);
-    else
-        Log::info(QStringLiteral("configuracoes indisponiveis"));
+    abrirJanela(new JanelaConfig(this));
 }
 
 void VornakCelular::abrirJanela(Janela* janela)
@@ -380,8 +378,14 @@ void VornakCelular::voltar(KeyEvent& e)
     }
     if (temSessao()) {
         e.consume();
-        if (lig_.avisoNoJogo)
-            lig_.avisoNoJogo(*this);
+        abrirJanela(Janela::aviso(QStringLiteral("Vornak"), QStringLiteral("Você está no jogo. O que deseja fazer?"),
+                                  {{QStringLiteral("Sair do jogo"), QStringLiteral("normal"),
+                                    [this] {
+                                        encerrarSessao(QStringLiteral("voltar do Android"));
+                                        mostrarInicio();
+                                    }},
+                                   {QStringLiteral("Configurações"), QStringLiteral("normal"), [this] { abrirConfig(); }},
+                                   {QStringLiteral("Continuar"), QStringLiteral("ouro"), nullptr}}));
         return;
     }
     if (telaAtual_ && telaAtual_->voltar())

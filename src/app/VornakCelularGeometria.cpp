@@ -256,6 +256,8 @@ void VornakCelular::remontar()
         telaAtual_->montar(seguro_.width(), seguro_.height());
     }
     for (Janela* j : janelas()) {
+        if (!j->aberta())
+            continue;  // closing: its own tween removes it
         j->montar(seguro_.width(), seguro_.height());
         if (j->cartao())
             j->cartao()->setAlpha(1);

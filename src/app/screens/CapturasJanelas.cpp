@@ -22,7 +22,6 @@ VornakCelular* controlador(CapturaContexto& ctx)
 {
     Ligacoes lig;
     lig.iniciarAbertura = [](VornakCelular&) {};
-    lig.abrirConfig = [](VornakCelular& app) { app.abrirJanela(new JanelaConfig(&app)); };
     auto* app = new VornakCelular(ctx.palco, lig);
     QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
     return app;
