@@ -1,6 +1,7 @@
 // Renders one named view of the app headless to a PNG.
 #include "app/Capturas.h"
 #include "app/Medidas.h"
+#include "app/screens/CapturasTelas.h"
 #include "ui/CapturasUi.h"
 #include "runtime/Application.h"
 #include "runtime/Device.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     Capturas capturas;
     registrarCapturasApp(capturas);
     registrarCapturasUi(capturas);
+    registrarCapturasTelas(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())

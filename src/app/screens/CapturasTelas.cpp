@@ -1,0 +1,64 @@
+#include "app/screens/CapturasTelas.h"
+#include "app/Capturas.h"
+#include "app/VornakCelular.h"
+#include "app/screens/TelaEntrar.h"
+#include "data/Dados.h"
+#include "runtime/SecureStore.h"
+#include "runtime/Stage.h"
+#include <QJsonObject>
+
+namespace {
+// No keychain in a capture: passwords take the enciphered path in the throw-away folder.
+class SemCofre : public SecureStore {
+public:
+    bool available() override { return false; }
+    Read read(const QString&, QByteArray*) override { return Read::Failed; }
+    bool write(const QString&, const QByteArray&) override { return false; }
+    bool remove(const QString&) override { return false; }
+};
+
+QString argumento(const CapturaContexto& ctx, const QString& chave, const QString& padrao = {})
+{
+    for (const QString& a : ctx.argumentos) {
+        if (a.startsWith(chave + QLatin1Char('=')))
+            return a.mid(chave.size() + 1);
+    }
+    return padrao;
+}
+
+// A controller on the capture's stage that never talks to a site.
+VornakCelular* controlador(CapturaContexto& ctx)
+{
+    static SemCofre cofre;
+    Dados::usarCofre(&cofre);
+    Ligacoes lig;
+    lig.iniciarAbertura = [](VornakCelular&) {};
+    auto* app = new VornakCelular(ctx.palco, lig);
+    QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
+    return app;
+}
+
+void contasDeExemplo()
+{
+    Dados::lembrarConta(QStringLiteral("marina.rocha"), QStringLiteral("Marina Rocha"), std::nullopt, false);
+    Dados::lembrarConta(QStringLiteral("zé_bala"), QStringLiteral("Zé Silva"), QStringLiteral("canhao-123"), true);
+    Dados::atualizarPersonagem(QStringLiteral("zé_bala"), QStringLiteral("Trovão"), 0);
+    Dados::lembrarConta(QStringLiteral("comandante"), QStringLiteral("Comandante Lobo"), QStringLiteral("tanque-77"), true);
+    Dados::atualizarPersonagem(QStringLiteral("comandante"), QStringLiteral("LoboDeAço"), 27);
+}
+}  // namespace
+
+void registrarCapturasTelas(Capturas& c)
+{
+    c.adicionar(QStringLiteral("entrar"), QStringLiteral("login screen (arg contas=0|3, online=N, erro=TEXT)"),
+                [](CapturaContexto& ctx) {
+                    if (argumento(ctx, QStringLiteral("contas"), QStringLiteral("0")) != QLatin1String("0"))
+                        contasDeExemplo();
+                    VornakCelular* app = controlador(ctx);
+                    const QString online = argumento(ctx, QStringLiteral("online"), QStringLiteral("128"));
+                    app->servidorNoAr = online != QLatin1String("-1");
+                    app->jogadoresOnline = qMax(0, online.toInt());
+                    const QString usuario = Dados::contas().isEmpty() ? QString() : Dados::contas().first().usuario;
+                    app->trocarTela(new TelaEntrar(app, argumento(ctx, QStringLiteral("erro")), QStringLiteral("erro"), usuario));
+                });
+}
