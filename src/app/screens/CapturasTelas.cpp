@@ -1,6 +1,7 @@
 #include "app/screens/CapturasTelas.h"
 #include "app/Capturas.h"
 #include "app/VornakCelular.h"
+#include "app/screens/TelaCadastro.h"
 #include "app/screens/TelaEntrar.h"
 #include "data/Dados.h"
 #include "runtime/SecureStore.h"
@@ -60,5 +61,19 @@ void registrarCapturasTelas(Capturas& c)
                     app->jogadoresOnline = qMax(0, online.toInt());
                     const QString usuario = Dados::contas().isEmpty() ? QString() : Dados::contas().first().usuario;
                     app->trocarTela(new TelaEntrar(app, argumento(ctx, QStringLiteral("erro")), QStringLiteral("erro"), usuario));
+                });
+    c.adicionar(QStringLiteral("cadastro"), QStringLiteral("registration screen with a field error (arg erro=0 for none)"),
+                [](CapturaContexto& ctx) {
+                    VornakCelular* app = controlador(ctx);
+                    auto* tela = new TelaCadastro(app);
+                    app->trocarTela(tela);
+                    if (argumento(ctx, QStringLiteral("erro")) == QLatin1String("0"))
+                        return;
+                    // A check with a short name and a wrong address, the way a player would meet it.
+                    tela->campo(QStringLiteral("nome"))->setValor(QStringLiteral("  jo "));
+                    tela->campo(QStringLiteral("email"))->setValor(QStringLiteral("jo@exemplo"));
+                    tela->campo(QStringLiteral("senha"))->setValor(QStringLiteral("canhao-forte"));
+                    tela->campo(QStringLiteral("confirma"))->setValor(QStringLiteral("canhao-forte"));
+                    tela->enviar();
                 });
 }
