@@ -3,9 +3,11 @@
 #include "app/VornakCelular.h"
 #include "app/screens/TelaCadastro.h"
 #include "app/screens/TelaEntrar.h"
+#include "app/screens/TelaInicio.h"
 #include "data/Dados.h"
 #include "runtime/SecureStore.h"
 #include "runtime/Stage.h"
+#include "ui/Fundo.h"
 #include <QJsonObject>
 
 namespace {
@@ -37,6 +39,28 @@ VornakCelular* controlador(CapturaContexto& ctx)
     auto* app = new VornakCelular(ctx.palco, lig);
     QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
     return app;
+}
+
+QList<Servidor> servidoresDeExemplo(int quantos)
+{
+    struct Exemplo {
+        const char* nome;
+        bool noAr;
+        int jogadores;
+    };
+    const Exemplo exemplos[] = {{"Vale das Brasas", true, 342}, {"Fortaleza do Norte", false, 0}, {"Arena Tempestade", true, 1}};
+    QList<Servidor> lista;
+    for (int i = 0; i < quantos && i < 3; ++i) {
+        Servidor s;
+        s.serverName = QString::fromUtf8(exemplos[i].nome);
+        s.requestUrl = QStringLiteral("http://127.0.0.1:1/s%1/").arg(i + 1);
+        s.areaId = i + 1;
+        s.consultado = true;
+        s.noAr = exemplos[i].noAr;
+        s.jogadores = exemplos[i].jogadores;
+        lista.append(s);
+    }
+    return lista;
 }
 
 void contasDeExemplo()
@@ -75,5 +99,28 @@ void registrarCapturasTelas(Capturas& c)
                     tela->campo(QStringLiteral("senha"))->setValor(QStringLiteral("canhao-forte"));
                     tela->campo(QStringLiteral("confirma"))->setValor(QStringLiteral("canhao-forte"));
                     tela->enviar();
+                });
+    c.adicionar(QStringLiteral("inicio"), QStringLiteral("home screen, three servers with one down (arg servidores=N, personagem=0)"),
+                [](CapturaContexto& ctx) {
+                    VornakCelular* app = controlador(ctx);
+                    app->servidores = servidoresDeExemplo(argumento(ctx, QStringLiteral("servidores"), QStringLiteral("3")).toInt());
+                    app->servidorNoAr = false;
+                    for (const Servidor& s : app->servidores) {
+                        app->jogadoresOnline += s.jogadores;
+                        app->servidorNoAr = app->servidorNoAr || s.noAr;
+                    }
+                    app->token = QStringLiteral("captura");
+                    app->usuario = QStringLiteral("comandante");
+                    app->nomeExibido = QStringLiteral("Comandante Lobo");
+                    if (argumento(ctx, QStringLiteral("personagem")) != QLatin1String("0")) {
+                        app->personagemApelido = QStringLiteral("LoboDeAço");
+                        app->personagemNivel = 27;
+                    }
+                    // Shown without its entrance query, which would reach no site: the sweep's figures stay.
+                    app->trocarTela(nullptr);
+                    auto* tela = new TelaInicio(app);
+                    app->fundo()->montar(app->larguraTela(), app->alturaTela(), tela->estiloFundo());
+                    tela->montar(app->seguro().width(), app->seguro().height());
+                    app->camadaTelas()->addChild(tela);
                 });
 }
