@@ -4,6 +4,7 @@
 #include "app/screens/TelaCadastro.h"
 #include "app/screens/TelaEntrar.h"
 #include "app/screens/TelaInicio.h"
+#include "app/screens/TelaPersonagem.h"
 #include "data/Dados.h"
 #include "runtime/SecureStore.h"
 #include "runtime/Stage.h"
@@ -122,5 +123,18 @@ void registrarCapturasTelas(Capturas& c)
                     app->fundo()->montar(app->larguraTela(), app->alturaTela(), tela->estiloFundo());
                     tela->montar(app->seguro().width(), app->seguro().height());
                     app->camadaTelas()->addChild(tela);
+                });
+    c.adicionar(QStringLiteral("personagem"), QStringLiteral("character creation (arg menina=1, erro=TEXT)"),
+                [](CapturaContexto& ctx) {
+                    VornakCelular* app = controlador(ctx);
+                    auto* tela = new TelaPersonagem(app, servidoresDeExemplo(1).first());
+                    app->trocarTela(tela);
+                    if (argumento(ctx, QStringLiteral("menina")) == QLatin1String("1"))
+                        tela->escolher(false);
+                    const QString erro = argumento(ctx, QStringLiteral("erro"));
+                    if (!erro.isEmpty()) {
+                        tela->apelido()->setValor(QStringLiteral("LoboDeAço"));
+                        tela->apelido()->erro(erro);
+                    }
                 });
 }
