@@ -3,7 +3,7 @@
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "ui/Campo.h"
-#include <QGraphicsScene>
+#include <QCoreApplication>
 #include <QKeyEvent>
 
 CadeiaCampos::CadeiaCampos(QObject* dono) : QObject(dono) {}
@@ -17,9 +17,9 @@ void CadeiaCampos::limpar()
             c->aoConfirmar = nullptr;
     }
     campos_.clear();
-    if (cena_)
-        cena_->removeEventFilter(this);
-    cena_ = nullptr;
+    if (ouvindo_ && QCoreApplication::instance())
+        QCoreApplication::instance()->removeEventFilter(this);
+    ouvindo_ = false;
 }
 
 void CadeiaCampos::definir(const QList<Campo*>& campos, std::function<void()> enviar)
@@ -38,11 +38,11 @@ void CadeiaCampos::definir(const QList<Campo*>& campos, std::function<void()> en
             c->aoConfirmar = enviar;
         }
     }
-    // Tab reaches the scene before the focused field: the view hands it there.
-    Stage* palco = campos.isEmpty() || !campos.first()->stage() ? nullptr : campos.first()->stage();
-    if (palco && palco->scene()) {
-        cena_ = palco->scene();
-        cena_->installEventFilter(this);
+    // The view hands Tab to the scene, not to the focused field, and the
+    // screen may not be on the stage yet: watch the key wherever it goes.
+    if (!campos_.isEmpty() && QCoreApplication::instance()) {
+        QCoreApplication::instance()->installEventFilter(this);
+        ouvindo_ = true;
     }
 }
 
@@ -61,9 +61,9 @@ void CadeiaCampos::focar(int i)
         campos_[i]->focar();
 }
 
-bool CadeiaCampos::eventFilter(QObject* alvo, QEvent* evento)
+bool CadeiaCampos::eventFilter(QObject*, QEvent* evento)
 {
-    if (alvo != cena_ || evento->type() != QEvent::KeyPress || campos_.isEmpty())
+    if (evento->type() != QEvent::KeyPress || campos_.isEmpty() || !campos_.first())
         return false;
     auto* k = static_cast<QKeyEvent*>(evento);
     const bool tab = k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier);
@@ -72,7 +72,7 @@ bool CadeiaCampos::eventFilter(QObject* alvo, QEvent* evento)
         return false;
     const int n = int(campos_.size());
     const int atual = focado();
-    if (atual < 0 && !campos_.first()->onStage())
+    if (!campos_.first()->onStage() || !campos_.first()->isVisible())
         return false;
     const int proximo = atual < 0 ? (tab ? 0 : n - 1) : (atual + (tab ? 1 : n - 1)) % n;
     Runtime::guard([&] { focar(proximo); });

@@ -5,7 +5,6 @@
 #include <functional>
 
 class Campo;
-class QGraphicsScene;
 
 // The keyboard order of a form: Enter in a field moves to the next one and
 // submits from the last; Tab and Shift+Tab move between the fields.
@@ -27,5 +26,5 @@ protected:
 
 private:
     QList<QPointer<Campo>> campos_;
-    QPointer<QGraphicsScene> cena_;
+    bool ouvindo_ = false;
 };
