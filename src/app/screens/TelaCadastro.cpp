@@ -15,14 +15,14 @@ namespace {
 using M = Medidas;
 const char* const CHAVES[] = {"nome", "email", "senha", "confirma"};
 
-struct Especificacao {
+struct Molde {
     const char* guia;
     const char* icone;
     bool senha;
     int maximo;
     const char* recusa;
 };
-const Especificacao CAMPOS[] = {
+const Molde CAMPOS[] = {
     {"Nome de usuário", "usuario", false, 30, "<>"},
     {"E-mail", "email", false, 0, "<> "},
     {"Senha (8 ou mais)", "cadeado", true, 0, ""},
@@ -118,7 +118,7 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
     const double fw = larga_ ? std::floor((cw - entre) / 2) : cw;
     double alturaLinha = 0;
     for (int i = 0; i < 4; ++i) {
-        const Especificacao& e = CAMPOS[i];
+        const Molde& e = CAMPOS[i];
         const QString chave = QString::fromLatin1(CHAVES[i]);
         auto* c = new Campo(fw / M::u(), QString::fromUtf8(e.guia), QString::fromLatin1(e.icone), e.senha, e.maximo,
                             QString::fromLatin1(e.recusa));
