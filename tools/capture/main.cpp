@@ -2,6 +2,7 @@
 #include "app/Capturas.h"
 #include "app/Medidas.h"
 #include "app/screens/CapturasJanelas.h"
+#include "app/screens/CapturasTelas.h"
 #include "ui/CapturasUi.h"
 #include "runtime/Application.h"
 #include "runtime/Device.h"
@@ -69,6 +70,7 @@ int main(int argc, char** argv)
     registrarCapturasApp(capturas);
     registrarCapturasUi(capturas);
     registrarCapturasJanelas(capturas);
+    registrarCapturasTelas(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())

@@ -1,0 +1,30 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+class Campo;
+
+// The keyboard order of a form: Enter in a field moves to the next one and
+// submits from the last; Tab and Shift+Tab move between the fields.
+class CadeiaCampos : public QObject {
+    Q_OBJECT
+public:
+    explicit CadeiaCampos(QObject* dono = nullptr);
+    ~CadeiaCampos() override;
+
+    // Replaces the chain (a rebuild makes new fields).
+    void definir(const QList<Campo*>& campos, std::function<void()> enviar);
+    void limpar();
+    // The field with the keyboard focus, -1 when none.
+    int focado() const;
+    void focar(int i);
+
+protected:
+    bool eventFilter(QObject* alvo, QEvent* evento) override;
+
+private:
+    QList<QPointer<Campo>> campos_;
+    bool ouvindo_ = false;
+};

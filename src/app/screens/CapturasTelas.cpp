@@ -1,0 +1,140 @@
+#include "app/screens/CapturasTelas.h"
+#include "app/Capturas.h"
+#include "app/VornakCelular.h"
+#include "app/screens/TelaCadastro.h"
+#include "app/screens/TelaEntrar.h"
+#include "app/screens/TelaInicio.h"
+#include "app/screens/TelaPersonagem.h"
+#include "data/Dados.h"
+#include "runtime/SecureStore.h"
+#include "runtime/Stage.h"
+#include "ui/Fundo.h"
+#include <QJsonObject>
+
+namespace {
+// No keychain in a capture: passwords take the enciphered path in the throw-away folder.
+class SemCofre : public SecureStore {
+public:
+    bool available() override { return false; }
+    Read read(const QString&, QByteArray*) override { return Read::Failed; }
+    bool write(const QString&, const QByteArray&) override { return false; }
+    bool remove(const QString&) override { return false; }
+};
+
+QString argumento(const CapturaContexto& ctx, const QString& chave, const QString& padrao = {})
+{
+    for (const QString& a : ctx.argumentos) {
+        if (a.startsWith(chave + QLatin1Char('=')))
+            return a.mid(chave.size() + 1);
+    }
+    return padrao;
+}
+
+// A controller on the capture's stage that never talks to a site.
+VornakCelular* controlador(CapturaContexto& ctx)
+{
+    static SemCofre cofre;
+    Dados::usarCofre(&cofre);
+    Ligacoes lig;
+    lig.iniciarAbertura = [](VornakCelular&) {};
+    auto* app = new VornakCelular(ctx.palco, lig);
+    QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
+    return app;
+}
+
+QList<Servidor> servidoresDeExemplo(int quantos)
+{
+    struct Exemplo {
+        const char* nome;
+        bool noAr;
+        int jogadores;
+    };
+    const Exemplo exemplos[] = {{"Vale das Brasas", true, 342}, {"Fortaleza do Norte", false, 0}, {"Arena Tempestade", true, 1}};
+    QList<Servidor> lista;
+    for (int i = 0; i < quantos && i < 3; ++i) {
+        Servidor s;
+        s.serverName = QString::fromUtf8(exemplos[i].nome);
+        s.requestUrl = QStringLiteral("http://127.0.0.1:1/s%1/").arg(i + 1);
+        s.areaId = i + 1;
+        s.consultado = true;
+        s.noAr = exemplos[i].noAr;
+        s.jogadores = exemplos[i].jogadores;
+        lista.append(s);
+    }
+    return lista;
+}
+
+void contasDeExemplo()
+{
+    Dados::lembrarConta(QStringLiteral("marina.rocha"), QStringLiteral("Marina Rocha"), std::nullopt, false);
+    Dados::lembrarConta(QStringLiteral("zé_bala"), QStringLiteral("Zé Silva"), QStringLiteral("canhao-123"), true);
+    Dados::atualizarPersonagem(QStringLiteral("zé_bala"), QStringLiteral("Trovão"), 0);
+    Dados::lembrarConta(QStringLiteral("comandante"), QStringLiteral("Comandante Lobo"), QStringLiteral("tanque-77"), true);
+    Dados::atualizarPersonagem(QStringLiteral("comandante"), QStringLiteral("LoboDeAço"), 27);
+}
+}  // namespace
+
+void registrarCapturasTelas(Capturas& c)
+{
+    c.adicionar(QStringLiteral("entrar"), QStringLiteral("login screen (arg contas=0|3, online=N, erro=TEXT)"),
+                [](CapturaContexto& ctx) {
+                    if (argumento(ctx, QStringLiteral("contas"), QStringLiteral("0")) != QLatin1String("0"))
+                        contasDeExemplo();
+                    VornakCelular* app = controlador(ctx);
+                    const QString online = argumento(ctx, QStringLiteral("online"), QStringLiteral("128"));
+                    app->servidorNoAr = online != QLatin1String("-1");
+                    app->jogadoresOnline = qMax(0, online.toInt());
+                    const QString usuario = Dados::contas().isEmpty() ? QString() : Dados::contas().first().usuario;
+                    app->trocarTela(new TelaEntrar(app, argumento(ctx, QStringLiteral("erro")), QStringLiteral("erro"), usuario));
+                });
+    c.adicionar(QStringLiteral("cadastro"), QStringLiteral("registration screen with a field error (arg erro=0 for none)"),
+                [](CapturaContexto& ctx) {
+                    VornakCelular* app = controlador(ctx);
+                    auto* tela = new TelaCadastro(app);
+                    app->trocarTela(tela);
+                    if (argumento(ctx, QStringLiteral("erro")) == QLatin1String("0"))
+                        return;
+                    // A check with a short name and a wrong address, the way a player would meet it.
+                    tela->campo(QStringLiteral("nome"))->setValor(QStringLiteral("  jo "));
+                    tela->campo(QStringLiteral("email"))->setValor(QStringLiteral("jo@exemplo"));
+                    tela->campo(QStringLiteral("senha"))->setValor(QStringLiteral("canhao-forte"));
+                    tela->campo(QStringLiteral("confirma"))->setValor(QStringLiteral("canhao-forte"));
+                    tela->enviar();
+                });
+    c.adicionar(QStringLiteral("inicio"), QStringLiteral("home screen, three servers with one down (arg servidores=N, personagem=0)"),
+                [](CapturaContexto& ctx) {
+                    VornakCelular* app = controlador(ctx);
+                    app->servidores = servidoresDeExemplo(argumento(ctx, QStringLiteral("servidores"), QStringLiteral("3")).toInt());
+                    app->servidorNoAr = false;
+                    for (const Servidor& s : app->servidores) {
+                        app->jogadoresOnline += s.jogadores;
+                        app->servidorNoAr = app->servidorNoAr || s.noAr;
+                    }
+                    app->token = QStringLiteral("captura");
+                    app->usuario = QStringLiteral("comandante");
+                    app->nomeExibido = QStringLiteral("Comandante Lobo");
+                    if (argumento(ctx, QStringLiteral("personagem")) != QLatin1String("0")) {
+                        app->personagemApelido = QStringLiteral("LoboDeAço");
+                        app->personagemNivel = 27;
+                    }
+                    // Shown without its entrance query, which would reach no site: the sweep's figures stay.
+                    app->trocarTela(nullptr);
+                    auto* tela = new TelaInicio(app);
+                    app->fundo()->montar(app->larguraTela(), app->alturaTela(), tela->estiloFundo());
+                    tela->montar(app->seguro().width(), app->seguro().height());
+                    app->camadaTelas()->addChild(tela);
+                });
+    c.adicionar(QStringLiteral("personagem"), QStringLiteral("character creation (arg menina=1, erro=TEXT)"),
+                [](CapturaContexto& ctx) {
+                    VornakCelular* app = controlador(ctx);
+                    auto* tela = new TelaPersonagem(app, servidoresDeExemplo(1).first());
+                    app->trocarTela(tela);
+                    if (argumento(ctx, QStringLiteral("menina")) == QLatin1String("1"))
+                        tela->escolher(false);
+                    const QString erro = argumento(ctx, QStringLiteral("erro"));
+                    if (!erro.isEmpty()) {
+                        tela->apelido()->setValor(QStringLiteral("LoboDeAço"));
+                        tela->apelido()->erro(erro);
+                    }
+                });
+}

@@ -1,0 +1,104 @@
+#include "app/screens/LinhaServidor.h"
+#include "app/Medidas.h"
+#include "runtime/Picture.h"
+#include "runtime/Shape.h"
+#include "ui/Desenho.h"
+#include "ui/Imagens.h"
+#include "ui/Rotulo.h"
+#include "ui/Texto.h"
+#include <cmath>
+
+namespace {
+using M = Medidas;
+
+Botao* botaoJogar(bool comIcone)
+{
+    return new Botao(QStringLiteral("ouro"), QStringLiteral("Jogar"), 0, 40, comIcone ? QStringLiteral("seta") : QString(),
+                     QStringLiteral("dir"), 14);
+}
+}  // namespace
+
+QString LinhaServidor::textoEstado(const Servidor& s, bool curto)
+{
+    if (!s.consultado)
+        return QStringLiteral("Consultando…");
+    if (!s.noAr)
+        return QStringLiteral("Em manutenção");
+    QString t = QStringLiteral("Online · ") + QString::number(s.jogadores);
+    if (!curto)
+        t += s.jogadores == 1 ? QStringLiteral(" jogador") : QStringLiteral(" jogadores");
+    return t;
+}
+
+LinhaServidor::LinhaServidor(const Servidor& servidor, double w, double alturaDp, Node* parent)
+    : Node(parent), requestUrl_(servidor.requestUrl)
+{
+    setName(QStringLiteral("linhaServidor"));
+    const double h = M::px(alturaDp);
+    auto* fundo = new Shape(this);
+    Desenho::caixa(*fundo, 0, 0, w, h, M::px(M::RAIO_M), M::cor(M::LINHA), M::LINHA_ALFA);
+    Desenho::borda(*fundo, 0, 0, w, h, M::px(M::RAIO_M), M::linha(), M::cor(M::LINHA_BORDA), M::LINHA_BORDA_ALFA);
+
+    const double pad = M::px(12);
+    Picture* escudo = Imagens::altura(QStringLiteral("escudo"), M::px(40));
+    addChild(escudo);
+    escudo->setPos(pad, std::round((h - escudo->height()) / 2));
+    const double x = escudo->x() + escudo->width() + M::px(12);
+
+    raio_ = M::pxf(4);
+    Rotulo* medida = Texto::criar(QStringLiteral("Online · 999 jogadores"), 12.5, M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500));
+    const double larguraEstado = medida->textWidth() + 2 * raio_ + M::px(6);
+    delete medida;
+    nome_ = Texto::criar(servidor.serverName, 14.5, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_700));
+    addChild(nome_);
+
+    botao_ = botaoJogar(true);
+    auto sala = [&] { return w - pad - botao_->larguraPx() - M::px(10) - x; };
+    if (nome_->textWidth() > sala() || larguraEstado > sala()) {
+        delete botao_;
+        botao_ = botaoJogar(false);
+    }
+    curto_ = larguraEstado > sala();
+    if (nome_->textWidth() > sala()) {
+        delete nome_;
+        nome_ = Texto::criar(servidor.serverName, 13, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_700));
+        addChild(nome_);
+        QString t = servidor.serverName;
+        while (!t.isEmpty() && nome_->textWidth() > sala()) {
+            t.chop(1);
+            nome_->setText(t.trimmed() + QStringLiteral("…"));
+        }
+    }
+    addChild(botao_);
+    botao_->mover(w - pad - botao_->larguraPx(), std::round((h - botao_->altura()) / 2));
+    botao_->brilharSozinho();
+
+    ponto_ = new Shape(this);
+    texto_ = Texto::criar(QStringLiteral("Consultando…"), 12.5, M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500));
+    addChild(texto_);
+    const double bloco = nome_->textHeight() + M::px(3) + texto_->textHeight();
+    const double y0 = (h - bloco) / 2;
+    Texto::em(nome_, x, y0);
+    const double yEstado = y0 + nome_->textHeight() + M::px(3);
+    Texto::em(texto_, x + 2 * raio_ + M::px(6), yEstado);
+    ponto_->setPos(x, std::round(yEstado + texto_->textHeight() / 2 - raio_));
+    pintarEstado(servidor);
+}
+
+bool LinhaServidor::pintarEstado(const Servidor& s)
+{
+    const quint32 cor = !s.consultado ? M::APAGADO_2 : s.noAr ? M::OK : M::ERRO;
+    if (cor != corPonto_ || ponto_->empty()) {
+        corPonto_ = cor;
+        ponto_->clear();
+        ponto_->beginFill(M::cor(cor));
+        ponto_->drawCircle(raio_, raio_, raio_);
+        ponto_->endFill();
+    }
+    Texto::mudar(texto_, textoEstado(s, curto_));
+    if (s.consultado && s.noAr && !pulsando_) {
+        pulsando_ = true;
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,332 @@
+#include "app/screens/TelaEntrar.h"
+#include "app/Medidas.h"
+#include "app/VornakCelular.h"
+#include "app/screens/CadeiaCampos.h"
+#include "app/screens/CartaoTela.h"
+#include "app/screens/FichaConta.h"
+#include "data/Dados.h"
+#include "runtime/Picture.h"
+#include "runtime/Shape.h"
+#include "ui/Botao.h"
+#include "ui/Campo.h"
+#include "ui/Controle.h"
+#include "ui/Controles.h"
+#include "ui/Imagens.h"
+#include "ui/Painel.h"
+#include "ui/Rotulo.h"
+#include "ui/Texto.h"
+#include <cmath>
+
+namespace {
+using M = Medidas;
+constexpr double ALTURA_FICHA = 50;
+constexpr double PASSO_FICHA = 58;  // a chip and the gap under it
+
+QString textoOnline(bool noAr, int jogadores)
+{
+    if (!noAr)
+        return QStringLiteral("Servidor em manutenção");
+    return jogadores == 1 ? QStringLiteral("1 jogador online agora")
+                          : QString::number(jogadores) + QStringLiteral(" jogadores online agora");
+}
+}  // namespace
+
+TelaEntrar::TelaEntrar(VornakCelular* app, const QString& mensagem, const QString& tipo, const QString& usuario)
+    : Tela(app), usuario_(usuario), mensagem_(mensagem), tipo_(tipo.isEmpty() ? QStringLiteral("erro") : tipo),
+      cadeia_(new CadeiaCampos(this))
+{
+    setName(QStringLiteral("telaEntrar"));
+    setEstiloFundo(QStringLiteral("login"));
+}
+
+TelaEntrar::~TelaEntrar() { cadeia_->limpar(); }
+
+void TelaEntrar::guardarValores()
+{
+    if (campoUsuario_)
+        usuario_ = campoUsuario_->valor();
+    if (campoSenha_)
+        senha_ = campoSenha_->valor();
+    if (caixaLembrar_)
+        lembrar_ = Controles::marcada(caixaLembrar_);
+}
+
+void TelaEntrar::montar(int w, int h)
+{
+    guardarValores();
+    const int foco = cadeia_->focado();
+    cadeia_->limpar();
+    Tela::montar(w, h);
+    fichasCartao_.clear();
+    fichasColuna_.clear();
+
+    duasColunas_ = w / M::u() >= 600;
+    compacta_ = h / M::u() < 400;
+    const double margem = p(compacta_ ? 16 : 24);
+    const double cw = duasColunas_ ? std::floor(std::min<double>(p(370), 0.46 * w)) : std::min<double>(p(400), w - 2 * margem);
+    const double cx = duasColunas_ ? w - margem - cw : std::round((w - cw) / 2);
+    const double pad = p(compacta_ ? 18 : 24);
+
+    auto* conteudo = new Node;
+    const double alto = montarCartao(conteudo, cw - 2 * pad);
+    const double maximo = h - 2 * p(compacta_ ? 8 : 16);
+    const CartaoTela::Resultado r = CartaoTela::montar(this, conteudo, cw, alto, maximo, pad, pad);
+    cartao_ = r.cartao;
+    cartao_->setPos(cx, std::round((h - cartao_->alturaPx()) / 2));
+
+    if (duasColunas_)
+        montarColuna(margem, cx - 2 * margem, h - 2 * margem);
+
+    cadeia_->definir({campoUsuario_, campoSenha_}, [this] { enviar(); });
+    cadeia_->focar(foco);
+    direitos(w, h);
+}
+
+double TelaEntrar::montarCartao(Node* miolo, double cw)
+{
+    const double vao = p(compacta_ ? 9 : 14);
+    const double alturaCampo = compacta_ ? 42 : 46;
+    double y = 0;
+
+    if (!duasColunas_) {
+        Picture* marca = Imagens::altura(QStringLiteral("marca"), p(compacta_ ? 34 : 52));
+        miolo->addChild(marca);
+        marca->setPos(std::round((cw - marca->width()) / 2), y);
+        y += marca->height() + vao;
+    }
+
+    auto* config = new Botao(QStringLiteral("icone"), QString(), 0, 38, QStringLiteral("engrenagem"));
+    miolo->addChild(config);
+    config->aoTocar = [this] { app()->abrirConfig(); };
+    Rotulo* titulo = Texto::criar(QStringLiteral("Entrar"), compacta_ ? 22 : 26, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
+    miolo->addChild(titulo);
+    const double linhaTitulo = std::max<double>(config->altura(), titulo->textHeight());
+    Texto::em(titulo, 0, y + (linhaTitulo - titulo->textHeight()) / 2);
+    config->mover(cw - config->larguraPx() + p(6), y + (linhaTitulo - config->altura()) / 2);
+    y += linhaTitulo + p(2);
+
+    Rotulo* sub = Texto::criar(QStringLiteral("Use o seu usuário ou e-mail do site."), 13, M::cor(M::APAGADO), QString(),
+                               QStringLiteral("left"), cw / M::u());
+    miolo->addChild(sub);
+    Texto::em(sub, 0, y);
+    y += sub->textHeight() + vao;
+
+    const QList<Conta>& contas = Dados::contas();
+    if (!duasColunas_ && !contas.isEmpty()) {
+        const int n = int(std::min<qsizetype>(3, contas.size()));
+        const double entre = p(8);
+        const double fw = std::floor((cw - (n - 1) * entre) / n);
+        const double fh = p(compacta_ ? 46 : ALTURA_FICHA);
+        for (int i = 0; i < n; ++i) {
+            FichaConta* f = ficha(contas[i], fw, fh);
+            miolo->addChild(f);
+            f->setPos(i * (fw + entre), y);
+            fichasCartao_.append(f);
+        }
+        y += fh + vao;
+    }
+
+    campoUsuario_ = new Campo(cw / M::u(), QStringLiteral("Usuário ou e-mail"), QStringLiteral("usuario"), false, 0,
+                              QString(), alturaCampo);
+    miolo->addChild(campoUsuario_);
+    campoUsuario_->setValor(usuario_);
+    campoUsuario_->setPos(0, y);
+    if (!erroUsuario_.isEmpty())
+        campoUsuario_->erro(erroUsuario_);
+    erroUsuario_.clear();
+    y += campoUsuario_->alturaTotal() + vao;
+
+    campoSenha_ = new Campo(cw / M::u(), QStringLiteral("Senha"), QStringLiteral("cadeado"), true, 0, QString(), alturaCampo);
+    miolo->addChild(campoSenha_);
+    campoSenha_->setValor(senha_);
+    campoSenha_->setPos(0, y);
+    if (!erroSenha_.isEmpty())
+        campoSenha_->erro(erroSenha_);
+    erroSenha_.clear();
+    y += campoSenha_->alturaTotal() + p(2);
+
+    caixaLembrar_ = Controles::caixinha(QStringLiteral("Lembrar minha senha"), lembrar_, [this](bool v) { lembrar_ = v; });
+    miolo->addChild(caixaLembrar_);
+    caixaLembrar_->setPos(0, y);
+    y += caixaLembrar_->height() + (compacta_ ? p(4) : vao);
+
+    if (!mensagem_.isEmpty()) {
+        Node* caixa = Controles::caixaMensagem(mensagem_, cw, tipo_);
+        miolo->addChild(caixa);
+        caixa->setPos(0, y);
+        y += caixa->height() + vao;
+    }
+
+    botaoEntrar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Entrar"), cw / M::u(), alturaCampo, QStringLiteral("seta"));
+    miolo->addChild(botaoEntrar_);
+    botaoEntrar_->mover(0, y);
+    botaoEntrar_->aoTocar = [this] { enviar(); };
+    botaoEntrar_->brilharSozinho();
+    botaoEntrar_->setOcupado(ocupada_);
+    y += botaoEntrar_->altura() + p(compacta_ ? 4 : 8);
+
+    Rotulo* pergunta = Texto::criar(QStringLiteral("Não tem conta?"), 13, M::cor(M::TEXTO_2));
+    auto* criar = new Botao(QStringLiteral("link"), QStringLiteral("Criar conta"), 0, 32, QString(), QStringLiteral("dir"), 13);
+    criar->aoTocar = [this] { app()->mostrarCadastro(); };
+    miolo->addChild(pergunta);
+    miolo->addChild(criar);
+    const double largura = pergunta->textWidth() + p(2) + criar->larguraPx();
+    const double x0 = std::round((cw - largura) / 2);
+    Texto::em(pergunta, x0, y + (criar->altura() - pergunta->textHeight()) / 2);
+    criar->mover(x0 + pergunta->textWidth() + p(2), y);
+    y += criar->altura();
+    return y;
+}
+
+FichaConta* TelaEntrar::ficha(const Conta& c, double w, double h)
+{
+    auto* f = new FichaConta(c, Dados::senhaDe(c).has_value(), w, h);
+    const Conta conta = c;
+    f->aoEscolher = [this, conta] { escolherConta(conta); };
+    return f;
+}
+
+void TelaEntrar::montarColuna(double x0, double largura, double alturaMax)
+{
+    auto* coluna = new Node(this);
+    const double vao = p(compacta_ ? 10 : 16);
+    double y = 0;
+    Picture* marca = Imagens::altura(QStringLiteral("marca"), std::min<double>(p(96), 0.3 * alturaMax));
+    coluna->addChild(marca);
+    y += marca->height() + vao;
+
+    Rotulo* frase = Texto::criar(QStringLiteral("Batalhas de tanque por turnos. Mire, calcule a força e acerte!"), 15,
+                                 M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500), QStringLiteral("left"),
+                                 std::min<double>(largura, p(420)) / M::u());
+    coluna->addChild(frase);
+    Texto::em(frase, 0, y);
+    y += frase->textHeight() + vao;
+
+    auto* estado = new Node(coluna);
+    const double raio = p(4);
+    auto* ponto = new Shape(estado);
+    ponto->beginFill(M::cor(app()->servidorNoAr ? M::OK : M::APAGADO_2));
+    ponto->drawCircle(raio, raio, raio);
+    ponto->endFill();
+    Rotulo* online = Texto::criar(textoOnline(app()->servidorNoAr, app()->jogadoresOnline), 13, M::cor(M::TEXTO_2),
+                                  QString::fromLatin1(M::INTER_500));
+    estado->addChild(online);
+    Texto::em(online, raio * 2 + p(8), 0);
+    ponto->setY(std::round((online->textHeight() - 2 * raio) / 2));
+    estado->setY(y);
+    y += online->textHeight();
+    QList<Node*> itens = {marca, frase, estado};
+
+    const QList<Conta>& contas = Dados::contas();
+    if (!contas.isEmpty()) {
+        y += vao + p(6);
+        Rotulo* legenda = Texto::criar(QStringLiteral("CONTINUAR COMO"), 11, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700),
+                                       QStringLiteral("left"), 0, 1.5);
+        coluna->addChild(legenda);
+        Texto::em(legenda, 0, y);
+        y += legenda->textHeight() + p(8);
+        const double resta = alturaMax - y;
+        const int cabem = std::max(1, int(std::floor(resta / M::pxf(PASSO_FICHA) + 1e-9)));
+        const int n = int(std::min<qsizetype>({3, contas.size(), qsizetype(cabem)}));
+        const double fw = std::min<double>(largura, p(340));
+        itens.append(legenda);
+        for (int i = 0; i < n; ++i) {
+            FichaConta* f = ficha(contas[i], fw, p(ALTURA_FICHA));
+            coluna->addChild(f);
+            f->setPos(0, y);
+            fichasColuna_.append(f);
+            itens.append(f);
+            y += M::pxf(PASSO_FICHA);
+        }
+        y -= M::pxf(PASSO_FICHA - ALTURA_FICHA);
+    }
+    coluna->setPos(x0, std::round(std::max(0.0, alturaMax - y) / 2 + (alturaPx() - alturaMax) / 2));
+    if (app()->servidorNoAr)
+        app()->pulsar(ponto);
+    for (int i = 0; i < itens.size(); ++i)
+        subir(itens[i], 0.1 + 0.08 * i);
+}
+
+void TelaEntrar::entrar()
+{
+    if (cartao_)
+        cartao_->entrar(0.1);
+}
+
+void TelaEntrar::fechar()
+{
+    cadeia_->limpar();
+    Tela::fechar();
+}
+
+void TelaEntrar::escolherConta(const Conta& conta)
+{
+    if (ocupada_ || aguardando_ || !campoUsuario_ || !campoSenha_)
+        return;
+    campoUsuario_->setValor(conta.usuario);
+    const std::optional<QString> senha = Dados::senhaDe(conta);
+    if (senha) {
+        campoSenha_->setValor(*senha);
+        enviar();
+        return;
+    }
+    campoSenha_->setValor(QString());
+    campoSenha_->focar();
+}
+
+void TelaEntrar::enviar()
+{
+    // Waiting for the fields' final texts counts as busy: a second tap must not send twice.
+    if (ocupada_ || aguardando_ || !campoUsuario_ || !campoSenha_)
+        return;
+    aguardando_ = true;
+    QPointer<TelaEntrar> eu(this);
+    QPointer<Campo> senha(campoSenha_);
+    campoUsuario_->valorFinal([eu, senha](const QString& usuario) {
+        if (!eu || !senha) {
+            if (eu)
+                eu->aguardando_ = false;
+            return;
+        }
+        senha->valorFinal([eu, usuario](const QString& s) {
+            if (!eu)
+                return;
+            eu->aguardando_ = false;
+            eu->validarEEntrar(usuario.trimmed(), s);
+        });
+    });
+}
+
+void TelaEntrar::validarEEntrar(const QString& usuario, const QString& senha)
+{
+    if (ocupada_ || fechada())
+        return;
+    if (usuario.isEmpty()) {
+        erroUsuario_ = QStringLiteral("Digite o seu usuário ou e-mail.");
+        montar(larguraPx(), alturaPx());
+        return;
+    }
+    if (senha.isEmpty()) {
+        erroSenha_ = QStringLiteral("Digite a sua senha.");
+        montar(larguraPx(), alturaPx());
+        return;
+    }
+    ocupada_ = true;
+    if (botaoEntrar_)
+        botaoEntrar_->setOcupado(true);
+    QPointer<TelaEntrar> eu(this);
+    app()->entrarConta(usuario, senha, lembrar_, [eu](bool ok, const QString& msg) {
+        if (!eu)
+            return;
+        eu->ocupada_ = false;
+        if (ok || eu->fechada())
+            return;
+        if (eu->botaoEntrar_)
+            eu->botaoEntrar_->setOcupado(false);
+        if (eu->campoSenha_)
+            eu->campoSenha_->setValor(QString());
+        eu->mensagem_ = msg;
+        eu->tipo_ = QStringLiteral("erro");
+        eu->montar(eu->larguraPx(), eu->alturaPx());
+    });
+}

@@ -1,0 +1,67 @@
+#pragma once
+#include "app/screens/Tela.h"
+#include "data/Conta.h"
+#include "app/screens/FichaConta.h"
+#include "ui/Botao.h"
+#include "ui/Campo.h"
+#include "ui/Controle.h"
+#include "ui/Painel.h"
+#include <QPointer>
+
+class CadeiaCampos;
+
+// The login screen: user and password, "remember", the remembered accounts
+// as one-tap chips and, on wide screens, a column with the brand and the
+// servers' status.
+class TelaEntrar : public Tela {
+    Q_OBJECT
+public:
+    TelaEntrar(VornakCelular* app, const QString& mensagem = {}, const QString& tipo = QStringLiteral("erro"),
+               const QString& usuario = {});
+    ~TelaEntrar() override;
+
+    void montar(int largura, int altura) override;
+    void entrar() override;
+    bool voltar() override { return false; }  // left to the system
+    void fechar() override;
+
+    void enviar();
+    void escolherConta(const Conta& conta);
+
+    QString usuarioDigitado() const { return usuario_; }
+    QString senhaDigitada() const { return senha_; }
+    bool lembrarMarcado() const { return lembrar_; }
+    QString mensagem() const { return mensagem_; }
+    QString tipoMensagem() const { return tipo_; }
+    bool ocupada() const { return ocupada_; }
+    bool duasColunas() const { return duasColunas_; }
+    bool compacta() const { return compacta_; }
+    Campo* campoUsuario() const { return campoUsuario_; }
+    Campo* campoSenha() const { return campoSenha_; }
+    Botao* botaoEntrar() const { return botaoEntrar_; }
+    Controle* caixaLembrar() const { return caixaLembrar_; }
+    Painel* cartao() const { return cartao_; }
+    const QList<QPointer<FichaConta>>& fichasCartao() const { return fichasCartao_; }
+    const QList<QPointer<FichaConta>>& fichasColuna() const { return fichasColuna_; }
+
+private:
+    void guardarValores();
+    void validarEEntrar(const QString& usuario, const QString& senha);
+    double montarCartao(Node* miolo, double largura);
+    void montarColuna(double x, double largura, double alturaMax);
+    FichaConta* ficha(const Conta& c, double w, double h);
+
+    QString usuario_, senha_;
+    bool lembrar_ = true;
+    QString mensagem_, tipo_;
+    QString erroUsuario_, erroSenha_;
+    bool ocupada_ = false;
+    bool aguardando_ = false;  // the fields are delivering their final texts
+    bool duasColunas_ = false, compacta_ = false;
+    QPointer<Campo> campoUsuario_, campoSenha_;
+    QPointer<Botao> botaoEntrar_;
+    QPointer<Controle> caixaLembrar_;
+    QPointer<Painel> cartao_;
+    QList<QPointer<FichaConta>> fichasCartao_, fichasColuna_;
+    CadeiaCampos* cadeia_;
+};

@@ -1,0 +1,360 @@
+#include "app/screens/TelaInicio.h"
+#include "app/Medidas.h"
+#include "app/VornakCelular.h"
+#include "app/screens/AlvoToque.h"
+#include "app/screens/CartaoTela.h"
+#include "runtime/Picture.h"
+#include "runtime/Runtime.h"
+#include "runtime/Shape.h"
+#include "ui/Animacao.h"
+#include "ui/Controles.h"
+#include "ui/Desenho.h"
+#include "ui/Imagens.h"
+#include "ui/Numero.h"
+#include "ui/Rotulo.h"
+#include "ui/Texto.h"
+#include <cmath>
+
+namespace {
+using M = Medidas;
+
+Rotulo* legenda(const QString& t, double dp = 11)
+{
+    return Texto::criar(t, dp, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700), QStringLiteral("left"), 0, 1.4);
+}
+
+// The player's picture in a gold-ringed disc, `d` pixels across.
+Node* avatar(double d)
+{
+    auto* n = new Node;
+    auto* anel = new Shape(n);
+    anel->beginFill(M::cor(M::OURO));
+    anel->drawCircle(d / 2, d / 2, d / 2);
+    anel->endFill();
+    const double borda = std::max(1.0, M::pxf(2));
+    Picture* foto = Imagens::tamanho(QStringLiteral("avatar"), d - 2 * borda, d - 2 * borda);
+    QPainterPath disco;
+    disco.addEllipse(QRectF(0, 0, d - 2 * borda, d - 2 * borda));
+    auto* recorte = new Node(n);
+    recorte->setMask(disco);
+    recorte->addChild(foto);
+    recorte->setPos(borda, borda);
+    return n;
+}
+}  // namespace
+
+TelaInicio::TelaInicio(VornakCelular* app) : Tela(app), numero_(new Numero(0, this)), deslize_(new Numero(0, this))
+{
+    setName(QStringLiteral("telaInicio"));
+    setEstiloFundo(QStringLiteral("inicio"));
+}
+
+TelaInicio::~TelaInicio()
+{
+    temporizador_.cancel();
+    vigia_.cancel();
+    Animacao::parar(numero_);
+    Animacao::parar(deslize_);
+}
+
+QList<Botao*> TelaInicio::botoesJogar() const
+{
+    QList<Botao*> out;
+    for (const QPointer<LinhaServidor>& l : linhas_) {
+        if (l && l->botao())
+            out.append(l->botao());
+    }
+    return out;
+}
+
+void TelaInicio::montar(int w, int h)
+{
+    Tela::montar(w, h);
+    ++geracao_;
+    linhas_.clear();
+    Animacao::parar(numero_);
+    Animacao::parar(deslize_);
+    textoOnline_ = nullptr;
+    pontoOnline_ = nullptr;
+    pulsouOnline_ = false;
+    larga_ = w / M::u() >= 620;
+
+    const double margem = p(16);
+    montarTopo(w);
+    const double topo = p(12) + p(48) + p(8);
+    const double alturaMax = h - topo - p(12);
+    const double cw = larga_ ? std::floor(std::min<double>(p(420), w / 2.0)) : std::min<double>(p(440), w - 2 * margem);
+    const double cx = larga_ ? w - margem - cw : std::round((w - cw) / 2);
+    const double pad = p(baixa() ? 14 : 18);
+    auto* conteudo = new Node;
+    const double alto = montarCartao(conteudo, cw - 2 * pad, alturaMax);
+    const CartaoTela::Resultado r = CartaoTela::montar(this, conteudo, cw, alto, alturaMax, pad, pad);
+    cartao_ = r.cartao;
+    cartao_->setPos(cx, std::round(topo + (alturaMax - cartao_->alturaPx()) / 2));
+    cartao_->entrar(0.3);
+    if (larga_)
+        montarColuna(margem + p(8), topo, cx - 2 * margem - p(8), alturaMax);
+
+    atualizarNumeros(false);
+    if (!temporizador_.active()) {
+        QPointer<TelaInicio> eu(this);
+        temporizador_ = Runtime::clock().every(INTERVALO_MS, [eu] {
+            if (eu && !eu->fechada())
+                eu->renovar();
+        });
+    }
+    direitos(w, h);
+}
+
+void TelaInicio::montarTopo(double w)
+{
+    const double y = p(12), alto = p(48);
+    Picture* marca = Imagens::altura(QStringLiteral("marca"), p(40));
+    addChild(marca);
+    marca->setPos(p(16), y + std::round((alto - marca->height()) / 2));
+
+    auto* chip = new Node(this);
+    chip->setName(QStringLiteral("chipConta"));
+    auto* fundo = new Shape(chip);
+    Node* foto = avatar(p(34));
+    chip->addChild(foto);
+    foto->setPos(p(7), p(7));
+    double x = p(7) + p(34) + p(9);
+    if (app()->personagemNivel > 0) {
+        Rotulo* nv = Texto::criar(QStringLiteral("Nv. %1").arg(app()->personagemNivel), 12, M::cor(M::OURO),
+                                  QString::fromLatin1(M::INTER_700));
+        chip->addChild(nv);
+        Texto::em(nv, x, (alto - nv->textHeight()) / 2);
+        x += nv->textWidth() + p(7);
+    }
+    Rotulo* nome = Texto::criar(app()->nomeExibido, 14, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_600));
+    chip->addChild(nome);
+    QString t = app()->nomeExibido;
+    while (!t.isEmpty() && nome->textWidth() > p(150)) {
+        t.chop(1);
+        nome->setText(t.trimmed() + QStringLiteral("…"));
+    }
+    Texto::em(nome, x, (alto - nome->textHeight()) / 2);
+    x += nome->textWidth() + p(7);
+    Shape* baixo = Desenho::icone(QStringLiteral("baixo"), p(14), M::cor(M::APAGADO));
+    chip->addChild(baixo);
+    baixo->setPos(x, std::round((alto - p(14)) / 2));
+    const double cw = x + p(14) + p(12);
+    Desenho::caixa(*fundo, 0, 0, cw, alto, alto / 2, M::cor(M::LINHA), M::LINHA_ALFA);
+    Desenho::borda(*fundo, 0, 0, cw, alto, alto / 2, M::linha(), M::cor(M::LINHA_BORDA), 0.18);
+    chip->setPos(w - p(16) - cw, y);
+    chip_ = chip;
+    QPointer<Node> ancora(chip);
+    AlvoToque::ligar(chip, [this, ancora] { app()->menuConta(ancora); });
+
+    auto* config = new Botao(QStringLiteral("icone"), QString(), 0, 44, QStringLiteral("engrenagem"));
+    addChild(config);
+    config->mover(chip->x() - p(8) - config->larguraPx(), y + (alto - config->altura()) / 2);
+    config->aoTocar = [this] { app()->abrirConfig(); };
+}
+
+double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
+{
+    VornakCelular& a = *app();
+    const bool temApelido = !a.personagemApelido.isEmpty();
+    double y = 0;
+    Node* foto = avatar(p(46));
+    miolo->addChild(foto);
+    Rotulo* saudacao = legenda(temApelido ? QStringLiteral("BEM-VINDO DE VOLTA") : QStringLiteral("BEM-VINDO"), 10.5);
+    Rotulo* quem = Texto::criar(temApelido ? a.personagemApelido : a.nomeExibido, 17, M::cor(M::TEXTO),
+                                QString::fromLatin1(M::INTER_700));
+    miolo->addChild(saudacao);
+    miolo->addChild(quem);
+    const QString textoTag = temApelido ? QStringLiteral("Nv. %1").arg(std::max(1, a.personagemNivel)) : QStringLiteral("Sem personagem");
+    Rotulo* tag = Texto::criar(textoTag, 12, M::cor(temApelido ? M::OURO_TEXTO : M::TEXTO_2), QString::fromLatin1(M::INTER_700));
+    auto* pilula = new Shape(miolo);
+    const double tw = tag->textWidth() + p(20), th = p(26);
+    if (temApelido)
+        Desenho::caixaDegrade(*pilula, 0, 0, tw, th, th / 2, {M::cor(M::OURO_TOPO), M::cor(M::OURO_2)}, {1, 1}, {0, 255});
+    else
+        Desenho::caixa(*pilula, 0, 0, tw, th, th / 2, M::cor(M::LINHA), 1);
+    pilula->setPos(cw - tw, std::round((p(46) - th) / 2));
+    miolo->addChild(tag);
+    Texto::centrar(tag, pilula->x(), pilula->y(), tw, th);
+    const double xTexto = p(46) + p(12);
+    const double bloco = saudacao->textHeight() + p(2) + quem->textHeight();
+    Texto::em(saudacao, xTexto, (p(46) - bloco) / 2);
+    Texto::em(quem, xTexto, (p(46) - bloco) / 2 + saudacao->textHeight() + p(2));
+    QString nome = quem->text();
+    while (!nome.isEmpty() && xTexto + quem->textWidth() > pilula->x() - p(8)) {
+        nome.chop(1);
+        quem->setText(nome.trimmed() + QStringLiteral("…"));
+    }
+    y += p(46) + p(baixa() ? 10 : 16);
+
+    tituloLista_ = a.servidores.size() > 1 ? QStringLiteral("ESCOLHA O SERVIDOR") : QStringLiteral("CONTINUAR ONDE PAROU");
+    Rotulo* titulo = legenda(tituloLista_);
+    miolo->addChild(titulo);
+    Texto::em(titulo, 0, y);
+    y += titulo->textHeight() + p(8);
+
+    for (const Servidor& s : a.servidores) {
+        auto* linha = new LinhaServidor(s, cw, baixa() ? 56 : 64);
+        miolo->addChild(linha);
+        linha->setPos(0, y);
+        y += linha->height() + p(8);
+        linhas_.append(linha);
+        QPointer<LinhaServidor> pl(linha);
+        linha->botao()->aoTocar = [this, pl] {
+            if (pl)
+                jogar(pl);
+        };
+        if (linha->pulsando())
+            a.pulsar(linha->ponto());
+    }
+    if (a.servidores.isEmpty()) {
+        Node* caixa = Controles::caixaMensagem(QStringLiteral("Nenhum servidor aberto agora. Tente de novo em instantes."), cw,
+                                               QStringLiteral("aviso"));
+        miolo->addChild(caixa);
+        caixa->setPos(0, y);
+        y += caixa->height() + p(8);
+    }
+    y -= p(8);
+
+    outros_ = nullptr;
+    if (alturaMax - y - p(32) > p(96)) {
+        y += p(18);
+        Rotulo* t = legenda(QStringLiteral("OUTROS MUNDOS"));
+        miolo->addChild(t);
+        Texto::em(t, 0, y);
+        y += t->textHeight() + p(8);
+        auto* caixa = new Node(miolo);
+        auto* tracejado = new Shape(caixa);
+        const double ch = p(58);
+        tracejado->lineStyle(M::linha(), M::cor(M::APAGADO), 0.35);
+        for (double x = p(10); x < cw - p(10); x += p(10)) {
+            tracejado->moveTo(x, 0);
+            tracejado->lineTo(std::min(x + p(5), cw - p(10)), 0);
+            tracejado->moveTo(x, ch);
+            tracejado->lineTo(std::min(x + p(5), cw - p(10)), ch);
+        }
+        for (double yy = p(10); yy < ch - p(10); yy += p(10)) {
+            tracejado->moveTo(0, yy);
+            tracejado->lineTo(0, std::min(yy + p(5), ch - p(10)));
+            tracejado->moveTo(cw, yy);
+            tracejado->lineTo(cw, std::min(yy + p(5), ch - p(10)));
+        }
+        Shape* globo = Desenho::icone(QStringLiteral("globo"), p(20), M::cor(M::APAGADO));
+        caixa->addChild(globo);
+        globo->setPos(p(14), std::round((ch - p(20)) / 2));
+        Rotulo* texto = Texto::criar(QStringLiteral("Novos mundos em breve. Fique de olho nas novidades do site."), 12.5,
+                                     M::cor(M::APAGADO), QString(), QStringLiteral("left"), (cw - p(62)) / M::u());
+        caixa->addChild(texto);
+        Texto::em(texto, p(46), (ch - texto->textHeight()) / 2);
+        caixa->setPos(0, y);
+        y += ch;
+        outros_ = caixa;
+    }
+    return y;
+}
+
+void TelaInicio::entrar() { renovar(); }
+
+void TelaInicio::fechar()
+{
+    temporizador_.cancel();
+    vigia_.cancel();
+    Tela::fechar();
+}
+
+void TelaInicio::renovar()
+{
+    if (fechada())
+        return;
+    QPointer<TelaInicio> eu(this);
+    app()->consultarServidores([eu] {
+        if (eu && !eu->fechada())
+            eu->atualizarNumeros(true);
+    });
+}
+
+void TelaInicio::atualizarNumeros(bool animar)
+{
+    VornakCelular& a = *app();
+    for (const QPointer<LinhaServidor>& l : linhas_) {
+        if (!l)
+            continue;
+        for (const Servidor& s : a.servidores) {
+            if (s.requestUrl == l->requestUrl()) {
+                if (l->pintarEstado(s))
+                    a.pulsar(l->ponto());
+                break;
+            }
+        }
+    }
+    if (pontoOnline_) {
+        pontoOnline_->clear();
+        pontoOnline_->beginFill(M::cor(a.servidorNoAr ? M::OK : M::APAGADO_2));
+        const double r = p(4);
+        pontoOnline_->drawCircle(r, r, r);
+        pontoOnline_->endFill();
+        if (a.servidorNoAr && !pulsouOnline_) {
+            pulsouOnline_ = true;
+            a.pulsar(pontoOnline_);
+        }
+    }
+    if (!textoOnline_)
+        return;
+    const qint64 alvo = a.jogadoresOnline;
+    QPointer<TelaInicio> eu(this);
+    auto mostrar = [eu](qint64 v) {
+        if (!eu || !eu->textoOnline_)
+            return;
+        eu->mostrado_ = v;
+        Texto::mudar(eu->textoOnline_, QString::number(v));
+    };
+    Animacao::parar(numero_);
+    if (!animar || mostrado_ < 0) {
+        numero_->setV(double(alvo));
+        mostrar(alvo);
+        return;
+    }
+    numero_->setV(double(mostrado_));
+    Animacao::contar(numero_, double(alvo), 1.2, mostrar);
+}
+
+void TelaInicio::travarJogar(bool travar)
+{
+    for (Botao* b : botoesJogar()) {
+        if (!travar)
+            b->setLigado(true);
+        else if (!b->ocupado())
+            b->setLigado(false);
+    }
+}
+
+void TelaInicio::jogar(LinhaServidor* linha)
+{
+    const QString url = linha->requestUrl();
+    for (const Servidor& s : app()->servidores) {
+        if (s.requestUrl != url)
+            continue;
+        QPointer<Botao> b(linha->botao());
+        // One entry at a time: the other servers wait until this one answers.
+        travarJogar(true);
+        app()->jogar(s, b);
+        vigiarJogar(b);
+        return;
+    }
+}
+
+void TelaInicio::vigiarJogar(QPointer<Botao> b)
+{
+    vigia_.cancel();
+    if (!b || !b->ocupado()) {
+        travarJogar(false);
+        return;
+    }
+    QPointer<TelaInicio> eu(this);
+    vigia_ = Runtime::clock().onFrame([eu, b] {
+        if (!eu || (b && b->ocupado()))
+            return;
+        eu->vigia_.cancel();
+        eu->travarJogar(false);
+    });
+}

@@ -1,0 +1,58 @@
+#pragma once
+#include "app/screens/CartaoVisual.h"
+#include "app/screens/Tela.h"
+#include "net/Servidor.h"
+#include "ui/Botao.h"
+#include "ui/Campo.h"
+#include "ui/Painel.h"
+#include <QPointer>
+#include <optional>
+
+class CadeiaCampos;
+
+// Character creation on one server: the boy or girl look and a nickname,
+// then "Criar e jogar".
+class TelaPersonagem : public Tela {
+    Q_OBJECT
+public:
+    static constexpr int MAXIMO = 14;
+    TelaPersonagem(VornakCelular* app, std::optional<Servidor> servidor);
+    ~TelaPersonagem() override;
+
+    void montar(int largura, int altura) override;
+    bool voltar() override;  // always taken: back home
+    void fechar() override;
+
+    void enviar();
+    void voltarInicio();
+    void escolher(bool menino);
+
+    const std::optional<Servidor>& servidor() const { return servidor_; }
+    bool menino() const { return menino_; }
+    bool enviando() const { return enviando_; }
+    bool larga() const { return larga_; }
+    QString apelidoDigitado() const { return apelidoDigitado_; }
+    QString erroApelido() const { return erroApelido_; }
+    Campo* apelido() const { return apelido_; }
+    Botao* botaoCriar() const { return botaoCriar_; }
+    CartaoVisual* cartaoMenino() const { return cartaoMenino_; }
+    CartaoVisual* cartaoMenina() const { return cartaoMenina_; }
+    Painel* cartao() const { return cartao_; }
+    QString linhaServidor() const;
+
+private:
+    void marcarEscolha(bool pular);
+    void validar(const QString& texto);
+
+    std::optional<Servidor> servidor_;
+    bool menino_ = true;
+    bool enviando_ = false;
+    bool aguardando_ = false;  // the field is delivering its final text
+    bool larga_ = false;
+    QString apelidoDigitado_, erroApelido_;
+    QPointer<Campo> apelido_;
+    QPointer<Botao> botaoCriar_;
+    QPointer<CartaoVisual> cartaoMenino_, cartaoMenina_;
+    QPointer<Painel> cartao_;
+    CadeiaCampos* cadeia_;
+};

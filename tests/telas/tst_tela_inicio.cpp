@@ -1,0 +1,228 @@
+#include "Cenario.h"
+#include "ui/Animacao.h"
+
+namespace {
+const char* const XML_NO_AR = R"(<Result><Item State="2" Online="40"/></Result>)";
+const char* const XML_FORA = R"(<Result><Item State="1" Online="0"/></Result>)";
+}  // namespace
+
+class TstTelaInicio : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Cenario> c;
+
+    void servidores(const QStringList& nomes)
+    {
+        c->app->servidores.clear();
+        for (int i = 0; i < nomes.size(); ++i) {
+            Servidor s;
+            s.serverName = nomes[i];
+            s.requestUrl = c->site.base() + QStringLiteral("/s%1/").arg(i + 1);
+            s.areaId = i + 1;
+            c->app->servidores.append(s);
+        }
+    }
+    TelaInicio* tela() { return c->mostrar(new TelaInicio(c->app.get())); }
+
+private slots:
+    void init()
+    {
+        c = std::make_unique<Cenario>();
+        c->app->token = "t";
+        c->app->nomeExibido = "Comandante";
+        c->site.responder = [](const HttpFixture::Pedido& p) {
+            HttpFixture::Resposta r;
+            r.tipo = "text/xml";
+            r.corpo = p.caminho.startsWith("/s2/") ? XML_FORA : XML_NO_AR;
+            return r;
+        };
+    }
+    void cleanup() { c.reset(); }
+
+    void estado_data()
+    {
+        QTest::addColumn<bool>("consultado");
+        QTest::addColumn<bool>("noAr");
+        QTest::addColumn<int>("jogadores");
+        QTest::addColumn<bool>("curto");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("not asked yet") << false << false << 0 << false << "Consultando…";
+        QTest::newRow("one player") << true << true << 1 << false << "Online · 1 jogador";
+        QTest::newRow("no players") << true << true << 0 << false << "Online · 0 jogadores";
+        QTest::newRow("short form") << true << true << 1 << true << "Online · 1";
+        QTest::newRow("down") << true << false << 0 << false << "Em manutenção";
+    }
+    void estado()
+    {
+        QFETCH(bool, consultado);
+        QFETCH(bool, noAr);
+        QFETCH(int, jogadores);
+        QFETCH(bool, curto);
+        Servidor s;
+        s.consultado = consultado;
+        s.noAr = noAr;
+        s.jogadores = jogadores;
+        QTEST(LinhaServidor::textoEstado(s, curto), "texto");
+    }
+
+    void tituloDaLista_data()
+    {
+        QTest::addColumn<QStringList>("nomes");
+        QTest::addColumn<QString>("titulo");
+        QTest::newRow("one") << QStringList{"Vale"} << "CONTINUAR ONDE PAROU";
+        QTest::newRow("two") << QStringList{"Vale", "Forte"} << "ESCOLHA O SERVIDOR";
+    }
+    void tituloDaLista()
+    {
+        QFETCH(QStringList, nomes);
+        servidores(nomes);
+        TelaInicio* t = tela();
+        QTEST(t->tituloLista(), "titulo");
+        QCOMPARE(t->linhas().size(), nomes.size());
+    }
+
+    void listaVaziaAvisa()
+    {
+        TelaInicio* t = tela();
+        QVERIFY(Cenario::textos(t->cartao()).contains("Nenhum servidor aberto agora. Tente de novo em instantes."));
+        QVERIFY(Cenario::textos(t).contains("SERVIDOR"));
+    }
+
+    void consultaAoEntrarECada30s()
+    {
+        servidores({"Vale", "Forte"});
+        TelaInicio* t = tela();
+        QCOMPARE(t->linhas()[0]->texto()->text(), QString("Consultando…"));
+        QTRY_COMPARE(t->linhas()[0]->texto()->text(), QString("Online · 40 jogadores"));
+        QCOMPARE(t->linhas()[1]->texto()->text(), QString("Em manutenção"));
+        QVERIFY(t->linhas()[0]->pulsando());
+        QVERIFY(!t->linhas()[1]->pulsando());
+        QCOMPARE(c->pedidos("/s1/ServerList.ashx"), 1);
+        c->rt.clock.advance(TelaInicio::INTERVALO_MS);
+        QTRY_COMPARE(c->pedidos("/s1/ServerList.ashx"), 2);
+        // Replaced: its timer asks nothing more.
+        c->mostrar(new TelaCadastro(c->app.get()));
+        QVERIFY(!t->temporizadorAtivo() || !t);
+        c->rt.clock.advance(3 * TelaInicio::INTERVALO_MS);
+        QTest::qWait(50);
+        QCOMPARE(c->pedidos("/s1/ServerList.ashx"), 2);
+    }
+
+    void contagemDoOnline()
+    {
+        // The status pages stay silent: the figures move only as the test says.
+        HttpFixture::Resposta calada;
+        calada.modo = HttpFixture::Modo::Calar;
+        c->site.responder = [calada](const HttpFixture::Pedido&) { return calada; };
+        servidores({"Vale"});
+        c->app->jogadoresOnline = 100;
+        TelaInicio* t = tela();
+        QCOMPARE(t->textoOnline()->text(), QString("100"));
+        t->atualizarNumeros(true);
+        c->app->jogadoresOnline = 220;
+        t->atualizarNumeros(true);
+        c->rt.clock.advance(600);
+        const int meio = t->textoOnline()->text().toInt();
+        QVERIFY2(meio > 100 && meio < 220, qPrintable(t->textoOnline()->text()));
+        c->rt.clock.advance(700);
+        QCOMPARE(t->textoOnline()->text(), QString("220"));
+        // A rebuild shows the total at once.
+        c->app->jogadoresOnline = 5;
+        c->redimensionar(QSize(760, 400));
+        QCOMPARE(t->textoOnline()->text(), QString("5"));
+    }
+
+    void estreitaSemColuna()
+    {
+        c->redimensionar(QSize(619, 400));
+        servidores({"Vale"});
+        TelaInicio* t = tela();
+        QVERIFY(!t->larga());
+        QVERIFY(!t->textoOnline());
+        t->atualizarNumeros(true);
+        QCOMPARE(t->linhas().size(), 1);
+    }
+
+    void nomeLongoPerdeASetaEncolheECorta()
+    {
+        servidores({"Vale", QString("Fortaleza dos Grandes Canhões do Norte Gelado")});
+        TelaInicio* t = tela();
+        LinhaServidor* curta = t->linhas()[0];
+        LinhaServidor* longa = t->linhas()[1];
+        QVERIFY(longa->botao()->larguraPx() < curta->botao()->larguraPx());
+        QVERIFY(longa->nome()->text().endsWith(QString("…")));
+        QVERIFY(longa->nome()->texto()->size() < curta->nome()->texto()->size());
+        QVERIFY(!curta->nome()->text().endsWith(QString("…")));
+    }
+
+    void outrosMundosSoComSobra()
+    {
+        servidores({"Vale"});
+        c->redimensionar(QSize(800, 600));
+        QVERIFY(tela()->outrosMundos());
+        servidores({"A", "B", "C", "D"});
+        c->redimensionar(QSize(800, 360));
+        auto* t = c->atual<TelaInicio>();
+        QVERIFY(!t->outrosMundos());
+    }
+
+    void jogarTravaOsOutros()
+    {
+        servidores({"Vale", "Forte"});
+        HttpFixture::Resposta calada;
+        calada.modo = HttpFixture::Modo::Calar;
+        bool calar = true;
+        c->site.responder = [&](const HttpFixture::Pedido& p) {
+            if (p.caminho == "/api/createKey")
+                return calar ? calada : Cenario::json(500, "{}");
+            HttpFixture::Resposta r;
+            r.corpo = XML_NO_AR;
+            return r;
+        };
+        TelaInicio* t = tela();
+        c->tocar(t->botoesJogar()[0]);
+        QVERIFY(t->botoesJogar()[0]->ocupado());
+        QVERIFY(!t->botoesJogar()[1]->ligado());
+        c->tocar(t->botoesJogar()[1]);
+        QTRY_COMPARE(c->pedidos("/api/createKey"), 1);
+        QTest::qWait(50);
+        QCOMPARE(c->pedidos("/api/createKey"), 1);
+        // A failed entry frees every button again.
+        Api::reiniciar();
+        Api::usarBase(c->site.base());
+        calar = false;
+        t->botoesJogar()[0]->setOcupado(false);
+        c->rt.clock.frames(1);
+        QVERIFY(t->botoesJogar()[1]->ligado());
+        c->tocar(t->botoesJogar()[1]);
+        QTRY_COMPARE(c->pedidos("/api/createKey"), 2);
+        QTRY_VERIFY(!c->app->janelas().isEmpty());
+        c->rt.clock.frames(1);
+        QVERIFY(t->botoesJogar()[0]->ligado());
+        QVERIFY(!t->botoesJogar()[1]->ocupado());
+    }
+
+    void tituloParaQuandoFecha()
+    {
+        TelaInicio* t = tela();
+        QVERIFY(t->faixaTitulo());
+        QPointer<Node> faixa = t->faixaTitulo();
+        const double antes = faixa->x();
+        c->rt.clock.advance(2500);
+        QVERIFY(faixa->x() != antes);
+        t->fechar();
+        c->rt.clock.advance(4000);
+        const double parada = faixa->x();
+        c->rt.clock.advance(4000);
+        QCOMPARE(faixa->x(), parada);
+        QVERIFY(!t->temporizadorAtivo());
+    }
+
+    void voltarFicaComOControlador()
+    {
+        TelaInicio* t = tela();
+        QVERIFY(!t->voltar());
+    }
+};
+
+QTEST_MAIN(TstTelaInicio)
+#include "tst_tela_inicio.moc"
