@@ -13,7 +13,7 @@ struct Ligacoes {
     std::function<void(VornakCelular&)> iniciarAbertura;
     // Device-memory probe, started at start-up.
     std::function<void(VornakCelular&)> sondarMemoria;
-    // Screen and window factories.
+    // Screen factories; empty means the app's own screen (tests put stand-ins here).
     std::function<Tela*(VornakCelular&, const QString& mensagem, const QString& tipo, const QString& usuario)> telaEntrar;
     std::function<Tela*(VornakCelular&)> telaCadastro;
     std::function<Tela*(VornakCelular&)> telaInicio;

@@ -6,6 +6,10 @@
 #include "app/Medidas.h"
 #include "app/screens/Janela.h"
 #include "app/screens/JanelaConfig.h"
+#include "app/screens/TelaCadastro.h"
+#include "app/screens/TelaEntrar.h"
+#include "app/screens/TelaInicio.h"
+#include "app/screens/TelaPersonagem.h"
 #include "app/screens/TelaAbertura.h"
 #include "ui/Animacao.h"
 #include "ui/Fundo.h"
@@ -177,30 +181,25 @@ void VornakCelular::trocarTela(Tela* nova)
 void VornakCelular::mostrarEntrar(const QString& mensagem, const QString& tipo, const QString& usuarioInicial,
                                   bool semUsuario)
 {
-    if (!lig_.telaEntrar) {
-        Log::info(QStringLiteral("tela de entrada indisponivel"));
-        return;
-    }
     QString u = usuarioInicial;
     if (u.isEmpty() && !semUsuario && !Dados::contas().isEmpty())
         u = Dados::contas().first().usuario;
-    trocarTela(lig_.telaEntrar(*this, mensagem, tipo, u));
+    trocarTela(lig_.telaEntrar ? lig_.telaEntrar(*this, mensagem, tipo, u) : new TelaEntrar(this, mensagem, tipo, u));
 }
 
 void VornakCelular::mostrarCadastro()
 {
-    if (lig_.telaCadastro)
-        trocarTela(lig_.telaCadastro(*this));
-    else
-        Log::info(QStringLiteral("tela de cadastro indisponivel"));
+    trocarTela(lig_.telaCadastro ? lig_.telaCadastro(*this) : new TelaCadastro(this));
 }
 
 void VornakCelular::mostrarInicio()
 {
-    if (lig_.telaInicio)
-        trocarTela(lig_.telaInicio(*this));
-    else
-        Log::info(QStringLiteral("tela inicial indisponivel"));
+    trocarTela(lig_.telaInicio ? lig_.telaInicio(*this) : new TelaInicio(this));
+}
+
+void VornakCelular::mostrarPersonagem(const Servidor& servidor)
+{
+    trocarTela(lig_.telaPersonagem ? lig_.telaPersonagem(*this, servidor) : new TelaPersonagem(this, servidor));
 }
 
 void VornakCelular::abrirConfig()
@@ -352,8 +351,7 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
         return caso("teste no PC: menu da conta", !temSessao() && logado, [this] { menuConta(nullptr); });
     case Qt::Key_F11:
         return caso("teste no PC: criar personagem (layout)", !temSessao() && !servidores.isEmpty() && logado, [this] {
-            if (lig_.telaPersonagem)
-                trocarTela(lig_.telaPersonagem(*this, servidores.first()));
+            mostrarPersonagem(servidores.first());
         });
     case Qt::Key_F8:
         Log::info(QStringLiteral("teste no PC (F8): botao voltar do Android"));

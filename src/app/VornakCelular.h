@@ -38,6 +38,7 @@ public:
                        const QString& usuario = {}, bool semUsuario = false);
     void mostrarCadastro();
     void mostrarInicio();
+    void mostrarPersonagem(const Servidor& servidor);
     void abrirConfig();
     void abrirJanela(Janela* janela);
     void fecharJanelas();

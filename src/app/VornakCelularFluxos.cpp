@@ -258,10 +258,7 @@ void VornakCelular::jogar(const Servidor& servidor, Botao* botao, bool renovado)
             }
             if (lista.isEmpty()) {
                 encerrarSessao(QStringLiteral("criar personagem"));
-                if (lig_.telaPersonagem)
-                    trocarTela(lig_.telaPersonagem(*this, servidor));
-                else
-                    Log::info(QStringLiteral("tela de personagem indisponivel"));
+                mostrarPersonagem(servidor);
                 return;
             }
             personagemApelido = lista.first().apelido;

@@ -4,6 +4,11 @@
 #include "app/screens/JanelaAviso.h"
 #include "app/screens/Tela.h"
 #include "app/screens/TelaAbertura.h"
+#include "app/screens/TelaEntrar.h"
+#include "app/screens/TelaInicio.h"
+#include "ui/Campo.h"
+#include "runtime/InputField.h"
+#include <QLineEdit>
 #include "core/Site.h"
 #include "runtime/Stage.h"
 #include <QtTest>
@@ -99,6 +104,27 @@ private slots:
         QVERIFY(Dados::contas().isEmpty());
     }
 
+    void realLoginScreenAgainstTheSite()
+    {
+        lig = Ligacoes{};  // the app's own screens
+        abrirApp();
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TelaEntrar*>(telaReal()), 15000);
+        auto* t = qobject_cast<TelaEntrar*>(app->telaAtual());
+        QTest::keyClicks(t->campoUsuario()->tf()->lineEdit(), "demo");
+        QTest::keyClicks(t->campoSenha()->tf()->lineEdit(), "errada123");
+        QTest::keyClick(t->campoSenha()->tf()->lineEdit(), Qt::Key_Return);
+        rt->clock.advance(400);  // the field hands its text over
+        QTRY_COMPARE_WITH_TIMEOUT(t->mensagem(), QStringLiteral("Usuário ou senha incorretos. Confira e tente de novo."), 15000);
+        QVERIFY(t->campoSenha()->valor().isEmpty());
+        QCOMPARE(t->campoUsuario()->valor(), QStringLiteral("demo"));
+        // The right password reaches the home screen.
+        QTest::keyClicks(t->campoSenha()->tf()->lineEdit(), "demo1234");
+        QTest::keyClick(t->campoSenha()->tf()->lineEdit(), Qt::Key_Return);
+        rt->clock.advance(400);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TelaInicio*>(telaReal()), 15000);
+        QCOMPARE(app->personagemApelido, QStringLiteral("Demo"));
+    }
+
     void expiredTokenIsRenewedOnce()
     {
         abrirApp();
@@ -167,6 +193,11 @@ private:
         app->entrarConta(u, s, true, [&](bool o, const QString&) { ok = o; });
         QTRY_VERIFY_WITH_TIMEOUT(ok, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
+    }
+    Tela* telaReal()
+    {
+        rt->clock.advance(100);
+        return app->telaAtual();
     }
     QString nomeTela()
     {
