@@ -5,6 +5,7 @@
 #include "app/screens/Janela.h"
 #include "app/screens/MenuConta.h"
 #include "app/screens/TelaAbertura.h"
+#include "app/screens/TelaInicio.h"
 #include "data/Dados.h"
 #include "net/Api.h"
 #include "runtime/Device.h"
@@ -264,11 +265,18 @@ void VornakCelular::jogar(const Servidor& servidor, Botao* botao, bool renovado)
             personagemApelido = lista.first().apelido;
             personagemNivel = lista.first().nivel;
             Dados::atualizarPersonagem(usuario, personagemApelido, personagemNivel);
-            if (lig_.iniciarSessao)
+            if (lig_.iniciarSessao) {
                 lig_.iniciarSessao(*this, servidor, chave);
-            else
-                Log::info(QStringLiteral("sessao: chave recebida para ") + servidor.serverName
-                          + QStringLiteral(", mas o jogo ainda nao abre neste app"));
+                return;
+            }
+            // No game session in this build yet: say so plainly and go home, rather than leave a spinner.
+            Log::info(QStringLiteral("sessao: chave recebida para ") + servidor.serverName
+                      + QStringLiteral(", mas o jogo ainda nao abre neste app"));
+            if (!qobject_cast<TelaInicio*>(telaAtual_.data()))
+                mostrarInicio();
+            aviso(QStringLiteral("Jogo indisponível"),
+                  QStringLiteral("A sua entrada em ") + servidor.serverName
+                      + QStringLiteral(" foi aceita, mas esta versão do app ainda não abre o jogo."));
         }));
     }));
 }

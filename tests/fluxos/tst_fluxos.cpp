@@ -219,6 +219,20 @@ private slots:
         }
     }
 
+    void withoutAGameTheKeyEndsInAPlainAlert()
+    {
+        lig.iniciarSessao = nullptr;
+        rotas["/api/createKey"] = {json(200, "{\"code\":\"0\",\"key\":\"k\"}")};
+        rotas["/s/LoginSelectList.ashx"] = {{200, "<List><Item NickName=\"Rex\" Grade=\"7\"/></List>", "text/xml",
+                                             HttpFixture::Modo::Normal}};
+        logado();
+        app->trocarTela(new TelaMarcada(app.get(), "personagem"));
+        app->jogar(servidor());
+        QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 10000);
+        QCOMPARE(qobject_cast<JanelaAviso*>(app->janelas().first())->titulo(), QStringLiteral("Jogo indisponível"));
+        QCOMPARE(app->telaAtual()->name(), QStringLiteral("inicio"));
+    }
+
     void noCharacterOpensCreation()
     {
         rotas["/api/createKey"] = {json(200, "{\"code\":\"0\",\"key\":\"k\"}")};
