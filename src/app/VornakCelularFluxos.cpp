@@ -327,7 +327,8 @@ void VornakCelular::menuConta(Node* ancora)
 {
     QRectF r(0, 0, seguro_.width() - Medidas::px(16), Medidas::px(48));
     if (ancora && ancora->onStage())
-        r = camadaJanelas_->mapRectFromScene(ancora->sceneBoundingRect());
+        // A button is usually a container: its box is its children's.
+        r = camadaJanelas_->mapRectFromScene(ancora->mapRectToScene(ancora->boundingRect() | ancora->childrenBoundingRect()));
     const QString detalhe = !personagemApelido.isEmpty()
                                 ? QStringLiteral("Nv. %1 · ").arg(qMax(1, personagemNivel)) + personagemApelido
                                 : usuario;

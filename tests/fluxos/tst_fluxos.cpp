@@ -6,6 +6,7 @@
 #include "app/screens/MenuConta.h"
 #include "app/screens/Tela.h"
 #include "app/screens/TelaAbertura.h"
+#include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -329,6 +330,24 @@ private slots:
         QCOMPARE(m->detalhe(), detalhe);
         QCOMPARE(m->itens().size(), 3);
         QVERIFY(m->itens()[2].perigo);
+    }
+
+    void accountMenuMeetsItsAnchorsEdges()
+    {
+        logado();
+        auto* tela = new TelaMarcada(app.get(), "inicio");
+        app->trocarTela(tela);
+        // An anchor drawn by its children only, as buttons are.
+        auto* ancora = new Node(tela);
+        ancora->setPos(1500, 20);
+        auto* forma = new Shape(ancora);
+        forma->beginFill(Qt::white);
+        forma->drawRect(0, 0, 300, 100);
+        app->menuConta(ancora);
+        auto* m = qobject_cast<MenuConta*>(app->janelas().last());
+        const QPointF canto = app->camadaJanelas()->mapFromScene(ancora->mapToScene(QPointF(300, 100)));
+        QCOMPARE(m->ancoraDireita(), canto.x());
+        QCOMPARE(m->ancoraBaixo(), canto.y());
     }
 
     void endedControllerIgnoresLateAnswers()
