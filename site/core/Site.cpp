@@ -45,6 +45,11 @@ bool Site::start(const SiteOptions& o, QString& error)
         error = QStringLiteral("banco de dados %1: %2").arg(databasePath(), error);
         return false;
     }
+    ctx_->pass = std::make_unique<PassStore>(ctx_->db.connection());
+    if (!ctx_->pass->open(error)) {
+        error = QStringLiteral("banco de dados %1 (passe): %2").arg(databasePath(), error);
+        return false;
+    }
     ctx_->secrets = std::make_unique<Secrets>(ctx_->config.cheapHashing);
     if (!seedDemo(error))
         return false;
