@@ -1,4 +1,5 @@
 #include "core/GameConnection.h"
+#include "core/PassService.h"
 #include "core/SiteContext.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketHeader.h"
@@ -73,6 +74,8 @@ void GameConnection::handle(const PacketHeader& h, const QByteArray& packet)
         heartbeat(in);
     } else if (!loggedIn_) {
         ctx_.log(QStringLiteral("jogo #%1: pacote %2 antes do login (ignorado)").arg(clientId_).arg(h.code));
+    } else if (h.code == PacketCode::PASS) {
+        pass(in);
     } else {
         ctx_.log(QStringLiteral("jogo #%1: pacote desconhecido %2 (ignorado)").arg(clientId_).arg(h.code));
     }
@@ -108,6 +111,7 @@ void GameConnection::login(PacketReader& in)
     loggedIn_ = true;
     nickname_ = chars.first().nickname;
     areaId_ = grant->areaId;
+    characterId_ = chars.first().id;
     ctx_.log(QStringLiteral("jogo #%1: login de %2 na area %3").arg(clientId_).arg(nickname_, areaId_));
     send(PacketCode::LOGIN, PacketWriter()
                                 .writeBoolean(true)
@@ -124,6 +128,14 @@ void GameConnection::login(PacketReader& in)
                                .writeInt(s ? ctx_.onlineNow(*s) : 0)
                                .writeDate(QDateTime::fromMSecsSinceEpoch(ctx_.now(), Qt::UTC))
                                .body());
+    for (const QByteArray& body : PassService(ctx_, characterId_, QStringLiteral("jogo #%1").arg(clientId_)).loggedIn())
+        send(PacketCode::PASS, body);
+}
+
+void GameConnection::pass(PacketReader& in)
+{
+    for (const QByteArray& body : PassService(ctx_, characterId_, QStringLiteral("jogo #%1").arg(clientId_)).handle(in))
+        send(PacketCode::PASS, body);
 }
 
 void GameConnection::heartbeat(PacketReader& in)

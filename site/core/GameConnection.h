@@ -8,7 +8,7 @@ struct PacketHeader;
 class PacketReader;
 
 // One player's connection to the demo game server: login with a session
-// key, heartbeat, hall greeting. Unknown packets are logged and skipped; a
+// key, heartbeat, hall greeting, battle pass. Unknown packets are logged and skipped; a
 // malformed header closes this connection alone.
 class GameConnection : public QObject {
     Q_OBJECT
@@ -28,6 +28,7 @@ private:
     void handle(const PacketHeader& h, const QByteArray& packet);
     void login(PacketReader& in);
     void heartbeat(PacketReader& in);
+    void pass(PacketReader& in);
     void send(quint16 code, const QByteArray& body);
 
     QTcpSocket* socket_;
@@ -39,4 +40,5 @@ private:
     bool finished_ = false;
     QString nickname_;
     QString areaId_;
+    qint64 characterId_ = 0;
 };

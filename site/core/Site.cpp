@@ -45,6 +45,11 @@ bool Site::start(const SiteOptions& o, QString& error)
         error = QStringLiteral("banco de dados %1: %2").arg(databasePath(), error);
         return false;
     }
+    ctx_->pass = std::make_unique<PassStore>(ctx_->db.connection());
+    if (!ctx_->pass->open(error)) {
+        error = QStringLiteral("banco de dados %1 (passe): %2").arg(databasePath(), error);
+        return false;
+    }
     ctx_->secrets = std::make_unique<Secrets>(ctx_->config.cheapHashing);
     if (!seedDemo(error))
         return false;
@@ -78,7 +83,7 @@ bool Site::start(const SiteOptions& o, QString& error)
             gateway_->accept(std::move(ws), raw);
         }
     });
-    if (o.tls && !prepareTls(error))
+    if (o.tls && !prepareTls(o.address, error))
         return false;
     port_ = http_->listen(o.address, o.port);
     if (port_ == 0) {
@@ -115,6 +120,7 @@ void Site::stop()
     files_.reset();
     api_.reset();
     ctx_.reset();
+    tls_ = TlsCertificate();
     port_ = 0;
 }
 
@@ -155,8 +161,13 @@ bool Site::seedDemo(QString& error)
     return true;
 }
 
-bool Site::prepareTls(QString& error)
+bool Site::prepareTls(const QHostAddress& address, QString& error)
 {
-    error = QStringLiteral("TLS ainda nao disponivel neste site");
-    return false;
+    tls_ = TlsCertificate();
+    if (!tls_.prepare(ctx_->dataDir, address, ctx_->log, error))
+        return false;
+    // Every HTTP path and the WebSocket upgrade then run over TLS on the one port.
+    http_->sslSetup(tls_.certificate(), tls_.key(), QSsl::TlsV1_2OrLater);
+    return true;
 }
+

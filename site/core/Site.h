@@ -1,5 +1,6 @@
 #pragma once
 #include "core/SiteConfig.h"
+#include "core/TlsCertificate.h"
 #include <QHostAddress>
 #include <QObject>
 #include <functional>
@@ -40,10 +41,12 @@ public:
     QString databasePath() const;
     Gateway& gateway() { return *gateway_; }
     SiteContext& context() { return *ctx_; }
+    // The certificate served with `tls`; null otherwise.
+    QSslCertificate certificate() const { return tls_.certificate(); }
 
 private:
     bool seedDemo(QString& error);
-    bool prepareTls(QString& error);
+    bool prepareTls(const QHostAddress& address, QString& error);
     std::unique_ptr<SiteContext> ctx_;
     std::unique_ptr<ApiHandler> api_;
     std::unique_ptr<ServerPages> pages_;
@@ -51,5 +54,6 @@ private:
     std::unique_ptr<GameServer> game_;
     std::unique_ptr<Gateway> gateway_;
     std::unique_ptr<SiteHttpServer> http_;
+    TlsCertificate tls_;
     quint16 port_ = 0;
 };

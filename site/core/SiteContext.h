@@ -1,4 +1,5 @@
 #pragma once
+#include "core/PassStore.h"
 #include "core/Secrets.h"
 #include "core/SiteConfig.h"
 #include "core/SiteDatabase.h"
@@ -11,6 +12,7 @@ struct SiteContext {
     SiteConfig config;
     SiteDatabase db;
     std::unique_ptr<Secrets> secrets;
+    std::unique_ptr<PassStore> pass;  // battle pass tables, in the same file
     std::function<qint64()> now;  // wall-clock milliseconds since the epoch
     std::function<void(const QString&)> log;
     QString dataDir;

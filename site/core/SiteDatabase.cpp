@@ -194,12 +194,12 @@ std::optional<KeyGrant> SiteDatabase::takeKey(const QString& uhash, const QByteA
 QList<CharacterRow> SiteDatabase::characters(qint64 userId, const QString& areaId)
 {
     QSqlQuery q = prepared(db_,
-                           QStringLiteral("SELECT nickname, grade, boy FROM characters"
+                           QStringLiteral("SELECT nickname, grade, boy, id FROM characters"
                                           " WHERE user_id = ? AND area_id = ? ORDER BY id"),
                            {userId, areaId});
     QList<CharacterRow> out;
     while (q.next())
-        out.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toBool()});
+        out.append({q.value(0).toString(), q.value(1).toInt(), q.value(2).toBool(), q.value(3).toLongLong()});
     return out;
 }
 

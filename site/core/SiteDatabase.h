@@ -17,6 +17,7 @@ struct CharacterRow {
     QString nickname;
     int grade = 1;
     bool boy = true;
+    qint64 id = 0;  // filled when read back
 };
 
 struct KeyGrant {
@@ -56,6 +57,9 @@ public:
     QList<CharacterRow> characters(qint64 userId, const QString& areaId);
     bool nicknameTaken(const QString& areaId, const QString& nickname);
     bool addCharacter(qint64 userId, const QString& areaId, const CharacterRow& c, qint64 now);
+
+    // The open connection, for the stores that keep their own tables in this file.
+    const QSqlDatabase& connection() const { return db_; }
 
 private:
     std::optional<UserRow> userWhere(const QString& where, const QString& value);

@@ -7,11 +7,13 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QSignalSpy>
+#include <QSslConfiguration>
 #include <QTest>
 #include <memory>
 
 struct HttpResult {
     int status = 0;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
     QByteArray body;
     QJsonObject json;
     QList<QNetworkReply::RawHeaderPair> headers;
@@ -38,7 +40,10 @@ public:
         return c;
     }
 
-    explicit SiteFixture(const SiteConfig& config = testConfig()) { start(config); }
+    explicit SiteFixture(const SiteConfig& config = testConfig(), bool withTls = false) : tls(withTls)
+    {
+        start(config);
+    }
 
     void start(const SiteConfig& config)
     {
@@ -46,6 +51,7 @@ public:
         o.port = 0;
         o.dataDir = rt.path(QStringLiteral("site"));
         o.config = config;
+        o.tls = tls;
         o.now = [this] { return EPOCH + rt.clock.now(); };
         o.log = [this](const QString& line) { logLines.append(line); };
         site = std::make_unique<Site>();
@@ -56,6 +62,22 @@ public:
 
     QString url(const QString& path) const { return site->baseUrl() + path; }
 
+    // Trusts the site's own certificate and nothing else.
+    QSslConfiguration pinned() const
+    {
+        QSslConfiguration c = QSslConfiguration::defaultConfiguration();
+        c.setCaCertificates({site->certificate()});
+        return c;
+    }
+    QNetworkRequest request(const QString& pathAndQuery) const
+    {
+        QNetworkRequest req(QUrl(url(pathAndQuery)));
+        req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        if (tls)
+            req.setSslConfiguration(pinned());
+        return req;
+    }
+
     HttpResult wait(QNetworkReply* reply)
     {
         QSignalSpy done(reply, &QNetworkReply::finished);
@@ -63,6 +85,7 @@ public:
             done.wait(15000);
         HttpResult r;
         r.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        r.error = reply->error();
         r.body = reply->readAll();
         r.json = QJsonDocument::fromJson(r.body).object();
         r.headers = reply->rawHeaderPairs();
@@ -72,9 +95,8 @@ public:
 
     HttpResult post(const QString& route, const QByteArray& body)
     {
-        QNetworkRequest req(QUrl(url(QStringLiteral("/api/") + route)));
+        QNetworkRequest req = request(QStringLiteral("/api/") + route);
         req.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json;charset=utf-8"));
-        req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         return wait(nam.post(req, body));
     }
 
@@ -85,8 +107,7 @@ public:
 
     HttpResult get(const QString& pathAndQuery, const QList<QPair<QByteArray, QByteArray>>& headers = {})
     {
-        QNetworkRequest req(QUrl(url(pathAndQuery)));
-        req.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+        QNetworkRequest req = request(pathAndQuery);
         for (const auto& h : headers)
             req.setRawHeader(h.first, h.second);
         return wait(nam.get(req));
@@ -102,6 +123,7 @@ public:
                 r.json.value(QStringLiteral("user")).toObject().value(QStringLiteral("u_hash")).toString()};
     }
 
+    bool tls = false;
     TestRuntime rt;
     QStringList logLines;
     std::unique_ptr<Site> site;

@@ -1,0 +1,40 @@
+#pragma once
+#include "protocol/PacketHeader.h"
+#include <QByteArray>
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <QTest>
+#include <QtEndian>
+
+// A game client reduced to sending packets and collecting whole ones.
+struct GameClient {
+    QTcpSocket socket;
+    QByteArray buffer;
+
+    bool connectTo(quint16 port)
+    {
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 10000);
+    }
+    void send(quint16 code, const QByteArray& body) { socket.write(PacketHeader::frame(code, body)); }
+    // The next whole packet, or an empty one when none came.
+    QByteArray next()
+    {
+        (void)QTest::qWaitFor([this] {
+            buffer += socket.readAll();
+            PacketHeader h;
+            return PacketHeader::read(buffer, h) == PacketHeader::Parse::Ok && buffer.size() >= qsizetype(h.length);
+        }, 10000);
+        PacketHeader h;
+        if (PacketHeader::read(buffer, h) != PacketHeader::Parse::Ok || buffer.size() < qsizetype(h.length))
+            return {};
+        const QByteArray p = buffer.left(h.length);
+        buffer.remove(0, h.length);
+        return p;
+    }
+    static quint16 code(const QByteArray& p) { return qFromBigEndian<quint16>(p.constData() + 8); }
+    bool closed()
+    {
+        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000);
+    }
+};
