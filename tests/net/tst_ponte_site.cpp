@@ -1,0 +1,113 @@
+// The bridge carrying game packets through the demo site's gateway to its game server.
+#include "TestRuntime.h"
+#include "core/Site.h"
+#include "net/Ponte.h"
+#include "protocol/PacketCodes.h"
+#include "protocol/PacketHeader.h"
+#include "protocol/PacketReader.h"
+#include "protocol/PacketWriter.h"
+#include <QTcpSocket>
+#include <QtTest>
+
+namespace {
+// One whole packet from the socket, or empty on time-out.
+QByteArray pacote(QTcpSocket& s, QByteArray& buffer)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 15000) {
+        if (buffer.size() >= PacketHeader::SIZE) {
+            PacketHeader h;
+            if (PacketHeader::read(buffer, h) == PacketHeader::Parse::Ok && buffer.size() >= int(h.length)) {
+                const QByteArray p = buffer.left(int(h.length));
+                buffer.remove(0, int(h.length));
+                return p;
+            }
+        }
+        // The site and the bridge run on this thread: let the event loop turn.
+        QTest::qWait(10);
+        buffer += s.readAll();
+    }
+    return {};
+}
+}  // namespace
+
+class TstPonteSite : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        rt = std::make_unique<TestRuntime>();
+        site = std::make_unique<Site>();
+        SiteOptions o;
+        o.port = 0;
+        o.dataDir = rt->path(QStringLiteral("site"));
+        o.config = SiteConfig::defaults();
+        o.config.cheapHashing = true;
+        o.log = [](const QString&) {};
+        QString erro;
+        QVERIFY2(site->start(o, erro), qPrintable(erro));
+        QString ws = site->baseUrl();
+        ws.replace(QStringLiteral("http://"), QStringLiteral("ws://"));
+        ponte = std::make_unique<Ponte>(ws + QStringLiteral("/ws"));
+        QVERIFY(ponte->iniciar(0) > 0);
+    }
+    void cleanup()
+    {
+        ponte.reset();
+        site.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rt.reset();
+    }
+
+    void heartbeatsOfSeveralGamesCarriedByteExact()
+    {
+        const int n = 4;
+        std::vector<std::unique_ptr<QTcpSocket>> jogos;
+        std::vector<QByteArray> buffers(n);
+        for (int i = 0; i < n; ++i) {
+            jogos.push_back(std::make_unique<QTcpSocket>());
+            jogos.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(ponte->porta()));
+            QTRY_COMPARE_WITH_TIMEOUT(jogos.back()->state(), QAbstractSocket::ConnectedState, 10000);
+        }
+        for (int i = 0; i < n; ++i) {
+            // Written in two pieces, before the WebSocket is even open: the bridge holds them.
+            const QByteArray p = PacketHeader::frame(PacketCode::HEARTBEAT, PacketWriter().writeInt(1000 + i).body());
+            jogos[size_t(i)]->write(p.left(7));
+            QTest::qWait(5);
+            jogos[size_t(i)]->write(p.mid(7));
+        }
+        for (int i = 0; i < n; ++i) {
+            const QByteArray r = pacote(*jogos[size_t(i)], buffers[size_t(i)]);
+            QVERIFY2(!r.isEmpty(), "no answer through the bridge");
+            QVERIFY(PacketHeader::checksumMatches(r));
+            PacketHeader h;
+            QCOMPARE(PacketHeader::read(r, h), PacketHeader::Parse::Ok);
+            QCOMPARE(h.code, PacketCode::HEARTBEAT);
+            PacketReader in(r, PacketHeader::SIZE);
+            QCOMPARE(in.readInt(), 1000 + i);  // each game got its own answer
+        }
+        QCOMPARE(ponte->contador(), n);
+    }
+
+    void gameClosingEndsItsConnection()
+    {
+        QTcpSocket jogo;
+        jogo.connectToHost(QStringLiteral("127.0.0.1"), quint16(ponte->porta()));
+        QTRY_COMPARE_WITH_TIMEOUT(jogo.state(), QAbstractSocket::ConnectedState, 10000);
+        QByteArray buffer;
+        jogo.write(PacketHeader::frame(PacketCode::HEARTBEAT, PacketWriter().writeInt(7).body()));
+        QVERIFY(!pacote(jogo, buffer).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(ponte->conexoesAbertas(), 1, 10000);
+        jogo.disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(ponte->conexoesAbertas(), 0, 15000);
+    }
+
+private:
+    std::unique_ptr<TestRuntime> rt;
+    std::unique_ptr<Site> site;
+    std::unique_ptr<Ponte> ponte;
+};
+
+QTEST_GUILESS_MAIN(TstPonteSite)
+#include "tst_ponte_site.moc"
