@@ -23,43 +23,47 @@ void construir(Node* camada, int w, int h)
     }
 }
 
-void BM_ReconstruirCamada(benchmark::State& state)
-{
-    TestRuntime rt;
-    Medidas::registrarFontes();
-    Stage stage(QSize(2340, 1080));
-    Node* camada = stage.root()->addChild(new Node);
-    for (auto _ : state) {
+// A full-screen stage with the layer that each benchmark rebuilds or draws.
+struct Cena {
+    Cena()
+    {
+        Medidas::registrarFontes();
+        camada = stage.root()->addChild(new Node);
+    }
+    void reconstruir()
+    {
         for (Node* n : camada->childNodes())
             delete n;
         construir(camada, 2340, 1080);
     }
+    TestRuntime rt;
+    Stage stage{QSize(2340, 1080)};
+    Node* camada = nullptr;
+};
+
+void BM_ReconstruirCamada(benchmark::State& state)
+{
+    Cena c;
+    for (auto _ : state)
+        c.reconstruir();
     state.SetItemsProcessed(state.iterations() * 200);
 }
 
 void BM_ReconstruirEDesenhar(benchmark::State& state)
 {
-    TestRuntime rt;
-    Medidas::registrarFontes();
-    Stage stage(QSize(2340, 1080));
-    Node* camada = stage.root()->addChild(new Node);
+    Cena c;
     for (auto _ : state) {
-        for (Node* n : camada->childNodes())
-            delete n;
-        construir(camada, 2340, 1080);
-        benchmark::DoNotOptimize(stage.grab());
+        c.reconstruir();
+        benchmark::DoNotOptimize(c.stage.grab());
     }
 }
 
 void BM_SoDesenhar(benchmark::State& state)
 {
-    TestRuntime rt;
-    Medidas::registrarFontes();
-    Stage stage(QSize(2340, 1080));
-    Node* camada = stage.root()->addChild(new Node);
-    construir(camada, 2340, 1080);
+    Cena c;
+    c.reconstruir();
     for (auto _ : state)
-        benchmark::DoNotOptimize(stage.grab());
+        benchmark::DoNotOptimize(c.stage.grab());
 }
 }  // namespace
 

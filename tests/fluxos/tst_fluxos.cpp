@@ -1,5 +1,6 @@
 // The controller's flows against a scripted site on 127.0.0.1.
 #include "HttpFixture.h"
+#include "TelaMarcada.h"
 #include "TestRuntime.h"
 #include "app/VornakCelular.h"
 #include "app/screens/JanelaAviso.h"
@@ -13,17 +14,6 @@
 #include <QtTest>
 
 namespace {
-// Stands in for each screen; its name says which one the flow asked for.
-class TelaMarcada : public Tela {
-public:
-    TelaMarcada(VornakCelular* app, const QString& nome, const QString& mensagem = {}, const QString& usuario = {})
-        : Tela(app), mensagem(mensagem), usuario(usuario)
-    {
-        setName(nome);
-    }
-    QString mensagem, usuario;
-};
-
 HttpFixture::Resposta json(int status, const QByteArray& corpo) { return {status, corpo, "application/json", HttpFixture::Modo::Normal}; }
 }  // namespace
 

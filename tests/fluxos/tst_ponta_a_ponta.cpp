@@ -1,4 +1,5 @@
 // The app's controller, headless, against a real demo site on a free loopback port.
+#include "TelaMarcada.h"
 #include "TestRuntime.h"
 #include "app/VornakCelular.h"
 #include "app/screens/JanelaAviso.h"
@@ -12,17 +13,6 @@
 #include "core/Site.h"
 #include "runtime/Stage.h"
 #include <QtTest>
-
-namespace {
-class TelaMarcada : public Tela {
-public:
-    TelaMarcada(VornakCelular* app, const QString& nome, const QString& mensagem = {}) : Tela(app), mensagem(mensagem)
-    {
-        setName(nome);
-    }
-    QString mensagem;
-};
-}  // namespace
 
 class TstPontaAPonta : public QObject {
     Q_OBJECT
