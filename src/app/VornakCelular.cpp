@@ -160,9 +160,12 @@ void VornakCelular::trocarTela(Tela* nova)
         fundo_->montar(larguraTela_, alturaTela_, estilo);
         fundo_->ligar();
     };
-    // A backdrop that is not showing yet is composed on the next frame tick, so the first frame comes sooner.
+    // A backdrop that is not showing yet is composed once the window has painted its first frame (or on
+    // the next frame tick when nothing is shown), so the player sees the screen sooner; it fades in anyway.
     if (fundoInvisivel) {
         fundoPendente_ = Runtime::clock().onFrame([this, montarFundo] {
+            if (palco_.isShown() && palco_.paintCount() == 0)
+                return;
             fundoPendente_.cancel();
             montarFundo();
         });

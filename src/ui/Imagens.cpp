@@ -2,6 +2,7 @@
 #include "app/Log.h"
 #include "runtime/Picture.h"
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <cmath>
 
@@ -35,6 +36,7 @@ const Entrada* entrada(const QString& nome)
 struct Estado {
     QHash<QString, QImage> versoes;    // name + index, for the app's lifetime
     QHash<QString, QImage> reduzidas;  // name@WxH, until limpar()
+    QHash<QString, QSize> tamanhos;    // name + index, read from the file header
     Imagens::Carregador carregador;
 };
 
@@ -97,7 +99,29 @@ QImage Imagens::versao(const QString& nome, int indice)
     return img;
 }
 
-QSize Imagens::tamanhoOriginal(const QString& nome) { return versao(nome, 0).size(); }
+QSize Imagens::tamanhoVersao(const QString& nome, int indice)
+{
+    Estado& s = estado();
+    const QString chave = nome + QString::number(indice);
+    const auto decodificada = s.versoes.constFind(chave);
+    if (decodificada != s.versoes.constEnd())
+        return decodificada->size();
+    // A stand-in loader (tests) has no header to read.
+    if (s.carregador)
+        return versao(nome, indice).size();
+    const auto lida = s.tamanhos.constFind(chave);
+    if (lida != s.tamanhos.constEnd())
+        return *lida;
+    // Only the header: choosing a version must not decode every one of them.
+    const QString caminho = recurso(nome, indice);
+    const QSize t = caminho.isEmpty() ? QSize() : QImageReader(caminho).size();
+    if (!t.isValid())
+        return versao(nome, indice).size();
+    s.tamanhos.insert(chave, t);
+    return t;
+}
+
+QSize Imagens::tamanhoOriginal(const QString& nome) { return tamanhoVersao(nome, 0); }
 
 QSize Imagens::alvo(const QString& nome, double w, double h)
 {
@@ -113,7 +137,7 @@ int Imagens::escolherVersao(const QString& nome, QSize alvo)
 {
     const int n = versoes(nome).size();
     for (int i = n - 1; i >= 0; --i) {
-        const QSize v = versao(nome, i).size();
+        const QSize v = tamanhoVersao(nome, i);
         if (v.width() >= alvo.width() && v.height() >= alvo.height())
             return i;
     }
@@ -218,5 +242,6 @@ void Imagens::reiniciar()
     Estado& s = estado();
     s.versoes.clear();
     s.reduzidas.clear();
+    s.tamanhos.clear();
     s.carregador = nullptr;
 }

@@ -22,6 +22,7 @@ public:
     static QImage imagem(const QString& nome, double w, double h);
     static QImage versao(const QString& nome, int indice);  // 0 is the largest
     static QSize tamanhoOriginal(const QString& nome);
+    static QSize tamanhoVersao(const QString& nome, int indice);  // without decoding when it can
     static QStringList nomes();
     static QVector<int> versoes(const QString& nome);  // nominal sizes, largest first
     static QString recurso(const QString& nome, int indice);
