@@ -8,6 +8,7 @@
 #include "runtime/Stage.h"
 #include "runtime/StageView.h"
 #include <QTimer>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv)
@@ -34,9 +35,11 @@ int main(int argc, char** argv)
     auto controller = std::make_unique<VornakCelular>(stage, lig, args);
     stage.show();
     if (args.sairNoPrimeiroQuadro) {
-        // For start-up benchmarks: leave once the first frame is on screen.
+        // For start-up benchmarks: say so on standard output once the first frame is on screen, then leave.
         QTimer::singleShot(0, &app, [&] {
             stage.view()->repaint();
+            std::fputs("primeiro quadro\n", stdout);
+            std::fflush(stdout);
             QCoreApplication::quit();
         });
     }

@@ -2,7 +2,9 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <chrono>
 #include <fcntl.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <string>
@@ -13,27 +15,45 @@ extern char** environ;
 namespace {
 double tempos[2];
 
-void rodar(const std::vector<std::string>& argv)
+// Time from spawning the program until it reports its first painted frame on
+// standard output; its shutdown is not counted.
+double rodar(const std::vector<std::string>& argv)
 {
     std::vector<char*> a;
     for (const auto& s : argv)
         a.push_back(const_cast<char*>(s.c_str()));
     a.push_back(nullptr);
-    pid_t pid;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return 0;
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+    posix_spawn_file_actions_addclose(&fa, fds[0]);
+    const auto inicio = std::chrono::steady_clock::now();
+    pid_t pid;
+    double ms = 0;
     if (posix_spawn(&pid, a[0], &fa, nullptr, a.data(), environ) == 0) {
+        close(fds[1]);
+        char c;
+        while (read(fds[0], &c, 1) == 1 && c != '\n') {
+        }
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
         int st = 0;
         waitpid(pid, &st, 0);
+    } else {
+        close(fds[1]);
     }
+    close(fds[0]);
     posix_spawn_file_actions_destroy(&fa);
+    return ms;
 }
 
 void medir(benchmark::State& state, int qual, const std::vector<std::string>& argv)
 {
     for (auto _ : state)
-        rodar(argv);
+        state.SetIterationTime(rodar(argv) / 1000.0);
     state.SetLabel(argv[0].substr(argv[0].rfind('/') + 1));
     (void)qual;
 }
@@ -61,8 +81,8 @@ public:
 };
 }  // namespace
 
-BENCHMARK(BM_JanelaVazia)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
-BENCHMARK(BM_Vornak)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(15);
+BENCHMARK(BM_JanelaVazia)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_Vornak)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 int main(int argc, char** argv)
 {
@@ -71,7 +91,7 @@ int main(int argc, char** argv)
     Razao reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     if (tempos[0] > 0)
-        std::printf("start-up ratio vornak / bare window: %.2f\n", tempos[1] / tempos[0]);
+        std::printf("first-frame ratio vornak / bare window: %.2f\n", tempos[1] / tempos[0]);
     benchmark::Shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
+#include <cstdio>
 
 class Janela : public QWidget {
 protected:
@@ -22,6 +23,8 @@ int main(int argc, char** argv)
     w.show();
     QTimer::singleShot(0, &app, [&] {
         w.repaint();
+        std::fputs("primeiro quadro\n", stdout);
+        std::fflush(stdout);
         QCoreApplication::quit();
     });
     return app.exec();
