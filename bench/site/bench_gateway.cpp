@@ -1,10 +1,13 @@
 #include "EchoPeer.h"
+#include "TestRuntime.h"
+#include "net/WebSocketCliente.h"
 #include <QWebSocket>
 #include <benchmark/benchmark.h>
 #include <map>
 
 // Gateway against plain TCP, both echoing through loopback in this run:
 // 64 KiB messages for throughput, 100-byte messages for round-trip time.
+// The gateway is driven by Qt's client and by the app's own client.
 namespace {
 
 void tcpEcho(benchmark::State& state)
@@ -40,6 +43,32 @@ void gatewayEcho(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * msg.size());
 }
 
+// The same through the client the app really uses.
+void appGatewayEcho(benchmark::State& state)
+{
+    EchoSite echo;
+    QString error;
+    std::unique_ptr<WebSocketCliente> ws = WebSocketCliente::criar(echo.wsUrl().toString(), error);
+    if (!ws)
+        qFatal("client: %s", qPrintable(error));
+    bool open = false;
+    qint64 got = 0;
+    ws->onAberto = [&] { open = true; };
+    ws->onMensagem = [&](const QByteArray& m) { got += m.size(); };
+    ws->onFechado = [](const QString& why) { qFatal("client closed: %s", qPrintable(why)); };
+    ws->conectar();
+    pumpUntil([&] { return open; });
+    const QByteArray msg(int(state.range(0)), 'x');
+    for (auto _ : state) {
+        got = 0;
+        ws->enviar(msg);
+        pumpUntil([&] { return got >= msg.size(); });
+    }
+    state.SetBytesProcessed(state.iterations() * msg.size());
+    ws->onFechado = nullptr;
+    ws->fechar();
+}
+
 // Prints each gateway figure as a ratio to its TCP baseline after the table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -52,14 +81,16 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        for (const char* size : {"65536", "100"}) {
-            const std::string tcp = std::string("tcpEcho/") + size + "/repeats:5/real_time_median";
-            const std::string gw = std::string("gatewayEcho/") + size + "/repeats:5/real_time_median";
-            if (!times_.count(tcp) || !times_.count(gw))
-                continue;
-            const double ratio = times_[gw] / times_[tcp];
-            std::printf("gateway / tcp, %s-byte messages, medians: %.2fx the time (added %.1f us per round trip)\n",
-                        size, ratio, times_[gw] - times_[tcp]);
+        for (const char* client : {"gatewayEcho", "appGatewayEcho"}) {
+            for (const char* size : {"65536", "100"}) {
+                const std::string tcp = std::string("tcpEcho/") + size + "/repeats:5/real_time_median";
+                const std::string gw = std::string(client) + "/" + size + "/repeats:5/real_time_median";
+                if (!times_.count(tcp) || !times_.count(gw))
+                    continue;
+                const double ratio = times_[gw] / times_[tcp];
+                std::printf("%s / tcp, %s-byte messages, medians: %.2fx the time (added %.1f us per round trip)\n",
+                            client, size, ratio, times_[gw] - times_[tcp]);
+            }
         }
     }
 
@@ -72,10 +103,13 @@ BENCHMARK(tcpEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(5)->ReportA
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(gatewayEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(appGatewayEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    TestRuntime rt;  // the app's client runs on the runtime's clock; its log stays out of the home folder
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -77,7 +77,9 @@ void GatewayLink::fromServer()
         return;
     }
     serverPaused_ = false;
-    const QByteArray bytes = tcp_.readAll();
+    // Unlike readAll(), reading exactly what is buffered hands over the
+    // socket's own block without a copy when it holds a single one.
+    const QByteArray bytes = tcp_.read(tcp_.bytesAvailable());
     if (bytes.isEmpty())
         return;
     down_ += bytes.size();
@@ -123,7 +125,7 @@ void GatewayLink::serverClosed()
         return;
     tcpGone_ = true;
     // What the game server sent last still reaches the app before the close.
-    const QByteArray rest = tcp_.readAll();
+    const QByteArray rest = tcp_.read(tcp_.bytesAvailable());
     if (!rest.isEmpty() && !wsGone_) {
         down_ += rest.size();
         ws_->sendBinaryMessage(rest);
