@@ -11,6 +11,7 @@
 #include <QWebSocketServer>
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstring>
 #include <cstdio>
 #include <vector>
 
@@ -45,10 +46,20 @@ public:
     quint16 portaGateway = 0;
 };
 
+// Every run's figure: direct and bridge runs interleave, and the medians are compared,
+// since a single pair swings with whatever else the machine is doing.
 struct Figuras {
-    double vazao[2] = {0, 0};    // bytes/s: direct, bridge
-    double mediana[2] = {0, 0};  // µs round trip
+    std::vector<double> vazao[2];    // bytes/s: direct, bridge
+    std::vector<double> mediana[2];  // µs round trip
 };
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 QTcpSocket* conectar(quint16 porta)
 {
@@ -68,7 +79,7 @@ void esperarBytes(QTcpSocket* s, qint64& recebidos, qint64 ate)
     }
 }
 
-void vazao(benchmark::State& state, quint16 porta, double* saida)
+void vazao(benchmark::State& state, quint16 porta, std::vector<double>* saida)
 {
     QTcpSocket* s = conectar(porta);
     const QByteArray bloco(64 * 1024, 'v');
@@ -91,13 +102,13 @@ void vazao(benchmark::State& state, quint16 porta, double* saida)
         enviados += bloco.size();
     }
     esperarBytes(s, recebidos, enviados);
-    *saida = double(recebidos - base) / (double(t.nsecsElapsed()) / 1e9);
+    saida->push_back(double(recebidos - base) / (double(t.nsecsElapsed()) / 1e9));
     state.SetBytesProcessed(state.iterations() * bloco.size());
     s->disconnectFromHost();
     delete s;
 }
 
-void latencia(benchmark::State& state, quint16 porta, double* saida)
+void latencia(benchmark::State& state, quint16 porta, std::vector<double>* saida)
 {
     QTcpSocket* s = conectar(porta);
     const QByteArray msg(100, 'l');
@@ -112,8 +123,9 @@ void latencia(benchmark::State& state, quint16 porta, double* saida)
         idas.push_back(t.nsecsElapsed());
     }
     std::sort(idas.begin(), idas.end());
-    *saida = idas.empty() ? 0 : double(idas[idas.size() / 2]) / 1000.0;
-    state.counters["mediana_us"] = *saida;
+    const double us = idas.empty() ? 0 : double(idas[idas.size() / 2]) / 1000.0;
+    saida->push_back(us);
+    state.counters["mediana_us"] = us;
     s->disconnectFromHost();
     delete s;
 }
@@ -139,17 +151,32 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("ida_e_volta_100B/direto", [&](benchmark::State& s) { latencia(s, longe.portaEco, &f.mediana[0]); });
     benchmark::RegisterBenchmark("ida_e_volta_100B/ponte", [&](benchmark::State& s) { latencia(s, portaPonte, &f.mediana[1]); });
 
-    benchmark::Initialize(&argc, argv);
+    // Several interleaved repetitions unless the caller asks otherwise.
+    std::vector<char*> args(argv, argv + argc);
+    bool repeticoes = false;
+    for (int i = 1; i < argc; ++i)
+        repeticoes = repeticoes || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
+    static char rep[] = "--benchmark_repetitions=7";
+    static char mistura[] = "--benchmark_enable_random_interleaving=true";
+    if (!repeticoes) {
+        args.push_back(rep);
+        args.push_back(mistura);
+    }
+    int n = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    if (f.vazao[0] > 0 && f.vazao[1] > 0) {
-        std::printf("vazao: direto %.0f MB/s, ponte %.0f MB/s, razao ponte/direto %.2f (meta >= 0.33)\n", f.vazao[0] / 1e6,
-                    f.vazao[1] / 1e6, f.vazao[1] / f.vazao[0]);
+    const double v0 = mediana(f.vazao[0]), v1 = mediana(f.vazao[1]);
+    if (v0 > 0 && v1 > 0) {
+        std::printf("vazao (mediana): direto %.0f MB/s, ponte %.0f MB/s, razao ponte/direto %.2f (meta >= 0.33)\n",
+                    v0 / 1e6, v1 / 1e6, v1 / v0);
     }
-    if (f.mediana[0] > 0 && f.mediana[1] > 0) {
-        std::printf("ida e volta (mediana): direto %.1f us, ponte %.1f us, acrescimo %.1f us (meta < 200 us)\n", f.mediana[0],
-                    f.mediana[1], f.mediana[1] - f.mediana[0]);
+    const double m0 = mediana(f.mediana[0]), m1 = mediana(f.mediana[1]);
+    if (m0 > 0 && m1 > 0) {
+        std::printf("ida e volta (mediana): direto %.1f us, ponte %.1f us, acrescimo %.1f us (meta < 200 us)\n", m0, m1,
+                    m1 - m0);
     }
     ponte.encerrar();
     QMetaObject::invokeMethod(&longe, [&longe] { longe.eco.close(); longe.gateway.close(); }, Qt::BlockingQueuedConnection);
