@@ -9,7 +9,7 @@ using M = Medidas;
 
 JanelaAviso* alerta(int* contador = nullptr, bool fechavel = true, const QStringList& rotulos = {"OK"})
 {
-    QList<EspecBotao> bs;
+    QList<ModeloBotao> bs;
     for (const QString& r : rotulos)
         bs.append({r, r == "OK" ? QStringLiteral("ouro") : QStringLiteral("normal"), [contador] {
                        if (contador)

@@ -3,7 +3,7 @@
 #include <QMap>
 #include <QString>
 
-// Stand-in art for the picture table: small files under tests/data/ui,
+// Stand-in art for the picture table: small files under tests/fixtures/ui,
 // one per embedded version the tests use; every other version is missing.
 inline QImage carregarFixture(const QString& recurso)
 {
@@ -14,5 +14,5 @@ inline QImage carregarFixture(const QString& recurso)
         {":/pictures/heroi-1168.jpg", "heroi-40.jpg"},
     };
     const QString f = mapa.value(recurso);
-    return f.isEmpty() ? QImage() : QImage(QStringLiteral(VORNAK_TEST_DATA "/ui/") + f);
+    return f.isEmpty() ? QImage() : QImage(QStringLiteral(VORNAK_TEST_FIXTURES "/ui/") + f);
 }

@@ -101,7 +101,7 @@ private slots:
     void reducaoSuaviza()
     {
         // A one-pixel checkerboard reduced 4x must come out grey, not black or white.
-        const QImage xadrez(QStringLiteral(VORNAK_TEST_DATA "/ui/xadrez-40.png"));
+        const QImage xadrez(QStringLiteral(VORNAK_TEST_FIXTURES "/ui/xadrez-40.png"));
         const QImage r = Imagens::reduzirBitmap(xadrez, 10, 10);
         QCOMPARE(r.size(), QSize(10, 10));
         for (int y = 0; y < 10; ++y)

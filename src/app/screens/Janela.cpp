@@ -120,7 +120,7 @@ void Janela::tirar()
 
 bool Janela::aberta() const { return !fechando_ && parentNode() != nullptr; }
 
-Janela* Janela::aviso(const QString& titulo, const QString& texto, const QList<EspecBotao>& botoes,
+Janela* Janela::aviso(const QString& titulo, const QString& texto, const QList<ModeloBotao>& botoes,
                       const QString& icone, bool fechavel)
 {
     auto* j = new JanelaAviso(titulo, texto, botoes, icone);

@@ -7,7 +7,7 @@
 #include "runtime/Shape.h"
 
 // A button of an alert: label, kind ("ouro", "normal", "perigo", ...) and action.
-struct EspecBotao {
+struct ModeloBotao {
     QString texto;
     QString tipo = QStringLiteral("normal");
     std::function<void()> acao;
@@ -41,7 +41,7 @@ public:
     double alturaPx() const { return altura_; }
 
     // An alert with these buttons; the caller opens it with abrirJanela.
-    static Janela* aviso(const QString& titulo, const QString& texto, const QList<EspecBotao>& botoes,
+    static Janela* aviso(const QString& titulo, const QString& texto, const QList<ModeloBotao>& botoes,
                          const QString& icone = {}, bool fechavel = true);
 
     // The whole stage in the window layer's coordinates; kept by the controller.

@@ -16,7 +16,7 @@ constexpr double ALTURA_BOTAO = 42;
 constexpr double VAO_BOTOES = 10;
 }  // namespace
 
-JanelaAviso::JanelaAviso(QString titulo, QString texto, QList<EspecBotao> botoes, QString icone)
+JanelaAviso::JanelaAviso(QString titulo, QString texto, QList<ModeloBotao> botoes, QString icone)
     : titulo_(std::move(titulo)), texto_(std::move(texto)), icone_(std::move(icone)), botoes_(std::move(botoes))
 {
     setName(QStringLiteral("aviso"));

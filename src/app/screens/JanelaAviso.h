@@ -9,12 +9,12 @@
 class JanelaAviso : public Janela {
     Q_OBJECT
 public:
-    JanelaAviso(QString titulo, QString texto, QList<EspecBotao> botoes, QString icone = {});
+    JanelaAviso(QString titulo, QString texto, QList<ModeloBotao> botoes, QString icone = {});
 
     QString titulo() const { return titulo_; }
     QString texto() const { return texto_; }
     QString icone() const { return icone_; }
-    const QList<EspecBotao>& botoes() const { return botoes_; }
+    const QList<ModeloBotao>& botoes() const { return botoes_; }
     // What a tap on button i does; nothing once the alert is closing.
     void tocar(int i);
 
@@ -26,7 +26,7 @@ public:
 
 private:
     QString titulo_, texto_, icone_;
-    QList<EspecBotao> botoes_;
+    QList<ModeloBotao> botoes_;
     QList<QPointer<Botao>> montados_;
     bool empilhados_ = false;
 };

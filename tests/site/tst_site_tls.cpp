@@ -149,4 +149,4 @@ private slots:
 };
 
 QTEST_MAIN(SiteTlsTest)
-#include "tst_SiteTls.moc"
+#include "tst_site_tls.moc"

@@ -48,4 +48,4 @@ private slots:
 };
 
 QTEST_MAIN(SiteConfigTest)
-#include "tst_SiteConfig.moc"
+#include "tst_site_config.moc"

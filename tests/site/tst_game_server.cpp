@@ -164,4 +164,4 @@ private slots:
 };
 
 QTEST_MAIN(GameServerTest)
-#include "tst_GameServer.moc"
+#include "tst_game_server.moc"

@@ -34,7 +34,7 @@ class TstDadosArquivo : public QObject {
     }
     static QByteArray fixture(const char* nome)
     {
-        QFile f(QStringLiteral(VORNAK_TEST_DATA "/dados/") + QLatin1String(nome));
+        QFile f(QStringLiteral(VORNAK_TEST_FIXTURES "/data/") + QLatin1String(nome));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(Dados::fps(), 60);
     }
 
-    void arquivoComoDescrito()
+    void arquivoEscritoAMao()
     {
         // A hand-written file in the documented format, with a key this app does not know.
         escrever(fixture("configuracoes.json"));

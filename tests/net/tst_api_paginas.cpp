@@ -154,7 +154,7 @@ private slots:
     void listaDeServidores()
     {
         // Kept in a fixture: a web address inside a raw string trips the meta-object compiler.
-        QFile f(QStringLiteral(VORNAK_TEST_DATA "/api/servidores.json"));
+        QFile f(QStringLiteral(VORNAK_TEST_FIXTURES "/net/servidores.json"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QJsonValue servers = QJsonDocument::fromJson(f.readAll()).object().value("servers");
         const QList<Servidor> lista = Servidor::lista(servers);

@@ -360,4 +360,4 @@ private slots:
 };
 
 QTEST_MAIN(SiteApiTest)
-#include "tst_SiteApi.moc"
+#include "tst_site_api.moc"

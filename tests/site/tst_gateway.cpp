@@ -220,4 +220,4 @@ private slots:
 };
 
 QTEST_MAIN(GatewayTest)
-#include "tst_Gateway.moc"
+#include "tst_gateway.moc"

@@ -363,4 +363,4 @@ private slots:
 };
 
 QTEST_MAIN(GamePassTest)
-#include "tst_GamePass.moc"
+#include "tst_game_pass.moc"

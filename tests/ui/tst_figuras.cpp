@@ -7,7 +7,7 @@
 #include <QtTest>
 #include <memory>
 
-class PicturesTest : public QObject {
+class TstFiguras : public QObject {
     Q_OBJECT
 private slots:
     void init() { rt = std::make_unique<TestRuntime>(); }
@@ -62,5 +62,5 @@ private:
     std::unique_ptr<TestRuntime> rt;
 };
 
-QTEST_MAIN(PicturesTest)
-#include "PicturesTest.moc"
+QTEST_MAIN(TstFiguras)
+#include "tst_figuras.moc"

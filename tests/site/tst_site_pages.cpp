@@ -171,4 +171,4 @@ private slots:
 };
 
 QTEST_MAIN(SitePagesTest)
-#include "tst_SitePages.moc"
+#include "tst_site_pages.moc"

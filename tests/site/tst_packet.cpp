@@ -111,4 +111,4 @@ private slots:
 };
 
 QTEST_MAIN(PacketTest)
-#include "tst_Packet.moc"
+#include "tst_packet.moc"
