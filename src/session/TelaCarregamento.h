@@ -1,0 +1,118 @@
+#pragma once
+#include "runtime/ClassSpace.h"
+#include "runtime/Clock.h"
+#include "runtime/Node.h"
+#include <QPointer>
+#include <QRectF>
+#include <QStringList>
+#include <QVector>
+#include <functional>
+
+class Fundo;
+#include "ui/Rotulo.h"
+#include "runtime/Shape.h"
+
+// The full-screen view over the game from the start of a session until its
+// hall is on screen: logo, a gold progress bar with its percentage, a status
+// line and a rotating tip. The percentage blends the app's download of the
+// loader module, the game's own loader (through the app's MainLoading) and
+// the game's state read from its classes. It steps aside while the game
+// shows one of its windows and fades out once the hall is ready.
+class TelaCarregamento : public Node {
+    Q_OBJECT
+public:
+    // Qualified name under which the app's space holds the class-level `atual`.
+    static const char* const NOME_CLASSE;
+
+    static constexpr qint64 DICA_MS = 7000;
+    static constexpr qint64 DICA_FADE_MS = 450;
+    static constexpr qint64 ESPERA_FIM_MS = 950;
+    static constexpr qint64 BRILHO_MS = 420;
+    static constexpr qint64 FADE_MS = 650;
+    static constexpr qint64 SEM_AVISO_MS = 10000;
+    static constexpr int MAX_FAISCAS = 40;
+
+    static const QStringList& dicas();
+
+    // `espacoApp`: the app's own space; the screen is its class-level `atual` while open.
+    explicit TelaCarregamento(ClassSpace* espacoApp = nullptr);
+    ~TelaCarregamento() override;
+
+    std::function<void()> aoTerminar;
+
+    // Where the game's classes are looked up; null: the app's own space.
+    void setDominio(ClassSpace* espaco);
+
+    void montar(double largura, double altura, QRectF seguro = QRectF());
+    Q_INVOKABLE void progressoApp(double fracao);
+    Q_INVOKABLE void carregadorPronto();
+    Q_INVOKABLE void progressoCarregador(double pc);
+    Q_INVOKABLE void salaoPronto();
+    Q_INVOKABLE void acabar(const QString& motivo);
+    bool ativa() const { return !fechada_; }
+
+    QString fase() const { return fase_; }
+    double alvoPorcento() const { return alvo_; }
+    double porcentoMostrado() const { return mostrado_; }
+    QString textoPasso() const { return textoPasso_; }
+    double pcCarregador() const { return pcCarregador_; }
+    int dicaAtual() const { return dica_; }
+    double opacidadeDica() const;
+    bool escondida() const { return escondida_; }
+    int faiscas() const { return int(faiscas_.size()); }
+    Rotulo* rotuloPorcento() const { return rotuloPorcento_; }
+    Rotulo* rotuloPasso() const { return rotuloPasso_; }
+    Rotulo* rotuloDica() const { return rotuloDica_; }
+    Node* logo() const { return logo_; }
+    QRectF retanguloBarra() const;
+
+private:
+    struct Faisca {
+        double x, y, vx, vy, vida, idade;
+    };
+    void aoQuadro();
+    void subirAlvo(double v);
+    void mudarPasso(const QString& texto);
+    void acompanharJogo(double dt);
+    void conferirJanela();
+    void trocarDica();
+    void desenharBarra(double dt);
+    void registrarAtual(QObject* valor);
+    double segundos() const;
+
+    // The game's classes, each looked up once per class space.
+    ClassSpace* espaco() const;
+    void conferirEspaco();
+    bool logado();
+    QString estadoJogo();
+    double progressoSmallLoading();
+    QObject* janelaNaFrente();
+
+    QPointer<ClassSpace> espacoApp_, dominio_, espacoDasClasses_;
+    QPointer<QObject> socketManager_, stateManager_, smallLoading_, layerManager_;
+    const QMetaObject* frame_ = nullptr;
+
+    QString fase_ = QStringLiteral("app");
+    double alvo_ = 0, mostrado_ = 0;
+    QString textoPasso_ = QStringLiteral("Carregando recursos…");
+    double pcCarregador_ = -1;
+    qint64 inicio_ = 0, fimEm_ = 0, brilhoEm_ = 0, salaoEm_ = 0, ultimoQuadro_ = 0;
+    int dica_ = 0;
+    qint64 dicaEm_ = 0;
+    bool fechada_ = false;
+    bool escondida_ = false;
+    qint64 proximaPiscada_ = 0, piscadaEm_ = -1;
+    int estrelaPiscando_ = 0;
+    double acumuladoFaiscas_ = 0;
+    std::vector<Faisca> faiscas_;
+    Handle quadro_;
+
+    // Layout, rebuilt by montar.
+    double largura_ = 0, altura_ = 0;
+    QRectF seguro_;
+    Fundo* fundo_ = nullptr;
+    QPointer<Node> conteudo_, logo_, barra_;
+    QPointer<Shape> brilhoLogo_, preenchimento_, centelhas_, estrelas_;
+    QPointer<Rotulo> rotuloPorcento_, rotuloPasso_, rotuloDica_;
+    double larguraBarra_ = 0, alturaBarra_ = 0;
+};
