@@ -1,0 +1,5 @@
+#pragma once
+#include <QtGlobal>
+
+// Bytes the process's allocator holds in use, -1 where the platform cannot tell.
+qint64 heapBytesInUse();
