@@ -1,5 +1,5 @@
-#include "app/screens/CapturasJanelas.h"
-#include "app/Capturas.h"
+#include "CapturasJanelas.h"
+#include "base/Capturas.h"
 #include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
 #include "app/screens/JanelaConfig.h"
