@@ -12,6 +12,18 @@ class Clock;
 class Node;
 class QNetworkAccessManager;
 
+// How to load one module.
+struct ModuleOptions {
+    QString name = QStringLiteral("module");   // for logs and notices
+    QByteArray publicKey;                      // 32 bytes; empty: the key built in
+    Node* displayParent = nullptr;             // where display() goes; null: detached
+    Clock* clock = nullptr;                    // null: Runtime::clock()
+    QNetworkAccessManager* network = nullptr;  // null: the module's own
+    QString storageFolder;                     // see ModuleServices::Setup
+    qint64 maxBytes = qint64(256) << 20;       // decompressed size cap
+    std::function<void(const QString&)> log;   // null: qInfo
+};
+
 // One signed module loaded into a class space: the handle that owns the
 // library and everything it started.
 //
@@ -34,21 +46,13 @@ class QNetworkAccessManager;
 // that the library is gone (dlopen RTLD_NOLOAD answers null); unloaded(gone)
 // follows. Deleting the handle does all of that at once: never delete it
 // from inside the module's own callbacks.
+
 class Module : public QObject {
     Q_OBJECT
 public:
     static constexpr qint64 DEFAULT_MAX_BYTES = qint64(256) << 20;
 
-    struct Options {
-        QString name = QStringLiteral("module");   // for logs and notices
-        QByteArray publicKey;                      // 32 bytes; empty: the key built in
-        Node* displayParent = nullptr;             // where display() goes; null: detached
-        Clock* clock = nullptr;                    // null: Runtime::clock()
-        QNetworkAccessManager* network = nullptr;  // null: the module's own
-        QString storageFolder;                     // see ModuleServices::Setup
-        qint64 maxBytes = DEFAULT_MAX_BYTES;       // decompressed size cap
-        std::function<void(const QString&)> log;   // null: qInfo
-    };
+    using Options = ModuleOptions;
 
     enum class State { Idle, Loading, Loaded, Failed, Unloading, Unloaded };
 

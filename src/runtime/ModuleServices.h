@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/Clock.h"
+#include "runtime/Node.h"
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -12,7 +13,6 @@
 #include <vector>
 
 class ClassSpace;
-class Node;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTcpSocket;
@@ -73,7 +73,8 @@ public:
     Handle onFrame(std::function<void()> fn);
 
     // HTTP GET; exactly one `done` unless the handle is cancelled or the
-    // module unloaded first. Cancelling aborts the transfer.
+    // module unloaded first. A cancelled load calls nothing more and is
+    // aborted at its next progress; unloading aborts it at once.
     Handle get(const QUrl& url, Done done, Progress progress = {}, const Headers& headers = {});
 
     // A plain TCP socket owned by the module.
@@ -113,7 +114,7 @@ private:
     void prune();
 
     Setup setup_;
-    Node* root_ = nullptr;
+    QPointer<Node> root_;
     bool stopped_ = false;
     std::vector<std::pair<Handle, std::shared_ptr<Slot>>> slots_;
     struct LoadEntry {
