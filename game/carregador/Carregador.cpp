@@ -7,6 +7,7 @@
 #include "runtime/Node.h"
 #include "sdk/GameSpace.h"
 #include "sdk/Names.h"
+#include <QDateTime>
 #include <QUrl>
 
 namespace {

@@ -65,7 +65,7 @@ void defineClassLevel(ClassSpace& space, const char* name, QObject* object)
     space.define(std::move(d));
 }
 
-template<class T, class... A>
+template<class T>
 void defineMade(ClassSpace& space, const char* name, std::function<QObject*()> factory)
 {
     ClassDef d;
@@ -88,18 +88,18 @@ QObject* fields(std::initializer_list<std::pair<const char*, QVariant>> values)
 VORNAK_MODULE_ENTRY(space, services)
 {
     auto* ctx = services.own(new GameContext(space, services));
-    using namespace GameName;
+    namespace N = GameName;
 
     // Classes with instances, made through the space.
-    defineMade<PackageIn>(space, PackageIn, [] { return new ::PackageIn; });
-    defineMade<PackageOut>(space, PackageOut, [] { return new ::PackageOut; });
-    defineMade<GameFrame>(space, Frame, [ctx] { return new GameFrame(ctx); });
-    defineMade<SimpleBitmapButton>(space, SimpleBitmapButton, [] { return new ::SimpleBitmapButton; });
-    defineMade<VipLevelIcon>(space, VipLevelIcon, [ctx] { return new ::VipLevelIcon(ctx); });
-    defineMade<HallView>(space, HallView, [ctx] { return new ::HallView(ctx); });
+    defineMade<PackageIn>(space, N::PackageIn, [] { return new ::PackageIn; });
+    defineMade<PackageOut>(space, N::PackageOut, [] { return new ::PackageOut; });
+    defineMade<GameFrame>(space, N::Frame, [ctx] { return new GameFrame(ctx); });
+    defineMade<SimpleBitmapButton>(space, N::SimpleBitmapButton, [] { return new ::SimpleBitmapButton; });
+    defineMade<VipLevelIcon>(space, N::VipLevelIcon, [ctx] { return new ::VipLevelIcon(ctx); });
+    defineMade<HallView>(space, N::HallView, [ctx] { return new ::HallView(ctx); });
     {
         ClassDef d;
-        d.name = QString::fromLatin1(DailyButtunBar);
+        d.name = QString::fromLatin1(N::DailyButtunBar);
         d.meta = &::DailyButtunBar::staticMetaObject;
         d.factory = [ctx] { return new ::DailyButtunBar(ctx); };
         d.classObject = new DailyButtunBarClass(ctx);
@@ -107,63 +107,63 @@ VORNAK_MODULE_ENTRY(space, services)
     }
 
     // Class-level state.
-    space.defineStatic(QString::fromLatin1(StateManager), fields({{"currentStateType", QString()}}));
-    space.defineStatic(QString::fromLatin1(StageReferance), fields({{"stageWidth", 1000}, {"stageHeight", 600}}));
-    space.defineStatic(QString::fromLatin1(VOLO), fields({{"_fbapp", false}, {"siteUrl", QString()}}));
-    space.defineStatic(QString::fromLatin1(FrameEvent),
+    space.defineStatic(QString::fromLatin1(N::StateManager), fields({{"currentStateType", QString()}}));
+    space.defineStatic(QString::fromLatin1(N::StageReferance), fields({{"stageWidth", 1000}, {"stageHeight", 600}}));
+    space.defineStatic(QString::fromLatin1(N::VOLO), fields({{"_fbapp", false}, {"siteUrl", QString()}}));
+    space.defineStatic(QString::fromLatin1(N::FrameEvent),
                        fields({{"RESPONSE", QStringLiteral("response")}, {"CLOSE_CLICK", GameFrame::CLOSE_CLICK},
                                {"ESC_CLICK", GameFrame::ESC_CLICK}, {"SUBMIT_CLICK", GameFrame::SUBMIT_CLICK},
                                {"ENTER_CLICK", GameFrame::ENTER_CLICK}, {"CANCEL_CLICK", GameFrame::CANCEL_CLICK}}));
-    space.defineStatic(QString::fromLatin1(GameManager),
+    space.defineStatic(QString::fromLatin1(N::GameManager),
                        fields({{"Instance", QVariant::fromValue(fields({{"Current", QVariant::fromValue<QObject*>(nullptr)}}))}}));
-    space.defineStatic(QString::fromLatin1(VipViewFrame),
+    space.defineStatic(QString::fromLatin1(N::VipViewFrame),
                        fields({{"_vipChestsArr", QStringList{"112112", "112113", "112114", "112115", "112116", "112117",
                                                              "112118", "112119", "112120", "112204", "112205", "112206"}}}));
-    if (QObject* gm = space.classObject(QString::fromLatin1(GameManager)))
+    if (QObject* gm = space.classObject(QString::fromLatin1(N::GameManager)))
         if (QObject* inst = gm->property("Instance").value<QObject*>())
             inst->setParent(gm);
 
-    defineClassLevel(space, LanguageMgr, new ::LanguageMgr);
-    defineClassLevel(space, ObjectUtils, new ::ObjectUtils);
-    defineClassLevel(space, PathManager, new ::PathManager(ctx, nullptr));
-    defineClassLevel(space, MessageTipManager, new ::MessageTipManager(ctx, nullptr));
-    defineClassLevel(space, ItemManager, new ::ItemManager(nullptr));
+    defineClassLevel(space, N::LanguageMgr, new ::LanguageMgr);
+    defineClassLevel(space, N::ObjectUtils, new ::ObjectUtils);
+    defineClassLevel(space, N::PathManager, new ::PathManager(ctx, nullptr));
+    defineClassLevel(space, N::MessageTipManager, new ::MessageTipManager(ctx, nullptr));
+    defineClassLevel(space, N::ItemManager, new ::ItemManager(nullptr));
 
     // Singletons: the socket first, since the managers listen to it.
-    defineSingleton(space, SocketManager, &::SocketManager::staticMetaObject,
+    defineSingleton(space, N::SocketManager, &::SocketManager::staticMetaObject,
                     [ctx](QObject* c) { return new ::SocketManager(ctx, c); });
-    defineSingleton(space, PlayerManager, &::PlayerManager::staticMetaObject,
+    defineSingleton(space, N::PlayerManager, &::PlayerManager::staticMetaObject,
                     [ctx](QObject* c) { return new ::PlayerManager(ctx, c); });
-    defineSingleton(space, ServerConfigManager, &::ServerConfigManager::staticMetaObject,
+    defineSingleton(space, N::ServerConfigManager, &::ServerConfigManager::staticMetaObject,
                     [ctx](QObject* c) { return new ::ServerConfigManager(ctx, c); });
-    defineSingleton(space, TimeManager, &::TimeManager::staticMetaObject,
+    defineSingleton(space, N::TimeManager, &::TimeManager::staticMetaObject,
                     [ctx](QObject* c) { return new ::TimeManager(ctx, c); });
-    defineSingleton(space, SoundManager, &::SoundManager::staticMetaObject,
+    defineSingleton(space, N::SoundManager, &::SoundManager::staticMetaObject,
                     [ctx](QObject* c) { return new ::SoundManager(ctx, c); }, "instance");
-    defineSingleton(space, AlertManager, &::AlertManager::staticMetaObject,
+    defineSingleton(space, N::AlertManager, &::AlertManager::staticMetaObject,
                     [ctx](QObject* c) { return new ::AlertManager(ctx, c); });
-    defineSingleton(space, ComponentFactory, &::ComponentFactory::staticMetaObject,
+    defineSingleton(space, N::ComponentFactory, &::ComponentFactory::staticMetaObject,
                     [ctx](QObject* c) { return new ::ComponentFactory(ctx, c); });
-    defineSingleton(space, EffectManager, &::EffectManager::staticMetaObject,
+    defineSingleton(space, N::EffectManager, &::EffectManager::staticMetaObject,
                     [ctx](QObject* c) { return new ::EffectManager(ctx, c); });
-    defineSingleton(space, ShowTipManager, &::ShowTipManager::staticMetaObject,
+    defineSingleton(space, N::ShowTipManager, &::ShowTipManager::staticMetaObject,
                     [](QObject* c) { return new ::ShowTipManager(c); });
-    defineSingleton(space, DesktopManager, &::DesktopManager::staticMetaObject,
+    defineSingleton(space, N::DesktopManager, &::DesktopManager::staticMetaObject,
                     [ctx](QObject* c) { return new ::DesktopManager(ctx, c); });
-    defineSingleton(space, FeedbackManager, &::FeedbackManager::staticMetaObject,
+    defineSingleton(space, N::FeedbackManager, &::FeedbackManager::staticMetaObject,
                     [ctx](QObject* c) { return new ::FeedbackManager(ctx, c); }, "instance");
-    defineSingleton(space, CheckMoneyUtils, &::CheckMoneyUtils::staticMetaObject,
+    defineSingleton(space, N::CheckMoneyUtils, &::CheckMoneyUtils::staticMetaObject,
                     [ctx](QObject* c) { return new ::CheckMoneyUtils(ctx, c); }, "instance");
-    defineSingleton(space, HallIconManager, &::HallIconManager::staticMetaObject,
+    defineSingleton(space, N::HallIconManager, &::HallIconManager::staticMetaObject,
                     [](QObject* c) { return new ::HallIconManager(c); }, "instance");
-    defineSingleton(space, UIModuleLoader, &::UIModuleLoader::staticMetaObject,
+    defineSingleton(space, N::UIModuleLoader, &::UIModuleLoader::staticMetaObject,
                     [ctx](QObject* c) { return new ::UIModuleLoader(ctx, c); });
-    defineSingleton(space, LayerManager, &::LayerManager::staticMetaObject,
+    defineSingleton(space, N::LayerManager, &::LayerManager::staticMetaObject,
                     [ctx, &services](QObject* c) { return new ::LayerManager(ctx, services.display(), c); });
 
     // The small loading view, under both of its names.
     auto* small = services.own(new SmallLoadingView(ctx));
-    for (const char* n : {UIModuleSmallLoading, SmallLoading}) {
+    for (const char* n : {N::UIModuleSmallLoading, N::SmallLoading}) {
         ClassDef d;
         d.name = QString::fromLatin1(n);
         d.meta = &SmallLoadingView::staticMetaObject;

@@ -2,6 +2,7 @@
 #include "GameContext.h"
 #include "GameDraw.h"
 #include "sdk/Names.h"
+#include <QDateTime>
 
 using namespace GamePalette;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Clock.h"
 #include "runtime/Node.h"
 #include "sdk/Disposeable.h"
 #include <QPointer>

@@ -5,6 +5,7 @@
 #include "protocol/HallCodes.h"
 #include "runtime/Picture.h"
 #include "sdk/Names.h"
+#include <QDateTime>
 #include <QLocale>
 
 using namespace GamePalette;
@@ -25,7 +26,7 @@ HallView::~HallView()
     timer_.cancel();
 }
 
-QString HallView::tr(const char* key, const QVariant& a0) const
+QString HallView::text(const char* key, const QVariant& a0) const
 {
     QObject* lang = ctx_->space()->classObject(QString::fromLatin1(GameName::LanguageMgr));
     const QString k = QString::fromLatin1(key);
@@ -113,14 +114,14 @@ void HallView::assemble()
     const QImage playArt = GameSpace::call<QImage>(factory, "image", QImage(), QStringLiteral("botao_batalhar"));
     auto* playPic = new Picture(playArt, play);
     playPic->setSize(240, 240.0 * playArt.height() / qMax(1, playArt.width()));
-    Text* playText = GameDraw::text(play, tr("hall.play"), 24, INK, TITLE_FONT);
+    Text* playText = GameDraw::text(play, text("hall.play"), 24, INK, TITLE_FONT);
     playText->setPos(std::round((240 - playText->textWidth()) / 2), std::round((playPic->height() - playText->textHeight()) / 2));
     play->setPos(380, 500);
     play->setChildrenInteractive(false);
     play->on(PointerType::Click, [this](PointerEvent&) {
         GameSpace::invoke(ctx_->instance(GameName::SoundManager, "instance"), "play", QStringLiteral("008"));
         QObject* tips = ctx_->space()->classObject(QString::fromLatin1(GameName::MessageTipManager));
-        GameSpace::invoke(tips, "show", tr("hall.play.soon"));
+        GameSpace::invoke(tips, "show", text("hall.play.soon"));
     });
 
     // The toolbar, the game's own or whichever class is in force.
@@ -146,7 +147,7 @@ void HallView::plate(QObject* self)
     Text* n = GameDraw::text(p, name, 20, GOLD_LIGHT, TITLE_FONT);
     n->setPos(94, 12);
     GameDraw::outline(n, 0x05080F);
-    Text* g = GameDraw::text(p, tr("hall.grade", self ? self->property("Grade") : QVariant(1)), 14, TEXT, BOLD_FONT);
+    Text* g = GameDraw::text(p, text("hall.grade", self ? self->property("Grade") : QVariant(1)), 14, TEXT, BOLD_FONT);
     g->setPos(94, 46);
 
     if (QObject* icon = ctx_->create(GameName::VipLevelIcon)) {
@@ -193,7 +194,7 @@ void HallView::exitAsked()
 {
     GameSpace::invoke(ctx_->instance(GameName::SoundManager, "instance"), "play", QStringLiteral("008"));
     QObject* alert = GameSpace::call<QObject*>(ctx_->instance(GameName::AlertManager), "simpleAlert", nullptr,
-                                               tr("hall.exit"), tr("hall.exit.confirm"), tr("ok"), tr("cancel"), true,
+                                               text("hall.exit"), text("hall.exit.confirm"), text("ok"), text("cancel"), true,
                                                true, true, 2);
     if (!alert)
         return;
@@ -214,18 +215,18 @@ void HallView::onPacket(QObject* in)
         return;
     in->setProperty("position", 20);
     const QString title = GameSpace::call<QString>(in, "readUTF", QString());
-    const QString text = GameSpace::call<QString>(in, "readUTF", QString());
-    if (!in->property("ok").toBool() || text.isEmpty())
+    const QString body = GameSpace::call<QString>(in, "readUTF", QString());
+    if (!in->property("ok").toBool() || body.isEmpty())
         return;
-    showNotice(title, text);
+    showNotice(title, body);
 }
 
-void HallView::showNotice(const QString& title, const QString& text)
+void HallView::showNotice(const QString& title, const QString& body)
 {
     if (notice_)
         return;
-    notice_ = GameSpace::call<QObject*>(ctx_->instance(GameName::AlertManager), "simpleAlert", nullptr, title, text,
-                                        tr("ok"), QString(), true, false, true, 1);
+    notice_ = GameSpace::call<QObject*>(ctx_->instance(GameName::AlertManager), "simpleAlert", nullptr, title, body,
+                                        text("ok"), QString(), true, false, true, 1);
 }
 
 void HallView::dispose()

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Clock.h"
 #include "runtime/Node.h"
 #include "sdk/Disposeable.h"
 #include <QPointer>
@@ -49,7 +50,7 @@ private:
     void plate(QObject* self);
     void exitAsked();
     void tick();
-    QString tr(const char* key, const QVariant& a0 = {}) const;
+    QString text(const char* key, const QVariant& a0 = {}) const;
     GameContext* ctx_;
     bool building_ = false;
     bool ready_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QObject>
+#include <QVariant>
 
 // An item template: its id and name.
 class ItemTemplateInfo : public QObject {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QObject>
+#include <QVariant>
 
 // "volo.manager.LanguageMgr" (class object): the game's texts by key, in
 // Portuguese. "{0}".."{3}" in a text take the arguments; a missing key

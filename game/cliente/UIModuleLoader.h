@@ -2,6 +2,7 @@
 #include "runtime/Clock.h"
 #include <QHash>
 #include <QObject>
+#include <QVariant>
 
 class GameContext;
 

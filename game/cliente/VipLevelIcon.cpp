@@ -21,7 +21,7 @@ VipLevelIcon::VipLevelIcon(GameContext* ctx, Node* parent) : Node(parent), ctx_(
     redraw();
 }
 
-QString VipLevelIcon::tr(const QString& key, const QVariant& a0, const QVariant& a1) const
+QString VipLevelIcon::text(const QString& key, const QVariant& a0, const QVariant& a1) const
 {
     QObject* lang = ctx_->space()->classObject(QString::fromLatin1(GameName::LanguageMgr));
     return GameSpace::call<QString>(lang, "GetTranslation", key, key, a0, a1);
@@ -47,17 +47,17 @@ void VipLevelIcon::setInfo(QObject* player, bool withTip, bool noTap)
                                        : QVariantList();
         const int top = table.isEmpty() ? MAX_LEVEL : int(table.size());
         if (isVip_ && level_ < top && level_ < table.size())
-            tipData_ = tr(QStringLiteral("volo.vip.vipIcon.upGradDays"), table[level_].toInt() - vipExp_, level_ + 1);
+            tipData_ = text(QStringLiteral("volo.vip.vipIcon.upGradDays"), table[level_].toInt() - vipExp_, level_ + 1);
         else if (isVip_)
-            tipData_ = tr(QStringLiteral("volo.vip.vipIcon.upGradFull"));
+            tipData_ = text(QStringLiteral("volo.vip.vipIcon.upGradFull"));
         else if (vipExp_ > 0)
-            tipData_ = tr(QStringLiteral("volo.vip.vipView.expiredTrue"));
+            tipData_ = text(QStringLiteral("volo.vip.vipView.expiredTrue"));
         else
-            tipData_ = tr(QStringLiteral("volo.vip.vipFrame.youarenovip"));
+            tipData_ = text(QStringLiteral("volo.vip.vipFrame.youarenovip"));
         if (!isVip_ && vipExp_ <= 0)
             level_ = 0;
     } else {
-        tipData_ = tr(QStringLiteral("volo.vip.vipIcon.otherVipTip"), level_);
+        tipData_ = text(QStringLiteral("volo.vip.vipIcon.otherVipTip"), level_);
     }
     if (!withTip)
         tipData_ = QVariant();

@@ -44,7 +44,7 @@ public:
 
 private:
     void redraw();
-    QString tr(const QString& key, const QVariant& a0 = {}, const QVariant& a1 = {}) const;
+    QString text(const QString& key, const QVariant& a0 = {}, const QVariant& a1 = {}) const;
     GameContext* ctx_;
     QPointer<QObject> senior_;
     int level_ = 1;

@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/ClassSpace.h"
+#include <QMetaClassInfo>
 #include <QMetaObject>
 #include <QMetaType>
 #include <QObject>
