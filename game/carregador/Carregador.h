@@ -1,0 +1,69 @@
+#pragma once
+#include "carregador/GameConfig.h"
+#include "runtime/Clock.h"
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+
+class ClassSpace;
+class Module;
+class ModuleServices;
+class Node;
+
+// The loader's one run, from the root's credentials to the hall: reads the
+// configuration, fetches the main module and its art with progress, loads
+// them into its own space, connects the game's socket, logs in, moves the
+// state from "login" to "main", builds the hall and hides MainLoading.
+// It ends once: in the hall (done), or through
+// LeavePageManager.forcedToLoginPath(message) on any failure; after that
+// only a drop of the connection is reported (once).
+class Carregador : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* MAIN_MODULE = "cliente.vmod";
+    static constexpr const char* ART = "cliente-arte.cbor";
+    static constexpr qint64 LOGIN_DEADLINE_MS = 20000;
+    enum class Step { Waiting, Config, Download, Art, Loading, Connecting, LoggingIn, Hall, Done, Left };
+    Q_ENUM(Step)
+
+    Carregador(ClassSpace& space, ModuleServices& services);
+    ~Carregador() override;
+    Step step() const { return step_; }
+
+private slots:
+    void onConnected();
+    void onClosed();
+    void onSocketError(const QString& why);
+    void onPacket(QObject* packageIn);
+    void onHallBuilt();
+    void onLoadingComplete();
+
+private:
+    void watchRoot();
+    void start();
+    void configRead(const QByteArray& xml);
+    void mainFetched(const QByteArray& bytes);
+    void artFetched(const QByteArray& bytes);
+    void mainLoaded();
+    void loggedIn(QObject* packageIn);
+    void checkHallData();
+    void progress(int pc);
+    void leave(const QString& message);
+    void setState(const QString& state);
+    QObject* classObject(const char* name) const;
+    QObject* instance(const char* name) const;
+
+    ClassSpace& space_;
+    ModuleServices& services_;
+    Step step_ = Step::Waiting;
+    QString user_, key_, configUrl_;
+    GameConfig config_;
+    QByteArray mainBytes_, art_;
+    Handle watch_, deadline_;
+    Node* gameLayer_ = nullptr;
+    QPointer<QObject> loading_;
+    QPointer<Module> main_;
+    QPointer<QObject> hall_;
+    bool asked_ = false;
+    int lastProgress_ = -1;
+};
