@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QString>
 
-class ModuleServices;
+#include "runtime/ModuleServices.h"
 class QTcpSocket;
 
 // Class-level state of the app's "quarzel.comm.JsSocket", one per session's
