@@ -2,11 +2,12 @@
 #include "base/Log.h"
 #include "data/CifraLocal.h"
 #include "data/DadosArquivo.h"
+#include "data/Privado.h"
 #include "data/UserdataAntigo.h"
 #include "runtime/Device.h"
+#include "runtime/Clock.h"
 #include "runtime/Runtime.h"
 #include "runtime/SecureStore.h"
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <memory>
@@ -19,6 +20,9 @@ struct Estado {
     SecureStore* cofre = nullptr;
     std::unique_ptr<KeychainSecureStore> chaveiro;
     std::unique_ptr<CifraLocal> cifra;
+    bool arquivoPreso = false;  // an unreadable file is in place and must survive this run
+    bool presoAvisado = false;
+    bool salvo = true;  // the last save reached the file
 };
 
 Estado& estado()
@@ -65,7 +69,10 @@ void Dados::carregar()
     Estado& e = estado();
     e.config = Configuracoes();
     e.config.qualidade = qualidadeAutomatica();
-    const QStringList cortadas = DadosArquivo::ler(QDir(pasta()).filePath(QString::fromLatin1(ARQUIVO)), e.config);
+    e.presoAvisado = false;
+    Privado::restringir(pasta(), QStringLiteral("pasta privada"));
+    const QStringList cortadas =
+        DadosArquivo::ler(QDir(pasta()).filePath(QString::fromLatin1(ARQUIVO)), e.config, &e.arquivoPreso);
     // Accounts cut off an overlong list must not leave their passwords behind.
     for (const QString& usuario : cortadas) {
         if (indice(usuario) < 0 && cofre().available())
@@ -76,7 +83,16 @@ void Dados::carregar()
 
 bool Dados::salvar()
 {
-    return DadosArquivo::gravar(QDir(pasta()).filePath(QString::fromLatin1(ARQUIVO)), estado().config);
+    Estado& e = estado();
+    if (e.arquivoPreso) {
+        if (!e.presoAvisado)
+            Log::info(QStringLiteral("dados: nao salvo; o arquivo ilegivel continua no lugar"));
+        e.presoAvisado = true;
+        e.salvo = false;
+        return false;
+    }
+    e.salvo = DadosArquivo::gravar(QDir(pasta()).filePath(QString::fromLatin1(ARQUIVO)), e.config);
+    return e.salvo;
 }
 
 QString Dados::qualidadeAutomatica()
@@ -153,7 +169,7 @@ Conta Dados::lembrarConta(const QString& usuario, const QString& nome, const std
         c.nome = nome;
     else if (c.nome.isEmpty())
         c.nome = usuario;
-    c.ultimo = QDateTime::currentMSecsSinceEpoch();
+    c.ultimo = Runtime::clock().wallTime();
     c.lembrar = lembrar;
     contas.prepend(c);
 
@@ -245,6 +261,11 @@ void Dados::importarAntigo()
     if (antigo->completo && indice(antigo->usuario) < 0) {
         lembrarConta(antigo->usuario, antigo->usuario, antigo->senha, true);
         Log::info(QStringLiteral("dados: conta do app antigo importada"));
+        // Until the account is on file, the earlier app's copy is the only one.
+        if (!estado().salvo) {
+            Log::info(QStringLiteral("dados: userdata do app antigo mantido ate salvar"));
+            return;
+        }
     }
     if (!QFile::remove(caminho))
         Log::info(QStringLiteral("dados: nao consegui apagar o userdata do app antigo"));
@@ -256,6 +277,9 @@ void Dados::reiniciar()
 {
     Estado& e = estado();
     e.config = Configuracoes();
+    e.arquivoPreso = false;
+    e.presoAvisado = false;
+    e.salvo = true;
     e.cofre = nullptr;
     e.chaveiro.reset();
     e.cifra.reset();

@@ -61,7 +61,8 @@ QString semBarraFinal(QString t)
     return t;
 }
 
-void enviar(const QString& nome, const QUrl& url, const QByteArray* corpo, bool json, ApiPedido::Fim fim)
+void enviar(const QString& nome, const QUrl& url, const QByteArray* corpo, bool json, qint64 limite, ApiPedido::Fim fim,
+            ApiPedido::Progresso progresso = nullptr, const Api::Cabecalhos& extras = {})
 {
     QNetworkAccessManager* nam = rede();
     if (!url.isValid() || url.scheme().isEmpty()) {
@@ -69,6 +70,8 @@ void enviar(const QString& nome, const QUrl& url, const QByteArray* corpo, bool 
         return;
     }
     QNetworkRequest r = pedido(url);
+    for (const auto& h : extras)
+        r.setRawHeader(h.first, h.second);
     QNetworkReply* reply = nullptr;
     if (corpo) {
         r.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json;charset=utf-8"));
@@ -76,7 +79,7 @@ void enviar(const QString& nome, const QUrl& url, const QByteArray* corpo, bool 
     } else {
         reply = nam->get(r);
     }
-    new ApiPedido(nam, reply, nome, json, std::move(fim));
+    new ApiPedido(nam, reply, nome, json, limite, std::move(fim), std::move(progresso));
 }
 }  // namespace
 
@@ -139,7 +142,7 @@ QString Api::host()
 void Api::post(const QString& rota, const QJsonObject& corpo, Retorno fim)
 {
     const QByteArray bytes = QJsonDocument(corpo).toJson(QJsonDocument::Compact);
-    enviar(rota, QUrl(urlApi() + rota), &bytes, true, [fim](const ApiResultado& r) {
+    enviar(rota, QUrl(urlApi() + rota), &bytes, true, MAX_JSON, [fim](const ApiResultado& r) {
         if (fim)
             fim(r.ok, r.json, r.status, r.msg);
     });
@@ -156,10 +159,18 @@ void Api::get(const QString& endereco, const Parametros& parametros, RetornoText
         q += (q.isEmpty() ? QString() : QStringLiteral("&")) + pares.join(QLatin1Char('&'));
         url.setQuery(q, QUrl::StrictMode);
     }
-    enviar(nomeDe(endereco), url, nullptr, false, [fim](const ApiResultado& r) {
+    enviar(nomeDe(endereco), url, nullptr, false, MAX_PAGINA, [fim](const ApiResultado& r) {
         if (fim)
             fim(r.ok, QString::fromUtf8(r.corpo), r.status, r.msg);
     });
+}
+
+void Api::baixar(const QString& endereco, const Cabecalhos& cabecalhos, Progresso progresso, RetornoBaixado fim)
+{
+    enviar(nomeDe(endereco), QUrl(endereco), nullptr, false, MAX_MODULO, [fim](const ApiResultado& r) {
+        if (fim)
+            fim(r);
+    }, std::move(progresso), cabecalhos);
 }
 
 void Api::servidores(Retorno fim) { post(QStringLiteral("server"), {{QStringLiteral("version"), VERSAO_APP}}, std::move(fim)); }

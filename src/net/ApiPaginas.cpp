@@ -13,12 +13,23 @@ int ApiPaginas::inteiro(const QString& texto)
     return int(std::trunc(qBound(-limite, d, limite)));
 }
 
+QXmlStreamReader::TokenType ApiPaginas::proximo(QXmlStreamReader& r, int& profundidade)
+{
+    const QXmlStreamReader::TokenType t = r.readNext();
+    if (t == QXmlStreamReader::StartElement && ++profundidade > MAX_PROFUNDIDADE)
+        r.raiseError(QStringLiteral("elementos aninhados fundo demais"));
+    else if (t == QXmlStreamReader::EndElement)
+        --profundidade;
+    return r.hasError() ? QXmlStreamReader::Invalid : t;
+}
+
 ApiPaginas::Personagens ApiPaginas::lerPersonagens(const QString& xml)
 {
     Personagens out;
     QXmlStreamReader r(xml);
+    int profundidade = 0;
     while (!r.atEnd()) {
-        if (r.readNext() != QXmlStreamReader::StartElement || r.name() != QLatin1String("Item"))
+        if (proximo(r, profundidade) != QXmlStreamReader::StartElement || r.name() != QLatin1String("Item"))
             continue;
         const QXmlStreamAttributes a = r.attributes();
         Personagem p;
@@ -38,8 +49,9 @@ ApiPaginas::Estado ApiPaginas::lerEstado(const QString& xml)
     Estado out;
     qint64 soma = 0;
     QXmlStreamReader r(xml);
+    int profundidade = 0;
     while (!r.atEnd()) {
-        if (r.readNext() != QXmlStreamReader::StartElement || r.name() != QLatin1String("Item"))
+        if (proximo(r, profundidade) != QXmlStreamReader::StartElement || r.name() != QLatin1String("Item"))
             continue;
         const QXmlStreamAttributes a = r.attributes();
         const int estado = inteiro(a.value(QLatin1String("State")).toString());

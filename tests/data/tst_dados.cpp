@@ -95,13 +95,15 @@ private slots:
     {
         Dados::lembrarConta("joao", "Joao Silva", QStringLiteral("x"), true);
         Dados::atualizarPersonagem("JOAO", QStringLiteral("Tanque"), 12);
-        const qint64 antes = QDateTime::currentMSecsSinceEpoch();
+        // The login time comes from the app's clock, not the machine's.
+        rt->clock.setWallStart(1717171717000);
+        rt->clock.advance(171);
         const Conta c = Dados::lembrarConta("Joao", QString(), QStringLiteral("y"), true);
         QCOMPARE(c.usuario, QStringLiteral("joao"));
         QCOMPARE(c.nome, QStringLiteral("Joao Silva"));  // empty name keeps the earlier one
         QCOMPARE(c.apelido, std::optional<QString>(QStringLiteral("Tanque")));
         QCOMPARE(c.nivel, 12);
-        QVERIFY(c.ultimo >= antes);
+        QCOMPARE(c.ultimo, qint64(1717171717171));
         QCOMPARE(*Dados::senhaDe(Dados::conta("JoAo")), QStringLiteral("y"));
 
         const QJsonObject salvo = arquivo().value("contas").toArray().at(0).toObject();
