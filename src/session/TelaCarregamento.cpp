@@ -57,6 +57,13 @@ const QStringList& TelaCarregamento::dicas()
     return d;
 }
 
+void TelaCarregamento::registrar(ClassSpace& espacoApp)
+{
+    auto* classe = new QObject;
+    classe->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+    espacoApp.defineStatic(QString::fromLatin1(NOME_CLASSE), classe);
+}
+
 TelaCarregamento::TelaCarregamento(ClassSpace* espacoApp) : espacoApp_(espacoApp)
 {
     setName(QStringLiteral("carregamento"));

@@ -33,6 +33,8 @@ public:
     static constexpr int MAX_FAISCAS = 40;
 
     static const QStringList& dicas();
+    // Registers the class in the app's own space, so injected code finds the open screen.
+    static void registrar(ClassSpace& espacoApp);
 
     // `espacoApp`: the app's own space; the screen is its class-level `atual` while open.
     explicit TelaCarregamento(ClassSpace* espacoApp = nullptr);

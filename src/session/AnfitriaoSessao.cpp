@@ -1,0 +1,4 @@
+#include "session/AnfitriaoSessao.h"
+#include "net/Ponte.h"
+
+PonteDoApp::~PonteDoApp() = default;

@@ -1,0 +1,277 @@
+#include "SessaoFixture.h"
+#include "base/Log.h"
+#include "data/CacheCarregador.h"
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QtTest>
+
+// One entry into the reference game against a real demo site: the session
+// end to end, with its log lines, its cache rules and its drops.
+class TstSessao : public QObject {
+    Q_OBJECT
+
+    struct Credenciais {
+        QString uhash, chave;
+        Servidor servidor;
+    };
+
+    Credenciais entrar()
+    {
+        Credenciais c;
+        QString token;
+        bool feito = false;
+        Api::entrar(QStringLiteral("demo"), QStringLiteral("demo1234"), [&](bool ok, const QJsonValue& d, int, const QString&) {
+            if (ok) {
+                token = d.toObject().value("token").toString();
+                c.uhash = d.toObject().value("user").toObject().value("u_hash").toString();
+            }
+            feito = true;
+        });
+        if (!QTest::qWaitFor([&] { return feito; }, 10000) || token.isEmpty())
+            return c;
+        feito = false;
+        Api::servidores([&](bool ok, const QJsonValue& d, int, const QString&) {
+            if (ok)
+                c.servidor = Servidor::lista(d.toObject().value("servers")).value(0);
+            feito = true;
+        });
+        if (!QTest::qWaitFor([&] { return feito; }, 10000))
+            return c;
+        feito = false;
+        Api::criarChave(c.uhash, c.servidor.areaId, token, [&](bool ok, const QJsonValue& d, int, const QString&) {
+            if (ok)
+                c.chave = d.toObject().value("key").toString();
+            feito = true;
+        });
+        QTest::qWaitFor([&] { return feito; }, 10000);
+        return c;
+    }
+
+    std::unique_ptr<Sessao> nova(const Credenciais& c)
+    {
+        auto s = std::make_unique<Sessao>(*host, c.servidor, c.uhash, c.chave);
+        s->aoCair = [this](const QString& tipo, const QString& msg) { quedas.append(tipo + "|" + msg); };
+        s->aoErro = [this](const QString& msg) { erros.append(msg); };
+        return s;
+    }
+
+    QString estadoDoJogo(Sessao& s) const
+    {
+        return s.dominio() ? s.dominio()->field("volo.manager.StateManager", "currentStateType").toString() : QString();
+    }
+
+    bool noSalao(Sessao& s)
+    {
+        return esperarJogo(*rt, [&] { return estadoDoJogo(s) == QLatin1String("main") && !s.telaCarga(); });
+    }
+
+    int linhas(const QString& trecho) const { return Log::ultimas().filter(trecho).size(); }
+
+private slots:
+    void init()
+    {
+        rt = std::make_unique<TestRuntime>();
+        rt->clock.setFrameRate(60);
+        site = std::make_unique<SiteDeJogo>(*rt);
+        host = std::make_unique<AnfitriaoTeste>();
+        quedas.clear();
+        erros.clear();
+    }
+    void cleanup()
+    {
+        if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("VORNAK_LOG"))
+            for (const QString& l : Log::ultimas())
+                qInfo().noquote() << "log:" << l;
+        host.reset();
+        site.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rt.reset();
+    }
+
+    void oneEntryReachesTheHallAndLeavesNothing()
+    {
+        const Credenciais c = entrar();
+        QVERIFY(!c.chave.isEmpty());
+        auto s = nova(c);
+        s->iniciar();
+        QVERIFY(s->telaCarga());
+        QCOMPARE(host->carregamentos, 1);
+        QVERIFY(host->governador.carregando());
+        QVERIFY(noSalao(*s));
+        QVERIFY(host->emJogo);
+        QVERIFY(!host->governador.carregando());
+        QVERIFY(host->ponte.porta > 0);
+        QVERIFY(quedas.isEmpty() && erros.isEmpty());
+        // The game's own stage size holds whatever it is told.
+        s->dominio()->setField("com.lumenfold.toplevel.StageReferance", "stageWidth", 1234);
+        rt->clock.advance(20);
+        QCOMPARE(s->dominio()->field("com.lumenfold.toplevel.StageReferance", "stageWidth").toInt(), 1000);
+
+        // The road, in order.
+        const QStringList ordem{"sessao: ", "carregador.vmod: ", "sessao: carregador pronto em ",
+                                "socket do jogo #1: ", "carregamento: salao montado em ", "carregamento: tela fechada (salao na tela)"};
+        const QStringList log = Log::ultimas();
+        int at = -1;
+        for (const QString& o : ordem) {
+            int i = at + 1;
+            while (i < log.size() && !log[i].contains(o))
+                ++i;
+            QVERIFY2(i < log.size(), qPrintable("missing after the previous line: " + o));
+            at = i;
+        }
+        QVERIFY(linhas(" -> 127.0.0.1:" + QString::number(host->ponte.porta)) >= 1);
+
+        QPointer<Module> injecao = s->carregadorInjecao(), carregador = s->carregadorJogo();
+        s->encerrar(QStringLiteral("teste"));
+        s->encerrar(QStringLiteral("outra vez"));
+        QCOMPARE(linhas("sessao: encerrando ("), 1);
+        QVERIFY(!injecao && !carregador);
+        QCOMPARE(host->stage.root()->childCount(), 1);  // only the app's root
+        QVERIFY(s->custoMb() >= 0);
+        QVERIFY(!host->governador.dominio());
+        // No module library is still mapped (they were loaded from memfds named after them).
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapas = maps.readAll();
+        QVERIFY2(!mapas.contains("memfd:vornak-"), mapas.constData());
+    }
+
+    void secondEntryRevalidatesWithA304()
+    {
+        const Credenciais c = entrar();
+        auto s = nova(c);
+        s->iniciar();
+        QVERIFY(noSalao(*s));
+        s->encerrar(QStringLiteral("nova sessao"));
+        const QString arquivo = CacheCarregador::caminho(CacheCarregador::MODULO);
+        const QFileInfo antes(arquivo);
+        QVERIFY(antes.exists());
+        const QDateTime quando = antes.lastModified();
+
+        const Credenciais c2 = entrar();
+        auto s2 = nova(c2);
+        s2->iniciar();
+        QVERIFY(noSalao(*s2));
+        QCOMPARE(linhas("igual ao guardado no celular (HTTP 304"), 1);
+        QCOMPARE(QFileInfo(arquivo).lastModified(), quando);  // cache files untouched
+        s2->encerrar(QStringLiteral("teste"));
+    }
+
+    void corruptedCachedCopyIsDeletedAndDownloadedWhole()
+    {
+        const Credenciais c = entrar();
+        auto s = nova(c);
+        s->iniciar();
+        QVERIFY(noSalao(*s));
+        s->encerrar(QStringLiteral("nova sessao"));
+        const QString arquivo = CacheCarregador::caminho(CacheCarregador::MODULO);
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray b = f.readAll();
+        b[b.size() - 10] = char(b[b.size() - 10] ^ 0x5a);  // a flipped byte fails the signature
+        f.seek(0);
+        f.write(b);
+        f.close();
+
+        auto s2 = nova(entrar());
+        s2->iniciar();
+        QVERIFY(noSalao(*s2));
+        QCOMPARE(linhas("(o guardado no celular: apagado, baixando de novo)"), 1);
+        QVERIFY(erros.isEmpty());
+        s2->encerrar(QStringLiteral("teste"));
+    }
+
+    void noNetworkAndNoCopyGivesTheDisconnectScreen()
+    {
+        const Credenciais c = entrar();
+        site->parar();
+        auto s = nova(c);
+        s->iniciar();
+        QVERIFY(esperarJogo(*rt, [&] { return !quedas.isEmpty() || !erros.isEmpty(); }));
+        QCOMPARE(quedas, QStringList{"atualizacao|"});
+        QVERIFY(erros.isEmpty());
+        QCOMPARE(linhas("carregador.vmod: erro de rede (HTTP 0)"), 1);
+        s->encerrar(QStringLiteral("teste"));
+    }
+
+    void serverClosingTheGameGoesThroughTheReserveTimer()
+    {
+        auto s = nova(entrar());
+        s->iniciar();
+        QVERIFY(noSalao(*s));
+        site->parar();  // the gateway and the game server go away
+        QVERIFY(esperarJogo(*rt, [&] { return !quedas.isEmpty(); }));
+        QCOMPARE(quedas.size(), 1);
+        QVERIFY2(quedas.first().startsWith("atualizacao|") || quedas.first().startsWith("aviso|"), qPrintable(quedas.first()));
+        // A second report (the game's own, then the reserve) reaches the controller once.
+        s->jogoSaiu(QStringLiteral("queda"), QString());
+        rt->clock.advance(Sessao::RESERVA_MS * 2);
+        QCOMPARE(quedas.size(), 1);
+        s->encerrar(QStringLiteral("teste"));
+    }
+
+    void exitKinds_data()
+    {
+        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QString>("tela");
+        QTest::newRow("drop, no message") << "queda" << "" << "atualizacao";
+        QTest::newRow("sorry, disconnected") << "queda" << "Desculpe, você está desconectado do servidor." << "atualizacao";
+        QTest::newRow("GM kick, mixed case") << "queda" << "You are KiCkInG oUt By gm" << "atualizacao";
+        QTest::newRow("other message") << "queda" << "Sua conta entrou em outro aparelho." << "aviso";
+        QTest::newRow("login, no message") << "login" << "" << "aviso";
+    }
+    void exitKinds()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(QString, mensagem);
+        QFETCH(QString, tela);
+        Servidor sv;
+        sv.serverName = "S1";
+        Sessao s(*host, sv, "u", "k");
+        s.aoCair = [this](const QString& t, const QString& m) { quedas.append(t + "|" + m); };
+        s.usarInjecao(QByteArray("not a module"));
+        s.iniciar();
+        s.jogoSaiu(tipo, mensagem);
+        s.jogoSaiu(tipo, mensagem);
+        QCOMPARE(quedas, QStringList{tela + "|" + mensagem});
+        QCOMPARE(linhas(QStringLiteral("o jogo saiu (%1): tela \"%2\"").arg(tipo, tela)), 1);
+        s.encerrar("teste");
+    }
+
+    void badInjectionModuleEndsInTheError()
+    {
+        Servidor sv;
+        Sessao s(*host, sv, "u", "k");
+        s.aoErro = [this](const QString& m) { erros.append(m); };
+        s.usarInjecao(QByteArray("CWS\x08garbage", 11));
+        s.iniciar();
+        QVERIFY(esperarJogo(*rt, [&] { return !erros.isEmpty(); }, 10000));
+        QCOMPARE(erros, QStringList{QString::fromUtf8(Sessao::MSG_INJECAO)});
+        QCOMPARE(linhas("sessao: injecao falhou: "), 1);
+        QVERIFY(!s.telaCarga());
+        s.encerrar("erro");
+    }
+
+    void endingDuringTheDownloadPlacesNoGame()
+    {
+        auto s = nova(entrar());
+        s->iniciar();
+        QVERIFY(esperarJogo(*rt, [&] { return s->injecaoPronta(); }, 10000));
+        s->encerrar(QStringLiteral("teste"));
+        esperarJogo(*rt, [] { return false; }, 500);  // whatever was in flight lands now
+        QVERIFY(!s->jogo());
+        QCOMPARE(host->stage.root()->childCount(), 1);
+        QVERIFY(quedas.isEmpty() && erros.isEmpty());
+    }
+
+private:
+    std::unique_ptr<TestRuntime> rt;
+    std::unique_ptr<SiteDeJogo> site;
+    std::unique_ptr<AnfitriaoTeste> host;
+    QStringList quedas, erros;
+};
+
+QTEST_MAIN(TstSessao)
+#include "tst_sessao.moc"
