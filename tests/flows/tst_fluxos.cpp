@@ -347,7 +347,8 @@ private slots:
         bool chamou = false;
         app->entrarConta("ana", "x", true, [&](bool, const QString&) { chamou = true; });
         app->encerrar();
-        QTest::qWait(200);
+        // The request's own log line comes just before its callback would.
+        QTRY_VERIFY(Log::ultimas().join('\n').contains("api login: ok"));
         QVERIFY(!chamou);
     }
 

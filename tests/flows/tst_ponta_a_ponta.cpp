@@ -171,11 +171,9 @@ private:
     {
         stage = std::make_unique<Stage>(QSize(2340, 1080));
         app = std::make_unique<VornakCelular>(*stage, lig);
-        // The launch flow's own waits (450, 200 and 520 ms) pass on the manual clock.
-        for (int i = 0; i < 3; ++i) {
-            rt->clock.advance(600);
-            QTest::qWait(50);
-        }
+        // The launch flow starts 450 ms in; its later steps wait for the site, and the
+        // tests' waits move the manual clock on while they poll (nomeTela, telaReal).
+        rt->clock.advance(450);
     }
     void entrar(const QString& u, const QString& s)
     {

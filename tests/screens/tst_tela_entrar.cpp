@@ -154,12 +154,12 @@ private slots:
         t->campoSenha()->setValor("segredo1");
         c->tocar(t->botaoEntrar());
         QVERIFY(t->ocupada());
+        const int enviados = Api::enviados();
         c->tocar(t->botaoEntrar());
         t->enviar();
         t->escolherConta(*Dados::conta("bia"));
+        QCOMPARE(Api::enviados(), enviados);  // none of them sent anything
         QTRY_COMPARE(c->pedidos("/api/login"), 1);
-        QTest::qWait(50);
-        QCOMPARE(c->pedidos("/api/login"), 1);
         QCOMPARE(t->campoUsuario()->valor(), QString("ana"));
     }
 

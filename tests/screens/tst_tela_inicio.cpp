@@ -102,8 +102,9 @@ private slots:
         // Replaced: its timer asks nothing more.
         c->mostrar(new TelaCadastro(c->app.get()));
         QVERIFY(!t->temporizadorAtivo() || !t);
+        const int enviados = Api::enviados();
         c->rt.clock.advance(3 * TelaInicio::INTERVALO_MS);
-        QTest::qWait(50);
+        QCOMPARE(Api::enviados(), enviados);
         QCOMPARE(c->pedidos("/s1/ServerList.ashx"), 2);
     }
 
@@ -182,10 +183,10 @@ private slots:
         c->tocar(t->botoesJogar()[0]);
         QVERIFY(t->botoesJogar()[0]->ocupado());
         QVERIFY(!t->botoesJogar()[1]->ligado());
+        const int enviados = Api::enviados();
         c->tocar(t->botoesJogar()[1]);
+        QCOMPARE(Api::enviados(), enviados);  // the second tap sent nothing
         QTRY_COMPARE(c->pedidos("/api/createKey"), 1);
-        QTest::qWait(50);
-        QCOMPARE(c->pedidos("/api/createKey"), 1);
         // A failed entry frees every button again.
         Api::reiniciar();
         Api::usarBase(c->site.base());
