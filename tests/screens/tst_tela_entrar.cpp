@@ -244,8 +244,7 @@ private slots:
         QFETCH(bool, noAr);
         QFETCH(int, jogadores);
         QFETCH(QString, texto);
-        c->app->servidorNoAr = noAr;
-        c->app->jogadoresOnline = jogadores;
+        c->app->conta().resumir(noAr, jogadores);
         TelaEntrar* t = tela();
         const QStringList textos = Cenario::textos(t);
         QVERIFY2(textos.contains(texto), qPrintable(textos.join(" | ")));

@@ -12,14 +12,15 @@ class TstTelaInicio : public QObject {
 
     void servidores(const QStringList& nomes)
     {
-        c->app->servidores.clear();
+        QList<Servidor> lista;
         for (int i = 0; i < nomes.size(); ++i) {
             Servidor s;
             s.serverName = nomes[i];
             s.requestUrl = c->site.base() + QStringLiteral("/s%1/").arg(i + 1);
             s.areaId = i + 1;
-            c->app->servidores.append(s);
+            lista.append(s);
         }
+        c->app->conta().definirServidores(lista);
     }
     TelaInicio* tela() { return c->mostrar(new TelaInicio(c->app.get())); }
 
@@ -27,8 +28,7 @@ private slots:
     void init()
     {
         c = std::make_unique<Cenario>();
-        c->app->token = "t";
-        c->app->nomeExibido = "Comandante";
+        c->app->conta().entrou("t", {}, {}, "Comandante", {}, 0);
         c->site.responder = [](const HttpFixture::Pedido& p) {
             HttpFixture::Resposta r;
             r.tipo = "text/xml";
@@ -115,11 +115,11 @@ private slots:
         calada.modo = HttpFixture::Modo::Calar;
         c->site.responder = [calada](const HttpFixture::Pedido&) { return calada; };
         servidores({"Vale"});
-        c->app->jogadoresOnline = 100;
+        c->app->conta().resumir(c->app->conta().servidorNoAr(), 100);
         TelaInicio* t = tela();
         QCOMPARE(t->textoOnline()->text(), QString("100"));
         t->atualizarNumeros(true);
-        c->app->jogadoresOnline = 220;
+        c->app->conta().resumir(c->app->conta().servidorNoAr(), 220);
         t->atualizarNumeros(true);
         c->rt.clock.advance(600);
         const int meio = t->textoOnline()->text().toInt();
@@ -127,7 +127,7 @@ private slots:
         c->rt.clock.advance(700);
         QCOMPARE(t->textoOnline()->text(), QString("220"));
         // A rebuild shows the total at once.
-        c->app->jogadoresOnline = 5;
+        c->app->conta().resumir(c->app->conta().servidorNoAr(), 5);
         c->redimensionar(QSize(760, 400));
         QCOMPARE(t->textoOnline()->text(), QString("5"));
     }
