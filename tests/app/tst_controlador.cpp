@@ -2,6 +2,7 @@
 #include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
 #include "app/screens/Tela.h"
+#include "app/screens/TelaAbertura.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include <QtTest>

@@ -97,8 +97,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->alvoPorcento(), 45.0, 10000);
         rt->clock.advance(200);
         QCOMPARE(app->abertura()->situacao(), QStringLiteral("ok"));  // no servers: the sweep ends at once
-        QCOMPARE(app->jogadoresOnline, 0);
-        QVERIFY(!app->servidorNoAr);
+        QCOMPARE(app->conta().jogadoresOnline(), 0);
+        QVERIFY(!app->conta().servidorNoAr());
         rt->clock.advance(520);
         QCOMPARE(app->telaAtual()->name(), QStringLiteral("entrar"));  // no remembered account
     }
@@ -119,13 +119,13 @@ private slots:
         rotas["/a/ServerList.ashx"] = {{200, "<List><Item State=\"2\" Online=\"120\"/></List>", "text/xml", HttpFixture::Modo::Normal}};
         rotas["/b/ServerList.ashx"] = {{500, "", "text/xml", HttpFixture::Modo::Normal}};
         iniciar();
-        QTRY_COMPARE_WITH_TIMEOUT(app->servidores.size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(app->conta().servidores().size(), 2, 10000);
         rt->clock.advance(200);
         QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->situacao(), QStringLiteral("ok"), 10000);
-        QCOMPARE(app->jogadoresOnline, 120);
-        QVERIFY(app->servidorNoAr);
-        QVERIFY(app->servidores[0].consultado && app->servidores[0].noAr);
-        QVERIFY(app->servidores[1].consultado && !app->servidores[1].noAr);
+        QCOMPARE(app->conta().jogadoresOnline(), 120);
+        QVERIFY(app->conta().servidorNoAr());
+        QVERIFY(app->conta().servidores()[0].consultado && app->conta().servidores()[0].noAr);
+        QVERIFY(app->conta().servidores()[1].consultado && !app->conta().servidores()[1].noAr);
     }
 
     void wrongCredentials_data()
@@ -159,7 +159,7 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(respondeu, 10000);
         QCOMPARE(recebida, mensagem);
-        QVERIFY(app->token.isEmpty());
+        QVERIFY(app->conta().token().isEmpty());
         QVERIFY(Dados::contas().isEmpty());
     }
 
@@ -171,9 +171,9 @@ private slots:
         app->entrarConta("ana", "segredo", true, [&](bool o, const QString&) { ok = o; });
         QTRY_COMPARE_WITH_TIMEOUT(app->telaAtual()->name(), QStringLiteral("inicio"), 10000);
         QVERIFY(ok);
-        QCOMPARE(app->token, QStringLiteral("t1"));
-        QCOMPARE(app->uhash, QStringLiteral("h1"));
-        QCOMPARE(app->nomeExibido, QStringLiteral("Ana"));
+        QCOMPARE(app->conta().token(), QStringLiteral("t1"));
+        QCOMPARE(app->conta().uhash(), QStringLiteral("h1"));
+        QCOMPARE(app->conta().nomeExibido(), QStringLiteral("Ana"));
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("ana"));
         QCOMPARE(*Dados::senhaDe(Dados::conta("ana")), QStringLiteral("segredo"));
     }
@@ -199,8 +199,8 @@ private slots:
         app->jogar(servidor());
         if (entra) {
             QTRY_COMPARE_WITH_TIMEOUT(chaves, QStringList({"k"}), 10000);
-            QCOMPARE(app->personagemApelido, QStringLiteral("Rex"));
-            QCOMPARE(app->personagemNivel, 7);
+            QCOMPARE(app->conta().personagemApelido(), QStringLiteral("Rex"));
+            QCOMPARE(app->conta().personagemNivel(), 7);
         } else {
             QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 10000);
             auto* a = qobject_cast<JanelaAviso*>(app->janelas().first());
@@ -244,7 +244,7 @@ private slots:
         Dados::lembrarConta("ana", "Ana", QStringLiteral("segredo"), true);
         app->jogar(servidor());
         QTRY_COMPARE_WITH_TIMEOUT(chaves, QStringList({"novo"}), 10000);
-        QCOMPARE(app->token, QStringLiteral("t2"));
+        QCOMPARE(app->conta().token(), QStringLiteral("t2"));
     }
 
     void secondUnauthorizedShowsTheAlert()
@@ -280,7 +280,7 @@ private slots:
         logado();
         Dados::lembrarConta("ana", "Ana", QStringLiteral("segredo"), true);
         app->sairDaConta(true);
-        QVERIFY(app->token.isEmpty());
+        QVERIFY(app->conta().token().isEmpty());
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("ana"));
         QVERIFY(!Dados::senhaDe(Dados::conta("ana")));
         auto* t = static_cast<TelaMarcada*>(app->telaAtual());
@@ -312,8 +312,7 @@ private slots:
         QFETCH(int, nivel);
         QFETCH(QString, detalhe);
         logado();
-        app->personagemApelido = apelido;
-        app->personagemNivel = nivel;
+        app->conta().personagem(apelido, nivel);
         app->menuConta(nullptr);
         auto* m = qobject_cast<MenuConta*>(app->janelas().last());
         QVERIFY(m);
@@ -347,7 +346,8 @@ private slots:
         bool chamou = false;
         app->entrarConta("ana", "x", true, [&](bool, const QString&) { chamou = true; });
         app->encerrar();
-        QTest::qWait(200);
+        // The request's own log line comes just before its callback would.
+        QTRY_VERIFY(Log::ultimas().join('\n').contains("api login: ok"));
         QVERIFY(!chamou);
     }
 
@@ -367,11 +367,8 @@ private:
     void logado()
     {
         iniciarSemAbertura();
-        app->token = "t1";
-        app->uhash = "h1";
-        app->usuario = "ana";
-        app->nomeExibido = "Ana";
-        app->servidores = {servidor()};
+        app->conta().entrou("t1", "h1", "ana", "Ana", {}, 0);
+        app->conta().definirServidores({servidor()});
     }
     Servidor servidor() const
     {

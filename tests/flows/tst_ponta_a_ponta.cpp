@@ -46,8 +46,8 @@ private slots:
     {
         abrirApp();
         QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);  // no account yet
-        QCOMPARE(app->servidores.size(), 3);
-        QVERIFY(app->jogadoresOnline > 0);
+        QCOMPARE(app->conta().servidores().size(), 3);
+        QVERIFY(app->conta().jogadoresOnline() > 0);
 
         bool criada = false;
         app->criarConta("jogadora", "jogadora@exemplo.com", "senha-forte-1", [&](bool ok, const QString& m) {
@@ -56,7 +56,7 @@ private slots:
         });
         QTRY_VERIFY_WITH_TIMEOUT(criada, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
-        QVERIFY(!app->token.isEmpty());
+        QVERIFY(!app->conta().token().isEmpty());
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("jogadora"));
 
         // Restart: the remembered account logs in by itself.
@@ -64,20 +64,20 @@ private slots:
         stage.reset();
         abrirApp();
         QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
-        QCOMPARE(app->usuario, QStringLiteral("jogadora"));
+        QCOMPARE(app->conta().usuario(), QStringLiteral("jogadora"));
 
         // No character yet: "Jogar" leads to character creation, which then plays.
-        app->jogar(app->servidores.first());
+        app->jogar(app->conta().servidores().first());
         QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("personagem"), 15000);
         bool feito = false;
-        app->criarPersonagem(app->servidores.first(), "Trovao", false, [&](bool ok, const QString& m) {
+        app->criarPersonagem(app->conta().servidores().first(), "Trovao", false, [&](bool ok, const QString& m) {
             QVERIFY2(ok, qPrintable(m));
             feito = true;
         });
         QTRY_VERIFY_WITH_TIMEOUT(feito, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(chaves.size(), 1, 15000);
         QVERIFY(!chaves.first().isEmpty());
-        QCOMPARE(app->personagemApelido, QStringLiteral("Trovao"));
+        QCOMPARE(app->conta().personagemApelido(), QStringLiteral("Trovao"));
     }
 
     void wrongPasswordGivesTheSitesWords()
@@ -112,7 +112,7 @@ private slots:
         QTest::keyClick(t->campoSenha()->tf()->lineEdit(), Qt::Key_Return);
         rt->clock.advance(400);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TelaInicio*>(telaReal()), 15000);
-        QCOMPARE(app->personagemApelido, QStringLiteral("Demo"));
+        QCOMPARE(app->conta().personagemApelido(), QStringLiteral("Demo"));
     }
 
     void expiredTokenIsRenewedOnce()
@@ -120,11 +120,11 @@ private slots:
         abrirApp();
         QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);
         entrar("demo", "demo1234");
-        const QString antigo = app->token;
+        const QString antigo = app->conta().token();
         agoraSite += 3600 * 1000;  // past the token's lifetime on the site
-        app->jogar(app->servidores.first());  // the demo account has a character on server 1
+        app->jogar(app->conta().servidores().first());  // the demo account has a character on server 1
         QTRY_COMPARE_WITH_TIMEOUT(chaves.size(), 1, 15000);
-        QVERIFY(app->token != antigo);
+        QVERIFY(app->conta().token() != antigo);
     }
 
     void siteDownThenBack()
@@ -171,11 +171,9 @@ private:
     {
         stage = std::make_unique<Stage>(QSize(2340, 1080));
         app = std::make_unique<VornakCelular>(*stage, lig);
-        // The launch flow's own waits (450, 200 and 520 ms) pass on the manual clock.
-        for (int i = 0; i < 3; ++i) {
-            rt->clock.advance(600);
-            QTest::qWait(50);
-        }
+        // The launch flow starts 450 ms in; its later steps wait for the site, and the
+        // tests' waits move the manual clock on while they poll (nomeTela, telaReal).
+        rt->clock.advance(450);
     }
     void entrar(const QString& u, const QString& s)
     {
