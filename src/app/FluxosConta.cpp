@@ -234,7 +234,7 @@ void FluxosConta::renovarToken(std::function<void()> depois)
 void FluxosConta::jogar(const Servidor& servidor, Botao* botao, bool renovado)
 {
     const Ligacoes& lig = app_.ligacoes();
-    if (lig.memoriaCheia && lig.memoriaCheia(app_)) {
+    if (lig.memoriaCheia ? lig.memoriaCheia(app_) : app_.memoriaCheia()) {
         if (!app_.telaAtual())
             app_.mostrarInicio();
         return;
@@ -274,18 +274,10 @@ void FluxosConta::jogar(const Servidor& servidor, Botao* botao, bool renovado)
             conta_.personagem(lista.first().apelido, lista.first().nivel);
             Dados::atualizarPersonagem(conta_.usuario(), conta_.personagemApelido(), conta_.personagemNivel());
             const Ligacoes& ligacoes = app_.ligacoes();
-            if (ligacoes.iniciarSessao) {
+            if (ligacoes.iniciarSessao)
                 ligacoes.iniciarSessao(app_, servidor, chave);
-                return;
-            }
-            // No game session in this build yet: say so plainly and go home, rather than leave a spinner.
-            Log::info(QStringLiteral("sessao: chave recebida para ") + servidor.serverName
-                      + QStringLiteral(", mas o jogo ainda nao abre neste app"));
-            if (!qobject_cast<TelaInicio*>(app_.telaAtual()))
-                app_.mostrarInicio();
-            aviso(QStringLiteral("Jogo indisponível"),
-                  QStringLiteral("A sua entrada em ") + servidor.serverName
-                      + QStringLiteral(" foi aceita, mas esta versão do app ainda não abre o jogo."));
+            else
+                app_.iniciarSessao(servidor, chave);
         }));
     }));
 }

@@ -6,6 +6,8 @@
 #include "app/screens/TelaEntrar.h"
 #include "app/screens/TelaInicio.h"
 #include "app/screens/TelaPersonagem.h"
+#include "app/screens/TelaQueda.h"
+#include "session/Sessao.h"
 #include "base/Log.h"
 #include "base/Medidas.h"
 #include "data/Dados.h"
@@ -24,7 +26,8 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
       args_(std::move(argumentos)),
       geometria_(palco, camadas_, args_),
       pilha_(palco, camadas_, geometria_),
-      fluxos_(*this, conta_)
+      fluxos_(*this, conta_),
+      sessao_(*this)
 {
     // The stage: launcher frame rate, background colour, best quality; a refused setting is ignored.
     palco_.setBackground(Medidas::cor(Medidas::FUNDO));
@@ -49,13 +52,20 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
     Dados::carregar();
     if (lig_.sondarMemoria)
         lig_.sondarMemoria(*this);
+    else
+        sessao_.lerMemoriaAparelho();
+    // The governor exists from start-up; outside a game it holds the chosen rate.
+    sessao_.fps().setAlvo(qMax(ControleFps::MINIMO, ControleFps::lerFps(Dados::fps())));
     aplicarSom();
     // The screen may sleep as the device decides until a game runs.
     manterTelaAcesa(false);
     focoId_ = palco_.onFocus([this](bool ativo) { aoFoco(ativo); });
     camadas_.criar();
     palco_.root()->addChild(camadas_.raiz());
-    geometria_.aoRemontar = [this] { pilha_.remontar(); };
+    geometria_.aoRemontar = [this] {
+        pilha_.remontar();
+        sessao_.remontarCarregamento();
+    };
     // Keys at priority 100, above the screens' own; any pointer input counts against idleness.
     resizeId_ = palco_.onResize([this] { geometria_.aoRedimensionar(); });
     quadro_ = Runtime::clock().onFrame([this] { aoQuadro(); });
@@ -88,6 +98,7 @@ void VornakCelular::encerrar()
     if (encerrado_)
         return;
     encerrado_ = true;
+    sessao_.encerrar();
     quadro_.cancel();
     inicio_.cancel();
     fluxos_.encerrar();
@@ -169,11 +180,6 @@ void VornakCelular::criarPersonagem(const Servidor& servidor, const QString& ape
 
 void VornakCelular::menuConta(Node* ancora) { fluxos_.menuConta(ancora); }
 
-void VornakCelular::encerrarSessao(const QString& motivo)
-{
-    // No game session runs in this build yet; nothing to end.
-    Q_UNUSED(motivo);
-}
 
 // --- Settings, sound, screen sleep ------------------------------------------
 
@@ -186,9 +192,12 @@ void VornakCelular::aplicarConfig()
 {
     aplicarSom();
     if (geometria_.noJogo()) {
+        sessao_.fps().configurar({{QStringLiteral("fps"), QString::number(Dados::fps())}});
         geometria_.aplicarQualidade();
         geometria_.escalarJogo();
         geometria_.remontar();
+    } else {
+        sessao_.fps().setAlvo(qMax(ControleFps::MINIMO, ControleFps::lerFps(Dados::fps())));
     }
     Log::info(QStringLiteral("configuracoes: som ") + (Dados::som() ? QStringLiteral("ligado") : QStringLiteral("mudo"))
               + QStringLiteral(", qualidade ") + Dados::qualidade() + QStringLiteral(", fps ") + QString::number(Dados::fps())
@@ -212,7 +221,9 @@ void VornakCelular::aoFoco(bool ativo)
     if (!ativo) {
         emSegundoPlano_ = true;
         Runtime::device().setVolume(0);
-        Log::info(QStringLiteral("segundo plano: som pausado") + (geometria_.noJogo() ? QStringLiteral(" (no jogo)") : QString()));
+        const bool partida = geometria_.noJogo() && sessao_.fps().emPartida();
+        Log::info(QStringLiteral("segundo plano: som pausado")
+                  + (partida ? QStringLiteral(" (na partida)") : geometria_.noJogo() ? QStringLiteral(" (no jogo)") : QString()));
         return;
     }
     // The first activation at launch is not a return.
@@ -236,6 +247,9 @@ void VornakCelular::aoQuadro()
     geometria_.verificarMedidas();
     const bool noJogo = geometria_.noJogo();
     if (noJogo) {
+        sessao_.fps().vigiar();
+        if (Sessao* s = sessao_.sessao())
+            s->corrigirStageReferance();
         geometria_.aplicarEscalaPalco();
         // The game module is placed under the app's root; the root stays on top of it.
         Node* topo = palco_.root()->childAt(palco_.root()->childCount() - 1);
@@ -249,7 +263,7 @@ void VornakCelular::aoQuadro()
     }
     if (++quadrosAcesa_ >= 30) {
         quadrosAcesa_ = 0;
-        manterTelaAcesa(noJogo && msParado() < 300000);
+        manterTelaAcesa(noJogo && (msParado() < 300000 || sessao_.fps().emPartida()));
     }
     pulsos_.animar(Runtime::clock().now());
 }
@@ -300,8 +314,28 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
         Log::info(QStringLiteral("teste no PC (F8): botao voltar do Android"));
         e.back = true;
         return false;
+    case Qt::Key_F9:
+        if (!temSessao())
+            return false;
+        e.consume();
+        if (TelaQueda* q = sessao_.janelaQueda()) {
+            Log::info(QStringLiteral("teste no PC (F9): Entrar na tela de queda"));
+            q->tocarEntrar();
+        } else {
+            Log::info(QStringLiteral("teste no PC (F9): simulando a queda do jogo"));
+            sessao_.sessao()->simularQueda();
+        }
+        return true;
+    case Qt::Key_F10:
+        if (!temSessao())
+            return false;
+        e.consume();
+        Log::info(QStringLiteral("teste no PC (F10): sair do jogo"));
+        fecharJanelas();
+        encerrarSessao(QStringLiteral("sair do jogo (teste)"));
+        mostrarInicio();
+        return true;
     default:
-        // F9 and F10 act on a running session only.
         return false;
     }
 }

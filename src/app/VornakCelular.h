@@ -7,6 +7,7 @@
 #include "app/Geometria.h"
 #include "app/Ligacoes.h"
 #include "app/PilhaTelas.h"
+#include "app/LadoSessao.h"
 #include "app/Pulsos.h"
 #include "net/Servidor.h"
 #include "runtime/Clock.h"
@@ -102,13 +103,18 @@ public:
     void voltarAoInicio() { fluxos_.voltarAoInicio(); }
 
     // The session's side.
-    bool temSessao() const { return false; }
-    void encerrarSessao(const QString& motivo);
+    bool temSessao() const { return sessao_.temSessao(); }
+    void encerrarSessao(const QString& motivo) { sessao_.encerrarSessao(motivo); }
+    bool memoriaCheia() { return sessao_.memoriaCheia(); }
+    void iniciarSessao(const Servidor& servidor, const QString& chave) { sessao_.iniciarSessao(servidor, chave); }
+    LadoSessao& ladoSessao() { return sessao_; }
+    ControleFps& fps() { return sessao_.fps(); }
 
     Stage& palco() const { return palco_; }
     Node* raiz() const { return camadas_.raiz(); }
     Node* camadaTelas() const { return camadas_.telas(); }
     Node* camadaJanelas() const { return camadas_.janelas(); }
+    Node* camadaCarga() const { return camadas_.carga(); }
     Fundo* fundo() const { return camadas_.fundo(); }
     int telaAcesa() const { return telaAcesa_; }
     qint64 msParado() const;
@@ -136,6 +142,7 @@ private:
     PilhaTelas pilha_;
     FluxosConta fluxos_;
     Pulsos pulsos_;
+    LadoSessao sessao_;
     QPointer<TelaAbertura> abertura_;
     int errosSoltos_ = 0;
     int telaAcesa_ = -1;

@@ -1,10 +1,10 @@
 #pragma once
+#include "net/Ponte.h"
 #include <QObject>
 #include <memory>
 
 class ClassSpace;
 class ControleFps;
-class Ponte;
 class Stage;
 class TelaCarregamento;
 

@@ -210,7 +210,7 @@ private slots:
         }
     }
 
-    void withoutAGameTheKeyEndsInAPlainAlert()
+    void theKeyStartsAGameSessionBehindTheLoadingScreen()
     {
         lig.iniciarSessao = nullptr;
         rotas["/api/createKey"] = {json(200, "{\"code\":\"0\",\"key\":\"k\"}")};
@@ -219,9 +219,27 @@ private slots:
         logado();
         app->trocarTela(new TelaMarcada(app.get(), "personagem"));
         app->jogar(servidor());
-        QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 10000);
-        QCOMPARE(qobject_cast<JanelaAviso*>(app->janelas().first())->titulo(), QStringLiteral("Jogo indisponível"));
-        QCOMPARE(app->telaAtual()->name(), QStringLiteral("inicio"));
+        QTRY_VERIFY_WITH_TIMEOUT(app->temSessao(), 10000);
+        QVERIFY(app->ladoSessao().carregando());
+        QCOMPARE(app->ladoSessao().carregando()->parentNode(), app->camadaCarga());
+        QCOMPARE(app->ladoSessao().orcamento().entradas(), 1);
+        QVERIFY(app->janelas().isEmpty());
+        app->encerrarSessao(QStringLiteral("teste"));
+        QVERIFY(!app->temSessao());
+        QCOMPARE(Log::ultimas().filter("sessao: encerrando (teste)").size(), 1);
+    }
+
+    void closingTheAppEndsARunningSession()
+    {
+        lig.iniciarSessao = nullptr;
+        rotas["/api/createKey"] = {json(200, "{\"code\":\"0\",\"key\":\"k\"}")};
+        rotas["/s/LoginSelectList.ashx"] = {{200, "<List><Item NickName=\"Rex\" Grade=\"7\"/></List>", "text/xml",
+                                             HttpFixture::Modo::Normal}};
+        logado();
+        app->jogar(servidor());
+        QTRY_VERIFY_WITH_TIMEOUT(app->temSessao(), 10000);
+        app.reset();  // the app goes with its session still loading
+        QCOMPARE(Log::ultimas().filter("sessao: encerrando (fim do app)").size(), 1);
     }
 
     void noCharacterOpensCreation()

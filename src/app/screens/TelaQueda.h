@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-class Botao;
-class Rotulo;
-class Shape;
+#include "ui/Botao.h"
+#include "ui/Rotulo.h"
+#include "runtime/Shape.h"
 
 // The window over a game that lost its connection. "atualizacao" (a server
 // update or the player's internet dropped) polls the server's status and
