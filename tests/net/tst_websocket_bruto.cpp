@@ -402,6 +402,8 @@ void TestWebSocketBruto::appFecha()
 
 void TestWebSocketBruto::servidorCaiDepoisDeMandar()
 {
+    // Qt complains when a write reaches a socket it is tearing down.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QSocketNotifier")));
     ServidorBruto s;
     s.depoisDoAceite = QByteArray::fromHex("820475c3b86c");
     Observador o;
