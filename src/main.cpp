@@ -10,10 +10,32 @@
 #include "runtime/StageView.h"
 #include <QPixmap>
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <memory>
+
+namespace {
+// Reading the system's fontconfig rules is the costliest step of start-up; the
+// app draws with its own fonts, so it brings a configuration of its own (next
+// to the executable), unless the user has chosen one.
+void usarConfiguracaoDeFontes()
+{
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
+        return;
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return;
+    std::string caminho(exe, size_t(n));
+    caminho = caminho.substr(0, caminho.rfind('/') + 1) + "vornak-fonts.conf";
+    if (access(caminho.c_str(), R_OK) == 0)
+        setenv("FONTCONFIG_FILE", caminho.c_str(), 0);
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    usarConfiguracaoDeFontes();
     Application app(argc, argv);
     DesktopDevice device;
     const ArgumentosPc args = ArgumentosPc::ler(app.arguments().mid(1));
