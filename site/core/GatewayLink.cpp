@@ -55,12 +55,19 @@ GatewayLink::GatewayLink(QTcpSocket* socket, const QByteArray& early, const QStr
         if (tcp_.state() == QAbstractSocket::UnconnectedState)
             serverClosed();
     });
-    if (ws_->state() != QAbstractSocket::ConnectedState) {
-        wsGone_ = true;
-        end(QStringLiteral("o app saiu antes do WebSocket abrir"), 0, {}, Close::Now);
-        return;
-    }
-    readClient();
+    // The first step waits a turn of the event loop, so that whoever made
+    // this link hears even an immediate end.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!ws_ || ws_->state() != QAbstractSocket::ConnectedState) {
+                wsGone_ = true;
+                end(QStringLiteral("o app saiu antes do WebSocket abrir"), 0, {}, Close::Now);
+                return;
+            }
+            readClient();
+        },
+        Qt::QueuedConnection);
 }
 
 GatewayLink::~GatewayLink()
