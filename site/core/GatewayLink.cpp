@@ -1,10 +1,12 @@
 #include "core/GatewayLink.h"
 #include "core/WebSocketHandshake.h"
 #include <QtEndian>
+#include <cstring>
 
 namespace {
 constexpr int CLOSE_WAIT_MS = 5000;  // a peer that stops taking bytes or never confirms the close is cut off
 constexpr qsizetype SHARE_AT = 4096;  // from this size a block is handed on whole rather than copied
+constexpr qint64 WHOLE_FRAME = 128 * 1024;  // frames up to this size are forwarded only once complete
 }
 
 GatewayLink::GatewayLink(QTcpSocket* socket, const QByteArray& early, const QString& host, quint16 port, int number,
@@ -173,6 +175,9 @@ void GatewayLink::parseFrames()
         const qsizetype n = qsizetype(qMin<qint64>(frame_.length - frameDone_, qMax<qsizetype>(0, in_.size() - pos)));
         if (n == 0 && frameDone_ < frame_.length)
             break;
+        // A frame of ordinary size goes on whole, as the app wrote it; a big one streams.
+        if (frameDone_ + n < frame_.length && frame_.length <= WHOLE_FRAME && !ended_)
+            break;
         if (n > 0) {
             WebSocketFrame::unmask(in_.data() + pos, n, frame_.key, frameDone_);
             if (ended_) {
@@ -183,8 +188,12 @@ void GatewayLink::parseFrames()
                     return;
                 }
                 text_.append(in_.constData() + pos, n);
-            } else if (pos == 0 && n == in_.size() && n >= SHARE_AT) {
-                upstream(in_);  // the whole block goes on without a copy
+            } else if (pos + n == in_.size() && n >= SHARE_AT) {
+                // The payload runs to the end of the block: dropping what is in
+                // front costs nothing, and the block goes on without a copy.
+                in_.remove(0, pos);
+                pos = 0;
+                upstream(in_);
             } else {
                 upstream(in_.constData() + pos, n);
             }
@@ -287,16 +296,20 @@ void GatewayLink::readServer()
         return;
     }
     serverPaused_ = false;
-    const QByteArray bytes = tcp_.read(tcp_.bytesAvailable());
-    if (bytes.isEmpty())
+    const qint64 n = tcp_.bytesAvailable();
+    if (n <= 0)
         return;
-    down_ += bytes.size();
-    if (bytes.size() >= SHARE_AT) {
-        ws_->write(WebSocketFrame::serverHeader(WebSocketFrame::BINARY, bytes.size()));
-        ws_->write(bytes);
-    } else {
-        ws_->write(WebSocketFrame::serverFrame(WebSocketFrame::BINARY, bytes));
+    // Read straight in behind the frame's header: one buffer, one write, one segment.
+    const QByteArray header = WebSocketFrame::serverHeader(WebSocketFrame::BINARY, n);
+    QByteArray frame(header.size() + n, Qt::Uninitialized);
+    std::memcpy(frame.data(), header.constData(), size_t(header.size()));
+    const qint64 got = tcp_.read(frame.data() + header.size(), n);
+    if (got != n) {
+        fail(WebSocketFrame::CLOSE_GOING_AWAY, QStringLiteral("leitura do servidor do jogo falhou"));
+        return;
     }
+    down_ += n;
+    ws_->write(frame);
     ws_->flush();
 }
 
