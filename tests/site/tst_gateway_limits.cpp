@@ -53,8 +53,9 @@ private slots:
         QByteArray pattern(CHUNK, '\0');
         for (int i = 0; i < CHUNK; ++i)
             pattern[i] = char(i * 131 + (i >> 9));
-        // A zero mask leaves the payload as it is: the client costs nothing to frame.
-        const QByteArray frame = WireClient::frame(0x82, pattern, "\0\0\0\0");
+        // One frame, masked once and sent again and again: bigger than what the
+        // gateway forwards whole, so its payload streams at every mask offset.
+        const QByteArray frame = WireClient::frame(0x82, pattern, "\x5a\xa5\x3c\xc3");
         WireClient c;
         QVERIFY(c.open(f->site->port()));
         qint64 sent = 0, echoed = 0;
