@@ -1,16 +1,24 @@
 #include "core/GameServer.h"
 #include "core/GameConnection.h"
+#include "core/DescriptorBudget.h"
 #include "core/SiteContext.h"
 
 namespace {
 constexpr int SWEEP_MS = 1000;
 constexpr int BACKLOG = 1024;
+constexpr int ACCEPT_RETRY_MS = 1000;
 }
 
 GameServer::GameServer(SiteContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx)
 {
     connect(&server_, &QTcpServer::newConnection, this, &GameServer::acceptPending);
     connect(&sweep_, &QTimer::timeout, this, &GameServer::checkDeadlines);
+    // Out of descriptors, Qt stops accepting for good: try again shortly.
+    connect(&server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        ctx_.log(QStringLiteral("jogo: erro ao aceitar conexao (%1); tentando de novo").arg(server_.errorString()));
+        QTimer::singleShot(ACCEPT_RETRY_MS, this, [this] { server_.resumeAccepting(); });
+    });
+    limits_.maxConnections = qMin(limits_.maxConnections, DescriptorBudget::share(3));
 }
 
 GameServer::~GameServer()

@@ -1,4 +1,5 @@
 #include "core/Gateway.h"
+#include "core/DescriptorBudget.h"
 #include "core/WebSocketHandshake.h"
 #include <QPointer>
 
@@ -13,6 +14,8 @@ Gateway::Gateway(QString host, quint16 port, std::function<qint64()> now, std::f
 {
     connect(&sweep_, &QTimer::timeout, this, &Gateway::checkDeadlines);
     sweep_.start(SWEEP_MS);
+    // A link holds two descriptors here and the game server's end a third.
+    limits_.maxLinks = qMin(limits_.maxLinks, DescriptorBudget::share(5));
 }
 
 Gateway::~Gateway()

@@ -127,6 +127,26 @@ private slots:
         QVERIFY(f->logLines.join('\n').contains("o app ficou mudo"));
     }
 
+    void unfinishedUpgradeIsClosedAtItsDeadline()
+    {
+        // A front end that reads requests itself may hand a socket over mid-request.
+        QTcpServer front;
+        QVERIFY(front.listen(QHostAddress::LocalHost, 0));
+        WireClient c;
+        QVERIFY(c.connectTo(front.serverPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(front.hasPendingConnections(), 10000);
+        QTcpSocket* s = front.nextPendingConnection();
+        c.socket.write("GET /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(s->bytesAvailable() > 0, 10000);
+        gateway().adopt(s);
+        QTRY_COMPARE_WITH_TIMEOUT(gateway().openLinks(), 1, 10000);
+        f->rt.clock.advance(gateway().limits().handshakeMs);
+        gateway().checkDeadlines();
+        QVERIFY(c.closed());
+        QTRY_COMPARE_WITH_TIMEOUT(gateway().openLinks(), 0, 10000);
+        QVERIFY(f->logLines.join('\n').contains("pedido de WebSocket incompleto"));
+    }
+
     void capsRefuseTheNextAndServeTheRest_data()
     {
         QTest::addColumn<int>("maxLinks");
