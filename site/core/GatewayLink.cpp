@@ -223,7 +223,7 @@ void GatewayLink::parseFrames()
         in_.clear();
     else
         in_.remove(0, pos);
-    if (!clientPaused_ && !ended_ && tcp_.state() == QAbstractSocket::ConnectedState)
+    if (!ended_ && tcp_.state() == QAbstractSocket::ConnectedState)
         tcp_.flush();
 }
 
