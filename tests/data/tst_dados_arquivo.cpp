@@ -1,3 +1,4 @@
+#include "SenhaLembrada.h"
 #include "MemorySecureStore.h"
 #include "Permissoes.h"
 #include "TestRuntime.h"
@@ -270,7 +271,7 @@ private slots:
         QVERIFY(Permissoes::soDono(arquivo()));
         QCOMPARE(Log::ultimas().filter("estava aberta a outros usuarios").size(), larga ? 2 : 0);
         novaExecucao();
-        QCOMPARE(*Dados::senhaDe(Dados::conta("ana")), QStringLiteral("pw"));
+        QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("pw"));
     }
 
     void contasLimpas()
