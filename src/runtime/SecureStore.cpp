@@ -6,6 +6,7 @@
 #if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QLibrary>
 #endif
 #include <QDebug>
 
@@ -66,8 +67,22 @@ void KeychainSecureStore::giveUp(const QString& why)
     state_ = -1;
 }
 
+void KeychainSecureStore::reconnect()
+{
+#if defined(Q_OS_LINUX) && !defined(Q_OS_ANDROID)
+    // libsecret, which QtKeychain loads, keeps one connection and one
+    // session per process; after the service restarts both stay stale and
+    // every later job fails. Dropping them makes the next job start afresh.
+    using Disconnect = void (*)();
+    if (auto disconnect = reinterpret_cast<Disconnect>(QLibrary::resolve(QStringLiteral("secret-1"), 0, "secret_service_disconnect")))
+        disconnect();
+#endif
+}
+
 bool KeychainSecureStore::fatal(const Outcome& out)
 {
+    if (out.answered && out.error != QKeychain::NoError && out.error != QKeychain::EntryNotFound)
+        reconnect();
     if (!out.answered || out.error == QKeychain::NoBackendAvailable || out.error == QKeychain::NotImplemented) {
         giveUp(out.answered ? out.text : QStringLiteral("no answer in %1 ms").arg(limitMs_));
         return true;

@@ -54,6 +54,7 @@ private:
     void giveUp(const QString& why);
     void launch(QKeychain::Job* job, Finished finished);
     bool fatal(const Outcome& out);
+    static void reconnect();
 
     QString service_;
     int limitMs_;
