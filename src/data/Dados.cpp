@@ -5,8 +5,8 @@
 #include "data/FilaCofre.h"
 #include "data/Privado.h"
 #include "data/UserdataAntigo.h"
-#include "runtime/Device.h"
 #include "runtime/Clock.h"
+#include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/SecureStore.h"
 #include <QDir>
@@ -86,9 +86,12 @@ void Dados::carregar()
     e.config = Configuracoes();
     e.config.qualidade = qualidadeAutomatica();
     e.presoAvisado = false;
-    Privado::restringir(pasta(), QStringLiteral("pasta privada"));
-    const QStringList cortadas =
-        DadosArquivo::ler(QDir(pasta()).filePath(QString::fromLatin1(ARQUIVO)), e.config, &e.arquivoPreso);
+    // Checked at every start, not only when the fallback first needs the key.
+    const QDir dir(pasta());
+    Privado::restringir(dir.path(), QStringLiteral("pasta privada"));
+    Privado::restringir(dir.filePath(QString::fromLatin1(ARQUIVO)), QStringLiteral("arquivo de configuracoes"));
+    Privado::restringir(dir.filePath(QString::fromLatin1(CifraLocal::ARQUIVO)), QStringLiteral("chave local"));
+    const QStringList cortadas = DadosArquivo::ler(dir.filePath(QString::fromLatin1(ARQUIVO)), e.config, &e.arquivoPreso);
     // Accounts cut off an overlong list must not leave their passwords behind.
     for (const QString& usuario : cortadas) {
         if (indice(usuario) < 0 && fila().disponivel())
