@@ -115,7 +115,7 @@ private slots:
 
         ligarAoTeste(barramento);
         barramento.start(programaBarramento, {"--config-file=" VORNAK_TEST_FIXTURES "/data/barramento-privado.conf", "--nofork",
-                                              "--print-address=1", "--address=unix:tmpdir=" + casa.path()});
+                                              "--print-address=1", "--address=unix:dir=" + casa.path()});
         QVERIFY(barramento.waitForStarted(15000));
         QVERIFY(QTest::qWaitFor([this] { return barramento.canReadLine(); }, 15000));
         endereco = barramento.readLine().trimmed();
