@@ -248,13 +248,13 @@ void Dados::guardarSenha(Conta& conta, const std::optional<QString>& senha)
         if (ok)
             return;
         Log::info(QStringLiteral("dados: cofre do aparelho falhou; senha guardada com a chave local"));
-        fila().apagar(nome, nullptr);  // no older item left behind
         Estado& e = estado();
         const int i = indice(usuario);
-        if (e.versoes.value(usuario.toLower()) != versao || i < 0)
-            return;  // changed or forgotten since
-        e.config.contas[i].s = cifra().cifrar(texto);
-        salvar();
+        if (e.versoes.value(usuario.toLower()) == versao && i >= 0) {  // not changed or forgotten since
+            e.config.contas[i].s = cifra().cifrar(texto);
+            salvar();
+        }
+        fila().apagar(nome, nullptr);  // no older item left behind
     });
 }
 

@@ -11,7 +11,7 @@ void FilaCofre::encerrar()
 {
     fila_.clear();
     rodando_ = false;
-    vivo_ = std::make_shared<bool>(true);  // answers still due hold the old one
+    vivo_ = std::make_shared<bool>(true);  // answers still due find the old one gone
 }
 
 void FilaCofre::pedir(Tarefa tarefa)
@@ -39,8 +39,13 @@ void FilaCofre::bombear()
                 return;
             *respondida = true;
             rodando_ = false;
+            // The answer's own code runs whole before the next job starts,
+            // also when it asks for more jobs.
+            const bool dentro = bombeando_;
+            bombeando_ = true;
             if (depois)
                 Runtime::guard(depois);
+            bombeando_ = dentro;
             bombear();
         });
     }

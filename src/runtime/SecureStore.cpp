@@ -26,7 +26,7 @@ KeychainSecureStore::~KeychainSecureStore() { end(); }
 
 void KeychainSecureStore::end()
 {
-    alive_ = std::make_shared<bool>(true);  // running jobs hold the old one
+    alive_ = std::make_shared<bool>(true);  // running jobs find the old one gone
     for (auto& [id, limit] : limits_)
         limit.cancel();
     limits_.clear();

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <signal.h>
 #include <sys/prctl.h>
 
 // Remembered passwords in a real keychain: gnome-keyring's Secret Service on
@@ -143,6 +144,8 @@ private slots:
     }
     void cleanup()
     {
+        if (chaveiro.state() == QProcess::Running)
+            ::kill(pid_t(chaveiro.processId()), SIGCONT);  // a test that stopped it may have failed midway
         Dados::reiniciar();
         rt.reset();
     }
@@ -179,6 +182,32 @@ private slots:
         esperarCofre();
         QVERIFY(!Dados::conta(usuario));
         QCOMPARE(noChaveiro(usuario), std::optional<QByteArray>());
+    }
+
+    // A keychain that stops answering: past the store's time limit the password
+    // goes to the file, the store is off for the run, and its late answer changes nothing.
+    void chaveiroQueNaoResponde()
+    {
+        Runtime::setClock(&rt->clock);
+        novaExecucao();
+        Dados::lembrarConta("eva", "Eva", QStringLiteral("antes"), true);
+        esperarCofre();
+        QVERIFY(::kill(pid_t(chaveiro.processId()), SIGSTOP) == 0);
+        Dados::lembrarConta("eva", "Eva", QStringLiteral("parado"), true);
+        auto veio = std::make_shared<std::optional<std::optional<QString>>>();
+        Dados::senhaDe(Dados::conta("eva"), [veio](const std::optional<QString>& s) { *veio = s; });
+        QVERIFY(!salvo("eva").contains("s"));
+        QVERIFY(!veio->has_value());
+        rt->clock.advance(3000);
+        QVERIFY(salvo("eva").contains("s"));
+        QTRY_VERIFY_WITH_TIMEOUT(veio->has_value(), 15000);
+        QCOMPARE(**veio, std::optional<QString>("parado"));
+
+        QVERIFY(::kill(pid_t(chaveiro.processId()), SIGCONT) == 0);
+        QCOMPARE(noChaveiro("eva"), std::optional<QByteArray>("parado"));  // the late write landed
+        novaExecucao();
+        QCOMPARE(senhaLembrada(Dados::conta("eva")), std::optional<QString>("parado"));
+        Runtime::setClock(nullptr);
     }
 
     // The keychain dies mid-run: passwords then go to the file, and nothing

@@ -256,6 +256,19 @@ private slots:
                  esquecidaAntes ? std::optional<QString>() : std::optional<QString>(QStringLiteral("pw")));
     }
 
+    // A read asked while a write is still running sees where that write ended up.
+    void leituraNaFilaVeAFalhaAnterior()
+    {
+        store.later = true;
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("pw"), true);
+        auto veio = std::make_shared<std::optional<std::optional<QString>>>();
+        Dados::senhaDe(Dados::conta("ana"), [veio](const std::optional<QString>& s) { *veio = s; });
+        store.usable = false;  // gone while the write runs: the write fails, the read fails at once
+        QTRY_VERIFY(veio->has_value());
+        QCOMPARE(**veio, std::optional<QString>(QStringLiteral("pw")));
+        QVERIFY(Dados::conta("ana")->s);
+    }
+
     // A run without the store keeps the new password in the file; the store's
     // older item, which it could not remove then, must not win once it is back.
     void senhaDoArquivoVenceItemAntigo()
