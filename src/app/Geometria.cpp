@@ -96,6 +96,12 @@ void Geometria::medirTela()
     remontar();
 }
 
+void Geometria::encerrar()
+{
+    encerrada_ = true;
+    aoRemontar = nullptr;
+}
+
 void Geometria::aoRedimensionar()
 {
     if (!noJogo_)
