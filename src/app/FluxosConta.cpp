@@ -233,6 +233,8 @@ void FluxosConta::renovarToken(std::function<void()> depois)
 
 void FluxosConta::jogar(const Servidor& servidor, Botao* botao, bool renovado)
 {
+    if (!vida_)
+        return;
     const Ligacoes& lig = app_.ligacoes();
     if (lig.memoriaCheia && lig.memoriaCheia(app_)) {
         if (!app_.telaAtual())
@@ -327,6 +329,8 @@ void FluxosConta::voltarAoInicio()
 
 void FluxosConta::menuConta(Node* ancora)
 {
+    if (!vida_)
+        return;
     const QRect seguro = app_.seguro();
     QRectF r(0, 0, seguro.width() - Medidas::px(16), Medidas::px(48));
     if (ancora && ancora->onStage())
@@ -346,6 +350,8 @@ void FluxosConta::menuConta(Node* ancora)
 
 void FluxosConta::sairDaConta(bool esquecer)
 {
+    if (!vida_)
+        return;
     const QString anterior = conta_.usuario();
     if (esquecer && conta_.logado()) {
         if (const std::optional<Conta> c = Dados::conta(anterior))
