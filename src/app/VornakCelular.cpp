@@ -1,42 +1,38 @@
 #include "app/VornakCelular.h"
-#include "app/AreaSegura.h"
-#include "base/Log.h"
-#include "data/Dados.h"
-#include "net/Api.h"
-#include "base/Medidas.h"
 #include "app/screens/Janela.h"
 #include "app/screens/JanelaConfig.h"
+#include "app/screens/TelaAbertura.h"
 #include "app/screens/TelaCadastro.h"
 #include "app/screens/TelaEntrar.h"
 #include "app/screens/TelaInicio.h"
 #include "app/screens/TelaPersonagem.h"
-#include "app/screens/TelaAbertura.h"
-#include "ui/Animacao.h"
-#include "ui/Fundo.h"
+#include "base/Log.h"
+#include "base/Medidas.h"
+#include "data/Dados.h"
+#include "net/Api.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "ui/Animacao.h"
+#include "ui/Fundo.h"
 #include <QRegularExpression>
-#include <cmath>
-
-QString VornakCelular::versao()
-{
-    const QString v = QString::fromLatin1(VORNAK_VERSION);
-    return v.isEmpty() ? QStringLiteral("?") : v;
-}
 
 VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argumentos)
-    : palco_(palco), lig_(std::move(ligacoes)), args_(std::move(argumentos))
+    : palco_(palco),
+      lig_(std::move(ligacoes)),
+      args_(std::move(argumentos)),
+      geometria_(palco, camadas_, args_),
+      pilha_(palco, camadas_, geometria_),
+      fluxos_(*this, conta_)
 {
-    // 1. Stage settings; a refused setting is ignored.
+    // The stage: launcher frame rate, background colour, best quality; a refused setting is ignored.
     palco_.setBackground(Medidas::cor(Medidas::FUNDO));
     palco_.setFrameRate(60);
     palco_.setQuality(QStringLiteral("high"));
-    // 2-3. Fonts, uncaught errors.
     Medidas::registrarFontes();
     Runtime::setErrorHandler([this](const UncaughtError& e) { erroSolto(e); });
-    // 4. Banner.
+    // One banner line: app version, system, runtime, processor, screen and the site it talks to.
     const DeviceInfo d = Runtime::device().info();
     const QStringList banner = {
         QStringLiteral("Vornak (APK novo) ") + versao(),
@@ -49,50 +45,32 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
     Log::info(banner.join(QStringLiteral(" | ")));
     for (const QString& aviso : args_.avisos)
         Log::info(aviso);
-    // 5-6. Settings and accounts; memory probe.
+    // Settings and remembered accounts before anything reads them; the memory probe runs alongside.
     Dados::carregar();
     if (lig_.sondarMemoria)
         lig_.sondarMemoria(*this);
-    // 8-10. Sound, screen idle mode, focus.
     aplicarSom();
+    // The screen may sleep as the device decides until a game runs.
     manterTelaAcesa(false);
     focoId_ = palco_.onFocus([this](bool ativo) { aoFoco(ativo); });
-    // 11. Layers, bottom to top.
-    raiz_ = new Node;
-    raiz_->setName(QStringLiteral("vornak"));
-    fundo_ = new Fundo;
-    fundo_->setAlpha(0);  // fades in with the first screen
-    raiz_->addChild(fundo_);
-    camadaTelas_ = raiz_->addChild(new Node);
-    molduraJogo_ = new Shape;
-    molduraJogo_->setInteractive(false);
-    raiz_->addChild(molduraJogo_);
-    molduraJogo_->setVisible(false);
-    camadaCarga_ = raiz_->addChild(new Node);
-    camadaJanelas_ = raiz_->addChild(new Node);
-    mascaraRecorte_ = new Shape;
-    mascaraRecorte_->setInteractive(false);
-    raiz_->addChild(mascaraRecorte_);
-    palco_.root()->addChild(raiz_);
-    // 12. Resize, frames, keys at priority 100, input for idle tracking.
-    resizeId_ = palco_.onResize([this] {
-        if (!noJogo_)
-            medirPendente_ = true;
-    });
+    camadas_.criar();
+    palco_.root()->addChild(camadas_.raiz());
+    geometria_.aoRemontar = [this] { pilha_.remontar(); };
+    // Keys at priority 100, above the screens' own; any pointer input counts against idleness.
+    resizeId_ = palco_.onResize([this] { geometria_.aoRedimensionar(); });
     quadro_ = Runtime::clock().onFrame([this] { aoQuadro(); });
     teclaId_ = palco_.onKey(100, [this](KeyEvent& e) { aoTecla(e); });
     toqueId_ = palco_.onPointerAny([this](const PointerEvent&) { aoToque(); });
     ultimoToque_ = Runtime::clock().now();
-    // 13. Desktop test arguments, then the first measurement.
-    aoInvocar();
-    medirTela();
-    // 14. Opening screen.
+    // The desktop build's test arguments may simulate a cut-out, so they come before the first measurement.
+    geometria_.aoInvocar();
+    geometria_.medirTela();
     auto* abertura = new TelaAbertura(this);
     abertura->aoTentar = [this] { iniciarAbertura(); };
     abertura->aoSairApp = [] { Runtime::device().exit(0); };
     abertura_ = abertura;
     trocarTela(abertura);
-    // 15. The launch flow, 450 ms later.
+    // The opening screen shows for a moment before the launch check starts.
     inicio_ = Runtime::clock().after(450, [this] {
         if (lig_.iniciarAbertura)
             lig_.iniciarAbertura(*this);
@@ -103,6 +81,8 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
 
 VornakCelular::~VornakCelular() { encerrar(); }
 
+TelaAbertura* VornakCelular::abertura() const { return abertura_; }
+
 void VornakCelular::encerrar()
 {
     if (encerrado_)
@@ -110,80 +90,26 @@ void VornakCelular::encerrar()
     encerrado_ = true;
     quadro_.cancel();
     inicio_.cancel();
-    fundoPendente_.cancel();
-    vida_.reset();
-    for (Handle& h : passos_)
-        h.cancel();
+    fluxos_.encerrar();
     pulsos_.encerrar();
     for (int id : {teclaId_, resizeId_, focoId_, toqueId_})
         palco_.removeListener(id);
     Runtime::setErrorHandler(nullptr);
-    if (telaAtual_)
-        telaAtual_->fechar();
-    if (raiz_) {
-        raiz_->removeFromParent();
-        delete raiz_;
-        raiz_ = nullptr;
-    }
+    conta_.encerrar();
+    geometria_.encerrar();
+    pilha_.encerrar();
+    camadas_.encerrar();
 }
 
 // --- Screens and windows ---------------------------------------------------
 
-void VornakCelular::trocarTela(Tela* nova)
-{
-    if (encerrado_)
-        return;
-    Tela* velha = telaAtual_;
-    if (velha) {
-        velha->fechar();
-        velha->setChildrenInteractive(false);
-        velha->setInteractive(false);
-        QPointer<Tela> alvo(velha);
-        OpcoesAnimacao op;
-        op.fim = [alvo] {
-            if (alvo)
-                alvo->destroy();
-        };
-        Animacao::para(velha, 0.18, {{QStringLiteral("alpha"), 0}}, op);
-    }
-    telaAtual_ = nova;
-    if (!nova)
-        return;
-    const bool fundoInvisivel = !fundo_->isVisible() || fundo_->alpha() <= 0;
-    if (!fundo_->isVisible() || fundo_->alpha() < 1) {
-        fundo_->setVisible(true);
-        Animacao::para(fundo_, 0.3, {{QStringLiteral("alpha"), 1}});
-    }
-    fundoPendente_.cancel();
-    const QString estilo = nova->estiloFundo();
-    auto montarFundo = [this, estilo] {
-        fundo_->montar(larguraTela_, alturaTela_, estilo);
-        fundo_->ligar();
-    };
-    // A backdrop that is not showing yet is composed once the window has painted its first frame (or on
-    // the next frame tick when nothing is shown), so the player sees the screen sooner; it fades in anyway.
-    if (fundoInvisivel) {
-        fundoPendente_ = Runtime::clock().onFrame([this, montarFundo] {
-            if (palco_.isShown() && palco_.paintCount() == 0)
-                return;
-            fundoPendente_.cancel();
-            montarFundo();
-        });
-    } else {
-        montarFundo();
-    }
-    nova->montar(seguro_.width(), seguro_.height());
-    nova->setAlpha(0);
-    camadaTelas_->addChild(nova);
-    OpcoesAnimacao entrada;
-    entrada.atraso = velha ? 0.08 : 0;
-    Animacao::para(nova, 0.3, {{QStringLiteral("alpha"), 1}}, entrada);
-    nova->entrar();
-}
+void VornakCelular::trocarTela(Tela* nova) { pilha_.trocarTela(nova); }
 
 void VornakCelular::mostrarEntrar(const QString& mensagem, const QString& tipo, const QString& usuarioInicial,
                                   bool semUsuario)
 {
+    if (encerrado_)
+        return;
     QString u = usuarioInicial;
     if (u.isEmpty() && !semUsuario && !Dados::contas().isEmpty())
         u = Dados::contas().first().usuario;
@@ -192,51 +118,68 @@ void VornakCelular::mostrarEntrar(const QString& mensagem, const QString& tipo, 
 
 void VornakCelular::mostrarCadastro()
 {
+    if (encerrado_)
+        return;
     trocarTela(lig_.telaCadastro ? lig_.telaCadastro(*this) : new TelaCadastro(this));
 }
 
 void VornakCelular::mostrarInicio()
 {
+    if (encerrado_)
+        return;
     trocarTela(lig_.telaInicio ? lig_.telaInicio(*this) : new TelaInicio(this));
 }
 
 void VornakCelular::mostrarPersonagem(const Servidor& servidor)
 {
+    if (encerrado_)
+        return;
     trocarTela(lig_.telaPersonagem ? lig_.telaPersonagem(*this, servidor) : new TelaPersonagem(this, servidor));
 }
 
 void VornakCelular::abrirConfig()
 {
+    if (encerrado_)
+        return;
     abrirJanela(new JanelaConfig(this));
 }
 
-void VornakCelular::abrirJanela(Janela* janela)
+// --- Flows -------------------------------------------------------------------
+
+void VornakCelular::iniciarAbertura()
 {
-    if (!janela || encerrado_)
-        return;
-    janela->montar(seguro_.width(), seguro_.height());
-    camadaJanelas_->addChild(janela);
-    janela->mostrar();
+    if (!encerrado_)
+        fluxos_.iniciarAbertura();
 }
 
-QList<Janela*> VornakCelular::janelas() const
+void VornakCelular::entrarConta(const QString& usuario, const QString& senha, bool lembrar, Resposta fim)
 {
-    QList<Janela*> out;
-    for (Node* n : camadaJanelas_->childNodes()) {
-        if (auto* j = qobject_cast<Janela*>(n))
-            out.append(j);
-    }
-    return out;
+    fluxos_.entrarConta(usuario, senha, lembrar, std::move(fim));
 }
 
-void VornakCelular::fecharJanelas()
+void VornakCelular::criarConta(const QString& nome, const QString& email, const QString& senha, Resposta fim)
 {
-    QList<Janela*> js = janelas();
-    for (int i = int(js.size()) - 1; i >= 0; --i)
-        js[i]->fechar();
+    fluxos_.criarConta(nome, email, senha, std::move(fim));
 }
 
-void VornakCelular::pulsar(Node* ponto) { pulsos_.pulsar(ponto); }
+void VornakCelular::jogar(const Servidor& servidor, Botao* botao, bool renovado)
+{
+    fluxos_.jogar(servidor, botao, renovado);
+}
+
+void VornakCelular::criarPersonagem(const Servidor& servidor, const QString& apelido, bool menino, Resposta fim,
+                                    bool renovado)
+{
+    fluxos_.criarPersonagem(servidor, apelido, menino, std::move(fim), renovado);
+}
+
+void VornakCelular::menuConta(Node* ancora) { fluxos_.menuConta(ancora); }
+
+void VornakCelular::encerrarSessao(const QString& motivo)
+{
+    // No game session runs in this build yet; nothing to end.
+    Q_UNUSED(motivo);
+}
 
 // --- Settings, sound, screen sleep ------------------------------------------
 
@@ -248,10 +191,10 @@ void VornakCelular::aplicarSom()
 void VornakCelular::aplicarConfig()
 {
     aplicarSom();
-    if (noJogo_) {
-        aplicarQualidade();
-        escalarJogo();
-        remontar();
+    if (geometria_.noJogo()) {
+        geometria_.aplicarQualidade();
+        geometria_.escalarJogo();
+        geometria_.remontar();
     }
     Log::info(QStringLiteral("configuracoes: som ") + (Dados::som() ? QStringLiteral("ligado") : QStringLiteral("mudo"))
               + QStringLiteral(", qualidade ") + Dados::qualidade() + QStringLiteral(", fps ") + QString::number(Dados::fps())
@@ -265,7 +208,7 @@ void VornakCelular::manterTelaAcesa(bool sim)
         return;
     telaAcesa_ = estado;
     Runtime::device().setKeepAwake(sim);
-    if (noJogo_)
+    if (geometria_.noJogo())
         Log::info(sim ? QStringLiteral("tela do celular: sempre acesa (jogando)")
                       : QStringLiteral("tela do celular: apaga no tempo do aparelho (parado ha 5 min fora da partida)"));
 }
@@ -275,7 +218,7 @@ void VornakCelular::aoFoco(bool ativo)
     if (!ativo) {
         emSegundoPlano_ = true;
         Runtime::device().setVolume(0);
-        Log::info(QStringLiteral("segundo plano: som pausado") + (noJogo_ ? QStringLiteral(" (no jogo)") : QString()));
+        Log::info(QStringLiteral("segundo plano: som pausado") + (geometria_.noJogo() ? QStringLiteral(" (no jogo)") : QString()));
         return;
     }
     // The first activation at launch is not a return.
@@ -296,21 +239,23 @@ void VornakCelular::aoQuadro()
 {
     if (encerrado_)
         return;
-    verificarMedidas();
-    if (noJogo_) {
-        aplicarEscalaPalco();
+    geometria_.verificarMedidas();
+    const bool noJogo = geometria_.noJogo();
+    if (noJogo) {
+        geometria_.aplicarEscalaPalco();
+        // The game module is placed under the app's root; the root stays on top of it.
         Node* topo = palco_.root()->childAt(palco_.root()->childCount() - 1);
-        if (topo != raiz_)
-            palco_.root()->addChild(raiz_);
+        if (topo != camadas_.raiz())
+            palco_.root()->addChild(camadas_.raiz());
     }
-    if (!noJogo_ && !temSessao()) {
+    if (!noJogo && !temSessao()) {
         const double alvo = (Animacao::rodando() || msParado() < 2500) ? 60 : 30;
         if (palco_.frameRate() != alvo)
             palco_.setFrameRate(alvo);
     }
     if (++quadrosAcesa_ >= 30) {
         quadrosAcesa_ = 0;
-        manterTelaAcesa(noJogo_ && msParado() < 300000);
+        manterTelaAcesa(noJogo && msParado() < 300000);
     }
     pulsos_.animar(Runtime::clock().now());
 }
@@ -329,7 +274,8 @@ void VornakCelular::aoTecla(KeyEvent& e)
 
 bool VornakCelular::teclaDeTeste(KeyEvent& e)
 {
-    const bool logado = !token.isEmpty();
+    const bool logado = conta_.logado();
+    const QList<Servidor>& servidores = conta_.servidores();
     auto caso = [&](const char* linha, bool condicao, const std::function<void()>& acao) {
         Log::info(QString::fromUtf8(linha));
         if (condicao && acao)
@@ -346,7 +292,7 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
         return caso("teste no PC: criar conta", !temSessao(), [this] { mostrarCadastro(); });
     case Qt::Key_F5:
         return caso("teste no PC: jogar", !temSessao() && !servidores.isEmpty() && logado, [this] {
-            jogar(servidores.first());
+            jogar(conta_.servidores().first());
         });
     case Qt::Key_F6:
         return caso("teste no PC: inicio", !temSessao() && logado, [this] { mostrarInicio(); });
@@ -354,7 +300,7 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
         return caso("teste no PC: menu da conta", !temSessao() && logado, [this] { menuConta(nullptr); });
     case Qt::Key_F11:
         return caso("teste no PC: criar personagem (layout)", !temSessao() && !servidores.isEmpty() && logado, [this] {
-            mostrarPersonagem(servidores.first());
+            mostrarPersonagem(conta_.servidores().first());
         });
     case Qt::Key_F8:
         Log::info(QStringLiteral("teste no PC (F8): botao voltar do Android"));
@@ -368,14 +314,9 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
 
 void VornakCelular::voltar(KeyEvent& e)
 {
-    const QList<Janela*> js = janelas();
-    for (int i = int(js.size()) - 1; i >= 0; --i) {
-        if (js[i]->aberta()) {
-            e.consume();
-            if (js[i]->fechavel())
-                js[i]->fechar();
-            return;
-        }
+    if (pilha_.voltarNaJanela()) {
+        e.consume();
+        return;
     }
     if (temSessao()) {
         e.consume();
@@ -389,7 +330,7 @@ void VornakCelular::voltar(KeyEvent& e)
                                    {QStringLiteral("Continuar"), QStringLiteral("ouro"), nullptr}}));
         return;
     }
-    if (telaAtual_ && telaAtual_->voltar())
+    if (telaAtual() && telaAtual()->voltar())
         e.consume();
 }
 

@@ -19,6 +19,7 @@ struct EstadoApi {
     QString servidor;
     bool definido = false;
     int limite = Api::LIMITE_MS;
+    int enviados = 0;
     std::unique_ptr<QNetworkAccessManager> rede;
 };
 
@@ -73,6 +74,7 @@ void enviar(const QString& nome, const QUrl& url, const QByteArray* corpo, bool 
     QNetworkRequest r = pedido(url);
     for (const auto& h : extras)
         r.setRawHeader(h.first, h.second);
+    ++interno().enviados;
     QNetworkReply* reply = nullptr;
     if (corpo) {
         r.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json;charset=utf-8"));
@@ -259,6 +261,8 @@ void Api::estado(const QString& requestUrl, RetornoEstado fim)
 
 void Api::usarLimite(int ms) { interno().limite = qMax(1, ms); }
 
+int Api::enviados() { return interno().enviados; }
+
 void Api::reiniciar()
 {
     EstadoApi& e = interno();
@@ -271,4 +275,5 @@ void Api::reiniciar()
     e.servidor.clear();
     e.definido = false;
     e.limite = LIMITE_MS;
+    e.enviados = 0;
 }

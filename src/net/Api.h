@@ -64,6 +64,9 @@ public:
 
     // Tests: the time a request may go without progress.
     static void usarLimite(int ms);
+    // Tests: requests handed to the network since the last reset, counted as
+    // they are sent, so a test can tell at once that a tap sent nothing more.
+    static int enviados();
     // Drops every request in flight without calling back and forgets the base.
     static void reiniciar();
 };

@@ -55,6 +55,15 @@ void Clock::setFrameRate(double fps)
     frameRateChanged();
 }
 
+bool Clock::hasFrameListeners() const
+{
+    for (const auto& [k, f] : frames_) {
+        if (*f.alive)
+            return true;
+    }
+    return false;
+}
+
 int Clock::pendingTimers() const
 {
     int n = 0;

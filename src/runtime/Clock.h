@@ -47,6 +47,9 @@ protected:
     // Runs every timer due at or before `t`, earliest first.
     void fireTimersUpTo(qint64 t);
     void fireFrame();
+    // Counts `n` frames that fell while nothing listened to them.
+    void countFrames(qint64 n) { frameCount_ += n; }
+    bool hasFrameListeners() const;
     // Due time of the earliest timer, or -1.
     qint64 nextTimerDue() const;
     virtual void timersChanged() {}

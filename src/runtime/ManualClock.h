@@ -2,7 +2,8 @@
 #include "runtime/Clock.h"
 
 // Test and capture clock: time moves only when told. Frames fall every
-// 1000/fps ms of clock time; timers fire in time order between them.
+// 1000/fps ms of clock time; timers fire in time order between them. While
+// nothing listens to frames, time jumps straight to the next timer.
 class ManualClock : public Clock {
 public:
     qint64 now() const override { return now_; }
@@ -12,9 +13,17 @@ public:
     void frames(int n);
 
 private:
+    void start();
     void advanceTo(double t);
+    bool skipIdleFrames(qint64 timer, double target);
+    double frameTime(qint64 k) const;
+    double nextFrame() const;
+    // Moves past the next `n` frames.
+    void passFrames(qint64 n);
     qint64 now_ = 0;
     double exact_ = 0;
-    double nextFrame_ = 0;
+    double frameOrigin_ = 0;  // time of the first frame at the current rate
+    double frameStep_ = 0;
+    qint64 framesFromOrigin_ = 0;
     bool started_ = false;
 };

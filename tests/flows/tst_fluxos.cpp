@@ -3,6 +3,7 @@
 #include "HttpFixture.h"
 #include "TelaMarcada.h"
 #include "TestRuntime.h"
+#include "WaitFor.h"
 #include "app/VornakCelular.h"
 #include "app/screens/JanelaAviso.h"
 #include "app/screens/MenuConta.h"
@@ -17,6 +18,9 @@
 namespace {
 HttpFixture::Resposta json(int status, const QByteArray& corpo) { return {status, corpo, "application/json", HttpFixture::Modo::Normal}; }
 }  // namespace
+
+// Waits for a condition that a network answer makes true, ending on that answer.
+#define ESPERAR(cond, ms) QVERIFY2(waitFor([&] { return bool(cond); }, ms), #cond)
 
 class TstFluxos : public QObject {
     Q_OBJECT
@@ -68,7 +72,7 @@ private slots:
         endereco.replace("BASE", site->base());
         rotas["/api/server"] = {json(426, corpo)};
         iniciar();
-        QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 10000);
+        ESPERAR(!app->janelas().isEmpty(), 10000);
         QCOMPARE(app->abertura()->situacao(), QStringLiteral("erro"));
         QCOMPARE(app->abertura()->textoPasso(), QStringLiteral("Atualização necessária"));
         auto* alerta = qobject_cast<JanelaAviso*>(app->janelas().first());
@@ -88,18 +92,18 @@ private slots:
     {
         Api::usarBase(QStringLiteral("http://127.0.0.1:%1").arg(HttpFixture::portaFechada()));
         iniciar();
-        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->situacao(), QStringLiteral("erro"), 10000);
+        ESPERAR(app->abertura()->situacao() == QStringLiteral("erro"), 10000);
         QVERIFY(!app->abertura()->textoPasso().isEmpty());
         QCOMPARE(app->abertura()->alvoPorcento(), 12.0);
         // The site comes back; "Tentar de novo" runs the whole flow again.
         Api::usarBase(site->base());
         rotas["/api/server"] = {json(200, "{\"servers\":[]}")};
         app->abertura()->aoTentar();
-        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->alvoPorcento(), 45.0, 10000);
+        ESPERAR(app->abertura()->alvoPorcento() == 45.0, 10000);
         rt->clock.advance(200);
         QCOMPARE(app->abertura()->situacao(), QStringLiteral("ok"));  // no servers: the sweep ends at once
-        QCOMPARE(app->jogadoresOnline, 0);
-        QVERIFY(!app->servidorNoAr);
+        QCOMPARE(app->conta().jogadoresOnline(), 0);
+        QVERIFY(!app->conta().servidorNoAr());
         rt->clock.advance(520);
         QCOMPARE(app->telaAtual()->name(), QStringLiteral("entrar"));  // no remembered account
     }
@@ -108,7 +112,7 @@ private slots:
     {
         rotas["/api/server"] = {json(200, "{\"servers\":\"nenhum\"}")};
         iniciar();
-        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->textoPasso(), QStringLiteral("Falha ao conectar ao servidor."), 10000);
+        ESPERAR(app->abertura()->textoPasso() == QStringLiteral("Falha ao conectar ao servidor."), 10000);
     }
 
     void sweepSumsEveryAnswer()
@@ -120,13 +124,13 @@ private slots:
         rotas["/a/ServerList.ashx"] = {{200, "<List><Item State=\"2\" Online=\"120\"/></List>", "text/xml", HttpFixture::Modo::Normal}};
         rotas["/b/ServerList.ashx"] = {{500, "", "text/xml", HttpFixture::Modo::Normal}};
         iniciar();
-        QTRY_COMPARE_WITH_TIMEOUT(app->servidores.size(), 2, 10000);
+        ESPERAR(app->conta().servidores().size() == 2, 10000);
         rt->clock.advance(200);
-        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->situacao(), QStringLiteral("ok"), 10000);
-        QCOMPARE(app->jogadoresOnline, 120);
-        QVERIFY(app->servidorNoAr);
-        QVERIFY(app->servidores[0].consultado && app->servidores[0].noAr);
-        QVERIFY(app->servidores[1].consultado && !app->servidores[1].noAr);
+        ESPERAR(app->abertura()->situacao() == QStringLiteral("ok"), 10000);
+        QCOMPARE(app->conta().jogadoresOnline(), 120);
+        QVERIFY(app->conta().servidorNoAr());
+        QVERIFY(app->conta().servidores()[0].consultado && app->conta().servidores()[0].noAr);
+        QVERIFY(app->conta().servidores()[1].consultado && !app->conta().servidores()[1].noAr);
     }
 
     void wrongCredentials_data()
@@ -158,9 +162,9 @@ private slots:
             recebida = m;
             respondeu = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(respondeu, 10000);
+        ESPERAR(respondeu, 10000);
         QCOMPARE(recebida, mensagem);
-        QVERIFY(app->token.isEmpty());
+        QVERIFY(app->conta().token().isEmpty());
         QVERIFY(Dados::contas().isEmpty());
     }
 
@@ -170,11 +174,11 @@ private slots:
         iniciarSemAbertura();
         bool ok = false;
         app->entrarConta("ana", "segredo", true, [&](bool o, const QString&) { ok = o; });
-        QTRY_COMPARE_WITH_TIMEOUT(app->telaAtual()->name(), QStringLiteral("inicio"), 10000);
+        ESPERAR(app->telaAtual()->name() == QStringLiteral("inicio"), 10000);
         QVERIFY(ok);
-        QCOMPARE(app->token, QStringLiteral("t1"));
-        QCOMPARE(app->uhash, QStringLiteral("h1"));
-        QCOMPARE(app->nomeExibido, QStringLiteral("Ana"));
+        QCOMPARE(app->conta().token(), QStringLiteral("t1"));
+        QCOMPARE(app->conta().uhash(), QStringLiteral("h1"));
+        QCOMPARE(app->conta().nomeExibido(), QStringLiteral("Ana"));
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("ana"));
         QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("segredo"));
     }
@@ -199,11 +203,11 @@ private slots:
         logado();
         app->jogar(servidor());
         if (entra) {
-            QTRY_COMPARE_WITH_TIMEOUT(chaves, QStringList({"k"}), 10000);
-            QCOMPARE(app->personagemApelido, QStringLiteral("Rex"));
-            QCOMPARE(app->personagemNivel, 7);
+            ESPERAR(chaves == QStringList({"k"}), 10000);
+            QCOMPARE(app->conta().personagemApelido(), QStringLiteral("Rex"));
+            QCOMPARE(app->conta().personagemNivel(), 7);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 10000);
+            ESPERAR(!app->janelas().isEmpty(), 10000);
             auto* a = qobject_cast<JanelaAviso*>(app->janelas().first());
             QCOMPARE(a->titulo(), QStringLiteral("Não foi possível entrar"));
             QCOMPARE(a->texto(), QStringLiteral("O servidor não abriu a sessão agora. Tente de novo em instantes."));
@@ -220,7 +224,7 @@ private slots:
         logado();
         app->trocarTela(new TelaMarcada(app.get(), "personagem"));
         app->jogar(servidor());
-        QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 10000);
+        ESPERAR(!app->janelas().isEmpty(), 10000);
         QCOMPARE(qobject_cast<JanelaAviso*>(app->janelas().first())->titulo(), QStringLiteral("Jogo indisponível"));
         QCOMPARE(app->telaAtual()->name(), QStringLiteral("inicio"));
     }
@@ -231,7 +235,7 @@ private slots:
         rotas["/s/LoginSelectList.ashx"] = {{200, "<List/>", "text/xml", HttpFixture::Modo::Normal}};
         logado();
         app->jogar(servidor());
-        QTRY_COMPARE_WITH_TIMEOUT(app->telaAtual()->name(), QStringLiteral("personagem"), 10000);
+        ESPERAR(app->telaAtual()->name() == QStringLiteral("personagem"), 10000);
         QVERIFY(chaves.isEmpty());
     }
 
@@ -244,8 +248,8 @@ private slots:
         logado();
         Dados::lembrarConta("ana", "Ana", QStringLiteral("segredo"), true);
         app->jogar(servidor());
-        QTRY_COMPARE_WITH_TIMEOUT(chaves, QStringList({"novo"}), 10000);
-        QCOMPARE(app->token, QStringLiteral("t2"));
+        ESPERAR(chaves == QStringList({"novo"}), 10000);
+        QCOMPARE(app->conta().token(), QStringLiteral("t2"));
     }
 
     void secondUnauthorizedShowsTheAlert()
@@ -255,7 +259,7 @@ private slots:
         logado();
         Dados::lembrarConta("ana", "Ana", QStringLiteral("segredo"), true);
         app->jogar(servidor());
-        QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 10000);
+        ESPERAR(!app->janelas().isEmpty(), 10000);
         auto* a = qobject_cast<JanelaAviso*>(app->janelas().first());
         QCOMPARE(a->titulo(), QStringLiteral("Não foi possível entrar"));
         QVERIFY(!a->texto().isEmpty());
@@ -270,7 +274,7 @@ private slots:
         rotas["/api/createKey"] = {json(401, "{}")};
         logado();
         app->jogar(servidor());
-        QTRY_COMPARE_WITH_TIMEOUT(app->telaAtual()->name(), QStringLiteral("entrar"), 10000);
+        ESPERAR(app->telaAtual()->name() == QStringLiteral("entrar"), 10000);
         auto* t = static_cast<TelaMarcada*>(app->telaAtual());
         QCOMPARE(t->mensagem, QStringLiteral("A sua sessão expirou. Entre de novo."));
         QCOMPARE(t->usuario, QStringLiteral("ana"));
@@ -281,7 +285,7 @@ private slots:
         logado();
         Dados::lembrarConta("ana", "Ana", QStringLiteral("segredo"), true);
         app->sairDaConta(true);
-        QVERIFY(app->token.isEmpty());
+        QVERIFY(app->conta().token().isEmpty());
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("ana"));
         QVERIFY(!senhaLembrada(Dados::conta("ana")));
         auto* t = static_cast<TelaMarcada*>(app->telaAtual());
@@ -313,8 +317,7 @@ private slots:
         QFETCH(int, nivel);
         QFETCH(QString, detalhe);
         logado();
-        app->personagemApelido = apelido;
-        app->personagemNivel = nivel;
+        app->conta().personagem(apelido, nivel);
         app->menuConta(nullptr);
         auto* m = qobject_cast<MenuConta*>(app->janelas().last());
         QVERIFY(m);
@@ -348,7 +351,8 @@ private slots:
         bool chamou = false;
         app->entrarConta("ana", "x", true, [&](bool, const QString&) { chamou = true; });
         app->encerrar();
-        QTest::qWait(200);
+        // The request's own log line comes just before its callback would.
+        ESPERAR(Log::ultimas().join('\n').contains("api login: ok"), 5000);
         QVERIFY(!chamou);
     }
 
@@ -368,11 +372,8 @@ private:
     void logado()
     {
         iniciarSemAbertura();
-        app->token = "t1";
-        app->uhash = "h1";
-        app->usuario = "ana";
-        app->nomeExibido = "Ana";
-        app->servidores = {servidor()};
+        app->conta().entrou("t1", "h1", "ana", "Ana", {}, 0);
+        app->conta().definirServidores({servidor()});
     }
     Servidor servidor() const
     {

@@ -1,6 +1,7 @@
 // The app's controller, headless, against a real demo site on a free loopback port.
 #include "TelaMarcada.h"
 #include "TestRuntime.h"
+#include "WaitFor.h"
 #include "app/VornakCelular.h"
 #include "app/screens/JanelaAviso.h"
 #include "app/screens/Tela.h"
@@ -13,6 +14,10 @@
 #include "core/Site.h"
 #include "runtime/Stage.h"
 #include <QtTest>
+
+// Waits for a condition on the next event, re-checking every 5 ms for the waits
+// whose check moves the manual clock on (nomeTela, telaReal).
+#define ESPERAR(cond, ms) QVERIFY2(waitFor([&] { return bool(cond); }, ms, 5), #cond)
 
 class TstPontaAPonta : public QObject {
     Q_OBJECT
@@ -45,51 +50,51 @@ private slots:
     void firstStartRegisterRestartAndPlay()
     {
         abrirApp();
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);  // no account yet
-        QCOMPARE(app->servidores.size(), 3);
-        QVERIFY(app->jogadoresOnline > 0);
+        ESPERAR(nomeTela() == QStringLiteral("entrar"), 15000);  // no account yet
+        QCOMPARE(app->conta().servidores().size(), 3);
+        QVERIFY(app->conta().jogadoresOnline() > 0);
 
         bool criada = false;
         app->criarConta("jogadora", "jogadora@exemplo.com", "senha-forte-1", [&](bool ok, const QString& m) {
             QVERIFY2(ok, qPrintable(m));
             criada = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(criada, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
-        QVERIFY(!app->token.isEmpty());
+        ESPERAR(criada, 15000);
+        ESPERAR(nomeTela() == QStringLiteral("inicio"), 15000);
+        QVERIFY(!app->conta().token().isEmpty());
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("jogadora"));
 
         // Restart: the remembered account logs in by itself.
         app.reset();
         stage.reset();
         abrirApp();
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
-        QCOMPARE(app->usuario, QStringLiteral("jogadora"));
+        ESPERAR(nomeTela() == QStringLiteral("inicio"), 15000);
+        QCOMPARE(app->conta().usuario(), QStringLiteral("jogadora"));
 
         // No character yet: "Jogar" leads to character creation, which then plays.
-        app->jogar(app->servidores.first());
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("personagem"), 15000);
+        app->jogar(app->conta().servidores().first());
+        ESPERAR(nomeTela() == QStringLiteral("personagem"), 15000);
         bool feito = false;
-        app->criarPersonagem(app->servidores.first(), "Trovao", false, [&](bool ok, const QString& m) {
+        app->criarPersonagem(app->conta().servidores().first(), "Trovao", false, [&](bool ok, const QString& m) {
             QVERIFY2(ok, qPrintable(m));
             feito = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(feito, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(chaves.size(), 1, 15000);
+        ESPERAR(feito, 15000);
+        ESPERAR(chaves.size() == 1, 15000);
         QVERIFY(!chaves.first().isEmpty());
-        QCOMPARE(app->personagemApelido, QStringLiteral("Trovao"));
+        QCOMPARE(app->conta().personagemApelido(), QStringLiteral("Trovao"));
     }
 
     void wrongPasswordGivesTheSitesWords()
     {
         abrirApp();
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);
+        ESPERAR(nomeTela() == QStringLiteral("entrar"), 15000);
         QString msg;
         app->entrarConta("demo", "errada123", true, [&](bool ok, const QString& m) {
             QVERIFY(!ok);
             msg = m;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(!msg.isEmpty(), 15000);
+        ESPERAR(!msg.isEmpty(), 15000);
         QCOMPARE(msg, QStringLiteral("Usuário ou senha incorretos. Confira e tente de novo."));
         QVERIFY(Dados::contas().isEmpty());
     }
@@ -98,33 +103,33 @@ private slots:
     {
         lig = Ligacoes{};  // the app's own screens
         abrirApp();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TelaEntrar*>(telaReal()), 15000);
+        ESPERAR(qobject_cast<TelaEntrar*>(telaReal()), 15000);
         auto* t = qobject_cast<TelaEntrar*>(app->telaAtual());
         QTest::keyClicks(t->campoUsuario()->tf()->lineEdit(), "demo");
         QTest::keyClicks(t->campoSenha()->tf()->lineEdit(), "errada123");
         QTest::keyClick(t->campoSenha()->tf()->lineEdit(), Qt::Key_Return);
         rt->clock.advance(400);  // the field hands its text over
-        QTRY_COMPARE_WITH_TIMEOUT(t->mensagem(), QStringLiteral("Usuário ou senha incorretos. Confira e tente de novo."), 15000);
+        ESPERAR(t->mensagem() == QStringLiteral("Usuário ou senha incorretos. Confira e tente de novo."), 15000);
         QVERIFY(t->campoSenha()->valor().isEmpty());
         QCOMPARE(t->campoUsuario()->valor(), QStringLiteral("demo"));
         // The right password reaches the home screen.
         QTest::keyClicks(t->campoSenha()->tf()->lineEdit(), "demo1234");
         QTest::keyClick(t->campoSenha()->tf()->lineEdit(), Qt::Key_Return);
         rt->clock.advance(400);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TelaInicio*>(telaReal()), 15000);
-        QCOMPARE(app->personagemApelido, QStringLiteral("Demo"));
+        ESPERAR(qobject_cast<TelaInicio*>(telaReal()), 15000);
+        QCOMPARE(app->conta().personagemApelido(), QStringLiteral("Demo"));
     }
 
     void expiredTokenIsRenewedOnce()
     {
         abrirApp();
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);
+        ESPERAR(nomeTela() == QStringLiteral("entrar"), 15000);
         entrar("demo", "demo1234");
-        const QString antigo = app->token;
+        const QString antigo = app->conta().token();
         agoraSite += 3600 * 1000;  // past the token's lifetime on the site
-        app->jogar(app->servidores.first());  // the demo account has a character on server 1
-        QTRY_COMPARE_WITH_TIMEOUT(chaves.size(), 1, 15000);
-        QVERIFY(app->token != antigo);
+        app->jogar(app->conta().servidores().first());  // the demo account has a character on server 1
+        ESPERAR(chaves.size() == 1, 15000);
+        QVERIFY(app->conta().token() != antigo);
     }
 
     void siteDownThenBack()
@@ -132,12 +137,12 @@ private slots:
         const quint16 porta = site->port();
         site->stop();
         abrirApp();
-        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->situacao(), QStringLiteral("erro"), 35000);
+        ESPERAR(app->abertura()->situacao() == QStringLiteral("erro"), 35000);
         QVERIFY(!app->abertura()->textoPasso().isEmpty());
         // Still usable: the site comes back on the same port and "Tentar de novo" gets through.
         ligarSite(porta);
         app->abertura()->aoTentar();
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);
+        ESPERAR(nomeTela() == QStringLiteral("entrar"), 15000);
     }
 
     void oldAppGetsTheUpdateAlert()
@@ -146,7 +151,7 @@ private slots:
         site->stop();
         ligarSite();
         abrirApp();
-        QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 15000);
+        ESPERAR(!app->janelas().isEmpty(), 15000);
         auto* alerta = qobject_cast<JanelaAviso*>(app->janelas().first());
         QVERIFY(alerta);
         QCOMPARE(alerta->titulo(), QStringLiteral("Atualização necessária"));
@@ -171,18 +176,16 @@ private:
     {
         stage = std::make_unique<Stage>(QSize(2340, 1080));
         app = std::make_unique<VornakCelular>(*stage, lig);
-        // The launch flow's own waits (450, 200 and 520 ms) pass on the manual clock.
-        for (int i = 0; i < 3; ++i) {
-            rt->clock.advance(600);
-            QTest::qWait(50);
-        }
+        // The launch flow starts 450 ms in; its later steps wait for the site, and the
+        // tests' waits move the manual clock on while they poll (nomeTela, telaReal).
+        rt->clock.advance(450);
     }
     void entrar(const QString& u, const QString& s)
     {
         bool ok = false;
         app->entrarConta(u, s, true, [&](bool o, const QString&) { ok = o; });
-        QTRY_VERIFY_WITH_TIMEOUT(ok, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
+        ESPERAR(ok, 15000);
+        ESPERAR(nomeTela() == QStringLiteral("inicio"), 15000);
     }
     Tela* telaReal()
     {

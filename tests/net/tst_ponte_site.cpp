@@ -4,6 +4,7 @@
 #include "core/GameServer.h"
 #include "core/Site.h"
 #include "net/Ponte.h"
+#include "net/PonteConexao.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketHeader.h"
 #include "protocol/PacketReader.h"
@@ -19,6 +20,7 @@ QByteArray pacote(QTcpSocket& s, QByteArray& buffer)
     QElapsedTimer t;
     t.start();
     while (t.elapsed() < 15000) {
+        buffer += s.readAll();
         if (buffer.size() >= PacketHeader::SIZE) {
             PacketHeader h;
             if (PacketHeader::read(buffer, h) == PacketHeader::Parse::Ok && buffer.size() >= int(h.length)) {
@@ -27,9 +29,10 @@ QByteArray pacote(QTcpSocket& s, QByteArray& buffer)
                 return p;
             }
         }
-        // The site and the bridge run on this thread: let the event loop turn.
-        QTest::qWait(10);
-        buffer += s.readAll();
+        // The site and the bridge run on this thread: turn the event loop until more bytes come.
+        QSignalSpy mais(&s, &QTcpSocket::readyRead);
+        if (!mais.wait(int(qMax<qint64>(1, 15000 - t.elapsed()))))
+            break;
     }
     return {};
 }
@@ -73,11 +76,19 @@ private slots:
             jogos.back()->connectToHost(QStringLiteral("127.0.0.1"), quint16(ponte->porta()));
             QTRY_COMPARE_WITH_TIMEOUT(jogos.back()->state(), QAbstractSocket::ConnectedState, 10000);
         }
+        // Bytes the bridge has read from the games so far.
+        auto lidos = [&] {
+            qint64 soma = 0;
+            for (int k = 1; k <= ponte->contador(); ++k)
+                soma += ponte->conexao(k) ? ponte->conexao(k)->subiu() : 0;
+            return soma;
+        };
         for (int i = 0; i < n; ++i) {
-            // Written in two pieces, before the WebSocket is even open: the bridge holds them.
+            // Written in two pieces, the second only once the bridge has read the first: it holds
+            // them until the WebSocket opens, or sends them on as they come.
             const QByteArray p = PacketHeader::frame(PacketCode::HEARTBEAT, PacketWriter().writeInt(1000 + i).body());
             jogos[size_t(i)]->write(p.left(7));
-            QTest::qWait(5);
+            QTRY_COMPARE_WITH_TIMEOUT(lidos(), i * p.size() + 7, 10000);
             jogos[size_t(i)]->write(p.mid(7));
         }
         for (int i = 0; i < n; ++i) {

@@ -94,6 +94,91 @@ private slots:
         QCOMPARE(rt->clock.now(), qint64(300));
     }
 
+    // With nothing listening to frames the clock jumps from timer to timer; it
+    // must end exactly where stepping every frame would have: same timer times,
+    // same frame count, and a listener added by a timer sees the same frames.
+    void idleFramesAreJumped_data()
+    {
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<QList<qint64>>("timers");  // one-shot delays
+        QTest::addColumn<qint64>("every");          // a repeating timer, 0 for none
+        QTest::addColumn<qint64>("listenAt");       // a timer adds a frame listener then, -1 for never
+        QTest::addColumn<qint64>("slowAt");         // a timer drops to 30 fps then, -1 for never
+        QTest::addColumn<qint64>("total");
+        QTest::newRow("timer on a frame's time") << 60.0 << QList<qint64>{50, 100, 101} << qint64(0) << qint64(-1) << qint64(-1) << qint64(1000);
+        QTest::newRow("repeating at 30 fps") << 30.0 << QList<qint64>{} << qint64(70) << qint64(-1) << qint64(-1) << qint64(1000);
+        QTest::newRow("listener added on a frame's time") << 60.0 << QList<qint64>{} << qint64(0) << qint64(500) << qint64(-1) << qint64(1000);
+        QTest::newRow("listener added between frames") << 60.0 << QList<qint64>{7} << qint64(0) << qint64(251) << qint64(-1) << qint64(600);
+        QTest::newRow("rate change, then a listener") << 60.0 << QList<qint64>{} << qint64(0) << qint64(433) << qint64(300) << qint64(1000);
+        QTest::newRow("no timers at all") << 60.0 << QList<qint64>{} << qint64(0) << qint64(-1) << qint64(-1) << qint64(10000);
+        QTest::newRow("an idle hour") << 60.0 << QList<qint64>{} << qint64(60000) << qint64(3599000) << qint64(-1) << qint64(3600000);
+    }
+    void idleFramesAreJumped()
+    {
+        QFETCH(double, fps);
+        QFETCH(QList<qint64>, timers);
+        QFETCH(qint64, every);
+        QFETCH(qint64, listenAt);
+        QFETCH(qint64, slowAt);
+        QFETCH(qint64, total);
+        struct Seen {
+            QList<qint64> timers, frames;
+            qint64 count = 0, now = 0;
+        };
+        auto run = [&](bool stepped) {
+            ManualClock clock;
+            clock.setFrameRate(fps);
+            Seen seen;
+            std::vector<Handle> handles;
+            if (stepped)
+                handles.push_back(clock.onFrame([] {}));  // forces a walk through every frame
+            for (qint64 d : timers)
+                handles.push_back(clock.after(d, [&] { seen.timers << clock.now(); }));
+            if (every > 0)
+                handles.push_back(clock.every(every, [&] { seen.timers << clock.now(); }));
+            if (slowAt >= 0)
+                handles.push_back(clock.after(slowAt, [&] { clock.setFrameRate(30); }));
+            if (listenAt >= 0) {
+                handles.push_back(clock.after(listenAt, [&] {
+                    handles.push_back(clock.onFrame([&] { seen.frames << clock.now(); }));
+                }));
+            }
+            clock.advance(total / 3);
+            clock.advance(total - total / 3);
+            seen.count = clock.frameCount();
+            seen.now = clock.now();
+            return seen;
+        };
+        const Seen jumped = run(false), stepped = run(true);
+        QCOMPARE(jumped.timers, stepped.timers);
+        QCOMPARE(jumped.frames, stepped.frames);
+        QCOMPARE(jumped.count, stepped.count);
+        QCOMPARE(jumped.now, stepped.now);
+        QCOMPARE(jumped.frames.isEmpty(), listenAt < 0);
+    }
+
+    // Weeks ahead in one call, as the pass tests do: every daily timer at its
+    // own time, and frames resume on the grid once someone listens.
+    void weeksAheadWithoutListeners()
+    {
+        constexpr qint64 DAY = 86400000;
+        QList<qint64> days;
+        Handle daily = rt->clock.every(DAY, [&] { days << rt->clock.now(); });
+        QList<qint64> frames;
+        Handle listener;
+        Handle late = rt->clock.after(35 * DAY - 95, [&] {
+            listener = rt->clock.onFrame([&] { frames << rt->clock.now(); });
+        });
+        rt->clock.advance(35 * DAY + 5);
+        QCOMPARE(days.size(), 35);
+        QCOMPARE(days.last(), 35 * DAY);
+        // The 60 fps grid from time 0: frames at 35 days less 83.3, 66.7, ... 0 ms.
+        QCOMPARE(frames.size(), 6);
+        QCOMPARE(frames.first(), 35 * DAY - 84);
+        QCOMPARE(frames.last(), 35 * DAY);
+        QVERIFY(rt->clock.frameCount() > 35LL * 86400 * 60 - 2);
+    }
+
     void exceptionInCallbackGoesToHandlerOnly()
     {
         QStringList errors;

@@ -2,6 +2,7 @@
 #include "app/screens/JanelaAviso.h"
 #include "app/screens/MenuConta.h"
 #include "ui/Botao.h"
+#include "ui/Rotulo.h"
 #include <QtTest>
 
 namespace {

@@ -154,12 +154,12 @@ private slots:
         t->campoSenha()->setValor("segredo1");
         c->tocar(t->botaoEntrar());
         QVERIFY(t->ocupada());
+        const int enviados = Api::enviados();
         c->tocar(t->botaoEntrar());
         t->enviar();
         t->escolherConta(*Dados::conta("bia"));
+        QCOMPARE(Api::enviados(), enviados);  // none of them sent anything
         QTRY_COMPARE(c->pedidos("/api/login"), 1);
-        QTest::qWait(50);
-        QCOMPARE(c->pedidos("/api/login"), 1);
         QCOMPARE(t->campoUsuario()->valor(), QString("ana"));
     }
 
@@ -276,8 +276,7 @@ private slots:
         QFETCH(bool, noAr);
         QFETCH(int, jogadores);
         QFETCH(QString, texto);
-        c->app->servidorNoAr = noAr;
-        c->app->jogadoresOnline = jogadores;
+        c->app->conta().resumir(noAr, jogadores);
         TelaEntrar* t = tela();
         const QStringList textos = Cenario::textos(t);
         QVERIFY2(textos.contains(texto), qPrintable(textos.join(" | ")));

@@ -12,14 +12,15 @@ class TstTelaInicio : public QObject {
 
     void servidores(const QStringList& nomes)
     {
-        c->app->servidores.clear();
+        QList<Servidor> lista;
         for (int i = 0; i < nomes.size(); ++i) {
             Servidor s;
             s.serverName = nomes[i];
             s.requestUrl = c->site.base() + QStringLiteral("/s%1/").arg(i + 1);
             s.areaId = i + 1;
-            c->app->servidores.append(s);
+            lista.append(s);
         }
+        c->app->conta().definirServidores(lista);
     }
     TelaInicio* tela() { return c->mostrar(new TelaInicio(c->app.get())); }
 
@@ -27,8 +28,7 @@ private slots:
     void init()
     {
         c = std::make_unique<Cenario>();
-        c->app->token = "t";
-        c->app->nomeExibido = "Comandante";
+        c->app->conta().entrou("t", {}, {}, "Comandante", {}, 0);
         c->site.responder = [](const HttpFixture::Pedido& p) {
             HttpFixture::Resposta r;
             r.tipo = "text/xml";
@@ -102,8 +102,9 @@ private slots:
         // Replaced: its timer asks nothing more.
         c->mostrar(new TelaCadastro(c->app.get()));
         QVERIFY(!t->temporizadorAtivo() || !t);
+        const int enviados = Api::enviados();
         c->rt.clock.advance(3 * TelaInicio::INTERVALO_MS);
-        QTest::qWait(50);
+        QCOMPARE(Api::enviados(), enviados);
         QCOMPARE(c->pedidos("/s1/ServerList.ashx"), 2);
     }
 
@@ -114,11 +115,11 @@ private slots:
         calada.modo = HttpFixture::Modo::Calar;
         c->site.responder = [calada](const HttpFixture::Pedido&) { return calada; };
         servidores({"Vale"});
-        c->app->jogadoresOnline = 100;
+        c->app->conta().resumir(c->app->conta().servidorNoAr(), 100);
         TelaInicio* t = tela();
         QCOMPARE(t->textoOnline()->text(), QString("100"));
         t->atualizarNumeros(true);
-        c->app->jogadoresOnline = 220;
+        c->app->conta().resumir(c->app->conta().servidorNoAr(), 220);
         t->atualizarNumeros(true);
         c->rt.clock.advance(600);
         const int meio = t->textoOnline()->text().toInt();
@@ -126,7 +127,7 @@ private slots:
         c->rt.clock.advance(700);
         QCOMPARE(t->textoOnline()->text(), QString("220"));
         // A rebuild shows the total at once.
-        c->app->jogadoresOnline = 5;
+        c->app->conta().resumir(c->app->conta().servidorNoAr(), 5);
         c->redimensionar(QSize(760, 400));
         QCOMPARE(t->textoOnline()->text(), QString("5"));
     }
@@ -182,10 +183,10 @@ private slots:
         c->tocar(t->botoesJogar()[0]);
         QVERIFY(t->botoesJogar()[0]->ocupado());
         QVERIFY(!t->botoesJogar()[1]->ligado());
+        const int enviados = Api::enviados();
         c->tocar(t->botoesJogar()[1]);
+        QCOMPARE(Api::enviados(), enviados);  // the second tap sent nothing
         QTRY_COMPARE(c->pedidos("/api/createKey"), 1);
-        QTest::qWait(50);
-        QCOMPARE(c->pedidos("/api/createKey"), 1);
         // A failed entry frees every button again.
         Api::reiniciar();
         Api::usarBase(c->site.base());

@@ -19,8 +19,7 @@ private slots:
     void init()
     {
         c = std::make_unique<Cenario>();
-        c->app->token = "t";
-        c->app->uhash = "h";
+        c->app->conta().entrou("t", "h", {}, {}, {}, 0);
     }
     void cleanup() { c.reset(); }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QHostAddress>
 #include <QTcpSocket>
+#include "WaitFor.h"
 #include <QTest>
 #include <QtEndian>
 
@@ -14,13 +15,13 @@ struct GameClient {
     bool connectTo(quint16 port)
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 10000);
+        return waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 10000);
     }
     void send(quint16 code, const QByteArray& body) { socket.write(PacketHeader::frame(code, body)); }
     // The next whole packet, or an empty one when none came.
     QByteArray next()
     {
-        (void)QTest::qWaitFor([this] {
+        (void)waitFor([this] {
             buffer += socket.readAll();
             PacketHeader h;
             return PacketHeader::read(buffer, h) == PacketHeader::Parse::Ok && buffer.size() >= qsizetype(h.length);
@@ -35,6 +36,6 @@ struct GameClient {
     static quint16 code(const QByteArray& p) { return qFromBigEndian<quint16>(p.constData() + 8); }
     bool closed()
     {
-        return QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000);
+        return waitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000);
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include <QRandomGenerator>
+#include "WaitFor.h"
 #include <QTest>
 #include <QTcpSocket>
 #include <QtEndian>
@@ -12,13 +13,13 @@ public:
     bool open(quint16 port)
     {
         socket.connectToHost(QHostAddress::LocalHost, port);
-        if (!QTest::qWaitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 10000))
+        if (!waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 10000))
             return false;
         socket.write("GET /ws HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
         QByteArray head;
         while (!head.contains("\r\n\r\n")) {
-            if (!QTest::qWaitFor([this] { return socket.bytesAvailable() > 0; }, 10000))
+            if (!waitFor([this] { return socket.bytesAvailable() > 0; }, 10000))
                 return false;
             // Byte by byte: nothing past the handshake is taken.
             while (!head.contains("\r\n\r\n") && socket.bytesAvailable() > 0)
@@ -62,7 +63,7 @@ public:
         socket.setReadBufferSize(0);
         QByteArray out;
         while (out.size() < total) {
-            if (!QTest::qWaitFor([this] { return socket.bytesAvailable() > 0; }, 15000))
+            if (!waitFor([this] { return socket.bytesAvailable() > 0; }, 15000))
                 break;
             buffer += socket.readAll();
             while (buffer.size() >= 2) {

@@ -1,5 +1,6 @@
 #include "GameClient.h"
 #include "SiteFixture.h"
+#include "WaitFor.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketHeader.h"
 #include "protocol/PacketReader.h"
@@ -101,7 +102,7 @@ private slots:
         QVERIFY(c.connectTo(f->site->gamePort()));
         const QByteArray packet = PacketHeader::frame(PacketCode::HEARTBEAT, PacketWriter().writeInt(77).body());
         c.socket.write(packet.left(9));
-        QVERIFY(QTest::qWaitFor([&] { return c.socket.bytesToWrite() == 0; }, 10000));
+        QVERIFY(waitFor([&] { return c.socket.bytesToWrite() == 0; }, 10000));
         c.socket.write(packet.mid(9));
         const QByteArray reply = c.next();
         QCOMPARE(GameClient::code(reply), PacketCode::HEARTBEAT);

@@ -1,5 +1,6 @@
 #include "RawWebSocket.h"
 #include "SiteFixture.h"
+#include "WaitFor.h"
 #include "core/Gateway.h"
 #include <QCryptographicHash>
 #include <QTcpServer>
@@ -25,7 +26,7 @@ class GatewayTest : public QObject {
 
     QTcpSocket* nextPeerConnection()
     {
-        if (!peer->hasPendingConnections() && !QTest::qWaitFor([this] { return peer->hasPendingConnections(); }, 10000))
+        if (!peer->hasPendingConnections() && !waitFor([this] { return peer->hasPendingConnections(); }, 10000))
             return nullptr;
         return peer->nextPendingConnection();
     }
@@ -63,7 +64,7 @@ private slots:
         QTcpSocket* game = nextPeerConnection();
         QVERIFY(game);
         QByteArray got;
-        QVERIFY(QTest::qWaitFor([&] { got += game->readAll(); return got.size() >= up.size(); }, 10000));
+        QVERIFY(waitFor([&] { got += game->readAll(); return got.size() >= up.size(); }, 10000));
         QCOMPARE(got, up);
 
         QByteArray down;
@@ -81,7 +82,7 @@ private slots:
         QTcpSocket* game = nextPeerConnection();
         QVERIFY(game);
         QByteArray got;
-        QVERIFY(QTest::qWaitFor([&] { got += game->readAll(); return got.size() >= 4; }, 10000));
+        QVERIFY(waitFor([&] { got += game->readAll(); return got.size() >= 4; }, 10000));
         QCOMPARE(got, QString("olá").toUtf8());
     }
 
@@ -161,7 +162,7 @@ private slots:
             connect(ws, &QWebSocket::binaryMessageReceived, ws, [&received, i](const QByteArray& m) { received[i] += m; });
             ws->open(QUrl(f->url("/ws").replace("http://", "ws://")));
         }
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(waitFor([&] {
             for (int i = 0; i < N; ++i) {
                 if (received[i].size() < 1000 + i)
                     return false;
@@ -213,7 +214,7 @@ private slots:
         QVERIFY(f->site->gateway().bufferedBytes() <= 4 * BOUND);
         game->setReadBufferSize(0);
         QByteArray got;
-        QVERIFY(QTest::qWaitFor([&] { got += game->readAll(); return got.size() >= sent.size(); }, 60000));
+        QVERIFY(waitFor([&] { got += game->readAll(); return got.size() >= sent.size(); }, 60000));
         QVERIFY(got == sent);
         QCOMPARE(f->site->gateway().openLinks(), 1);
     }

@@ -1,4 +1,5 @@
 #include "SiteFixture.h"
+#include "WaitFor.h"
 #include "core/Gateway.h"
 #include "core/TlsCertificate.h"
 #include "protocol/PacketCodes.h"
@@ -126,7 +127,7 @@ private slots:
         QVERIFY(raw.waitForConnected(10000));
         raw.write("GET /api/server HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
         QByteArray got;
-        QVERIFY(QTest::qWaitFor([&] {
+        QVERIFY(waitFor([&] {
             got += raw.readAll();
             return raw.state() == QAbstractSocket::UnconnectedState;
         }, 15000));

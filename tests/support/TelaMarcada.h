@@ -5,7 +5,7 @@
 // flow asked for, and it keeps the message and user it was given.
 class TelaMarcada : public Tela {
 public:
-    TelaMarcada(VornakCelular* app, const QString& nome, const QString& mensagem = {}, const QString& usuario = {})
+    TelaMarcada(Aplicativo* app, const QString& nome, const QString& mensagem = {}, const QString& usuario = {})
         : Tela(app), mensagem(mensagem), usuario(usuario)
     {
         setName(nome);

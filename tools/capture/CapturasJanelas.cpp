@@ -65,11 +65,8 @@ void menuConta(CapturaContexto& ctx)
 {
     VornakCelular* app = controlador(ctx);
     app->abertura()->pronto();
-    app->token = QStringLiteral("captura");
-    app->usuario = QStringLiteral("marina.souza");
-    app->nomeExibido = QStringLiteral("Marina Souza");
-    app->personagemApelido = QStringLiteral("Trovoada");
-    app->personagemNivel = 27;
+    app->conta().entrou(QStringLiteral("captura"), QString(), QStringLiteral("marina.souza"), QStringLiteral("Marina Souza"),
+                        QStringLiteral("Trovoada"), 27);
     app->menuConta(nullptr);
 }
 

@@ -82,8 +82,7 @@ void registrarCapturasTelas(Capturas& c)
                         contasDeExemplo();
                     VornakCelular* app = controlador(ctx);
                     const QString online = argumento(ctx, QStringLiteral("online"), QStringLiteral("128"));
-                    app->servidorNoAr = online != QLatin1String("-1");
-                    app->jogadoresOnline = qMax(0, online.toInt());
+                    app->conta().resumir(online != QLatin1String("-1"), qMax(0, online.toInt()));
                     const QString usuario = Dados::contas().isEmpty() ? QString() : Dados::contas().first().usuario;
                     app->trocarTela(new TelaEntrar(app, argumento(ctx, QStringLiteral("erro")), QStringLiteral("erro"), usuario));
                 });
@@ -104,19 +103,18 @@ void registrarCapturasTelas(Capturas& c)
     c.adicionar(QStringLiteral("inicio"), QStringLiteral("home screen, three servers with one down (arg servidores=N, personagem=0)"),
                 [](CapturaContexto& ctx) {
                     VornakCelular* app = controlador(ctx);
-                    app->servidores = servidoresDeExemplo(argumento(ctx, QStringLiteral("servidores"), QStringLiteral("3")).toInt());
-                    app->servidorNoAr = false;
-                    for (const Servidor& s : app->servidores) {
-                        app->jogadoresOnline += s.jogadores;
-                        app->servidorNoAr = app->servidorNoAr || s.noAr;
+                    EstadoConta& conta = app->conta();
+                    conta.definirServidores(servidoresDeExemplo(argumento(ctx, QStringLiteral("servidores"), QStringLiteral("3")).toInt()));
+                    int jogadores = 0;
+                    bool noAr = false;
+                    for (const Servidor& s : conta.servidores()) {
+                        jogadores += s.jogadores;
+                        noAr = noAr || s.noAr;
                     }
-                    app->token = QStringLiteral("captura");
-                    app->usuario = QStringLiteral("comandante");
-                    app->nomeExibido = QStringLiteral("Comandante Lobo");
-                    if (argumento(ctx, QStringLiteral("personagem")) != QLatin1String("0")) {
-                        app->personagemApelido = QStringLiteral("LoboDeAço");
-                        app->personagemNivel = 27;
-                    }
+                    conta.resumir(noAr, jogadores);
+                    const bool personagem = argumento(ctx, QStringLiteral("personagem")) != QLatin1String("0");
+                    conta.entrou(QStringLiteral("captura"), QString(), QStringLiteral("comandante"), QStringLiteral("Comandante Lobo"),
+                                 personagem ? QStringLiteral("LoboDeAço") : QString(), personagem ? 27 : 0);
                     // Shown without its entrance query, which would reach no site: the sweep's figures stay.
                     app->trocarTela(nullptr);
                     auto* tela = new TelaInicio(app);

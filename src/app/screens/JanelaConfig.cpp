@@ -1,6 +1,6 @@
 #include "app/screens/JanelaConfig.h"
 #include "base/Medidas.h"
-#include "app/VornakCelular.h"
+#include "app/Aplicativo.h"
 #include "data/Dados.h"
 #include "net/Api.h"
 #include "runtime/Runtime.h"
@@ -70,7 +70,7 @@ const QList<int>& JanelaConfig::FPS()
     return v;
 }
 
-JanelaConfig::JanelaConfig(VornakCelular* app) : app_(app) { setName(QStringLiteral("config")); }
+JanelaConfig::JanelaConfig(Aplicativo* app) : app_(app) { setName(QStringLiteral("config")); }
 
 Controle* JanelaConfig::controle(Linha linha) const
 {
@@ -79,7 +79,7 @@ Controle* JanelaConfig::controle(Linha linha) const
 
 QString JanelaConfig::textoVersao() const
 {
-    return QStringLiteral("Vornak 5.5 · app ") + VornakCelular::versao() + QStringLiteral(" · ") + Api::host();
+    return QStringLiteral("Vornak 5.5 · app ") + Aplicativo::versao() + QStringLiteral(" · ") + Api::host();
 }
 
 void JanelaConfig::montar(double largura, double altura)

@@ -4,7 +4,7 @@
 #include "ui/Botao.h"
 #include "ui/Controle.h"
 #include "ui/Rolagem.h"
-class VornakCelular;
+class Aplicativo;
 
 // The settings window: game sound, graphics quality, game screen mode and
 // game frame rate. Each change is stored at once and applied through the
@@ -14,7 +14,7 @@ class JanelaConfig : public Janela {
 public:
     enum Linha { Som, Qualidade, TelaJogo, Fps, LINHAS };
 
-    explicit JanelaConfig(VornakCelular* app);
+    explicit JanelaConfig(Aplicativo* app);
 
     void montar(double largura, double altura) override;
     void montarCartao(double largura, double altura) override;
@@ -34,7 +34,7 @@ public:
 private:
     void mudou(Linha linha, const QVariant& valor);
 
-    VornakCelular* app_;
+    Aplicativo* app_;
     QPointer<Controle> controles_[LINHAS];
     QPointer<Rolagem> rolagem_;
     QPointer<Node> versao_;

@@ -6,7 +6,7 @@
 #include <QDate>
 #include <cmath>
 
-Tela::Tela(VornakCelular* app) : app_(app) {}
+Tela::Tela(Aplicativo* app) : app_(app) {}
 
 void Tela::montar(int largura, int altura)
 {

@@ -1,16 +1,16 @@
 #pragma once
 #include "runtime/Node.h"
 
-class VornakCelular;
+class Aplicativo;
 
 // Base of every full launcher screen. Rebuilt from its fields by `montar`
 // on every size change; state lives in fields, nodes are made fresh.
 class Tela : public Node {
     Q_OBJECT
 public:
-    explicit Tela(VornakCelular* app);
+    explicit Tela(Aplicativo* app);
 
-    VornakCelular* app() const { return app_; }
+    Aplicativo* app() const { return app_; }
     QString estiloFundo() const { return estiloFundo_; }
     int larguraPx() const { return larguraPx_; }
     int alturaPx() const { return alturaPx_; }
@@ -36,7 +36,7 @@ protected:
     static class Rotulo* linhaDireitos();
 
 private:
-    VornakCelular* app_;
+    Aplicativo* app_;
     QString estiloFundo_ = QStringLiteral("login");
     int larguraPx_ = 0;
     int alturaPx_ = 0;

@@ -1,6 +1,6 @@
 #include "app/screens/TelaAbertura.h"
 #include "base/Medidas.h"
-#include "app/VornakCelular.h"
+#include "app/Aplicativo.h"
 #include "runtime/Picture.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
@@ -23,7 +23,7 @@ constexpr double ICONE = 18;
 QString fonte(const char* f) { return QString::fromLatin1(f); }
 }  // namespace
 
-TelaAbertura::TelaAbertura(VornakCelular* app) : Tela(app)
+TelaAbertura::TelaAbertura(Aplicativo* app) : Tela(app)
 {
     setEstiloFundo(QStringLiteral("abertura"));
 }
@@ -145,7 +145,7 @@ void TelaAbertura::montar(int w, int h)
     // Info row, or the error row in its place.
     const double yInfo = p(70);
     auto* info = new Node(barra);
-    Rotulo* versao = Texto::criar(QStringLiteral("Vornak 5.5 · app ") + VornakCelular::versao(), 11.5,
+    Rotulo* versao = Texto::criar(QStringLiteral("Vornak 5.5 · app ") + Aplicativo::versao(), 11.5,
                                   M::cor(M::APAGADO_2), fonte(M::INTER_500));
     info->addChild(versao);
     Texto::em(versao, mx, yInfo);

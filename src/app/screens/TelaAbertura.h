@@ -14,7 +14,7 @@
 class TelaAbertura : public Tela {
     Q_OBJECT
 public:
-    explicit TelaAbertura(VornakCelular* app);
+    explicit TelaAbertura(Aplicativo* app);
     ~TelaAbertura() override;
 
     std::function<void()> aoTentar;

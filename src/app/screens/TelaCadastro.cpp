@@ -1,6 +1,6 @@
 #include "app/screens/TelaCadastro.h"
 #include "base/Medidas.h"
-#include "app/VornakCelular.h"
+#include "app/Aplicativo.h"
 #include "app/screens/CadeiaCampos.h"
 #include "app/screens/CartaoTela.h"
 #include "runtime/Picture.h"
@@ -30,7 +30,7 @@ const Molde CAMPOS[] = {
 };
 }  // namespace
 
-TelaCadastro::TelaCadastro(VornakCelular* app) : Tela(app), cadeia_(new CadeiaCampos(this))
+TelaCadastro::TelaCadastro(Aplicativo* app) : Tela(app), cadeia_(new CadeiaCampos(this))
 {
     setName(QStringLiteral("telaCadastro"));
     setEstiloFundo(QStringLiteral("login"));

@@ -13,7 +13,7 @@ class CadeiaCampos;
 class TelaCadastro : public Tela {
     Q_OBJECT
 public:
-    explicit TelaCadastro(VornakCelular* app);
+    explicit TelaCadastro(Aplicativo* app);
     ~TelaCadastro() override;
 
     void montar(int largura, int altura) override;

@@ -1,6 +1,7 @@
 #include "app/screens/TelaEntrar.h"
 #include "base/Medidas.h"
-#include "app/VornakCelular.h"
+#include "app/Aplicativo.h"
+#include "app/EstadoConta.h"
 #include "app/screens/CadeiaCampos.h"
 #include "app/screens/CartaoTela.h"
 #include "app/screens/FichaConta.h"
@@ -31,7 +32,7 @@ QString textoOnline(bool noAr, int jogadores)
 }
 }  // namespace
 
-TelaEntrar::TelaEntrar(VornakCelular* app, const QString& mensagem, const QString& tipo, const QString& usuario)
+TelaEntrar::TelaEntrar(Aplicativo* app, const QString& mensagem, const QString& tipo, const QString& usuario)
     : Tela(app), usuario_(usuario), mensagem_(mensagem), tipo_(tipo.isEmpty() ? QStringLiteral("erro") : tipo),
       cadeia_(new CadeiaCampos(this))
 {
@@ -206,10 +207,10 @@ void TelaEntrar::montarColuna(double x0, double largura, double alturaMax)
     auto* estado = new Node(coluna);
     const double raio = p(4);
     auto* ponto = new Shape(estado);
-    ponto->beginFill(M::cor(app()->servidorNoAr ? M::OK : M::APAGADO_2));
+    ponto->beginFill(M::cor(app()->conta().servidorNoAr() ? M::OK : M::APAGADO_2));
     ponto->drawCircle(raio, raio, raio);
     ponto->endFill();
-    Rotulo* online = Texto::criar(textoOnline(app()->servidorNoAr, app()->jogadoresOnline), 13, M::cor(M::TEXTO_2),
+    Rotulo* online = Texto::criar(textoOnline(app()->conta().servidorNoAr(), app()->conta().jogadoresOnline()), 13, M::cor(M::TEXTO_2),
                                   QString::fromLatin1(M::INTER_500));
     estado->addChild(online);
     Texto::em(online, raio * 2 + p(8), 0);
@@ -242,7 +243,7 @@ void TelaEntrar::montarColuna(double x0, double largura, double alturaMax)
         y -= M::pxf(PASSO_FICHA - ALTURA_FICHA);
     }
     coluna->setPos(x0, std::round(std::max(0.0, alturaMax - y) / 2 + (alturaPx() - alturaMax) / 2));
-    if (app()->servidorNoAr)
+    if (app()->conta().servidorNoAr())
         app()->pulsar(ponto);
     for (int i = 0; i < itens.size(); ++i)
         subir(itens[i], 0.1 + 0.08 * i);

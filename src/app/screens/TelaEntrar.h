@@ -16,7 +16,7 @@ class CadeiaCampos;
 class TelaEntrar : public Tela {
     Q_OBJECT
 public:
-    TelaEntrar(VornakCelular* app, const QString& mensagem = {}, const QString& tipo = QStringLiteral("erro"),
+    TelaEntrar(Aplicativo* app, const QString& mensagem = {}, const QString& tipo = QStringLiteral("erro"),
                const QString& usuario = {});
     ~TelaEntrar() override;
 

@@ -1,6 +1,7 @@
 #include "app/screens/TelaInicio.h"
 #include "base/Medidas.h"
-#include "app/VornakCelular.h"
+#include "app/Aplicativo.h"
+#include "app/EstadoConta.h"
 #include "app/screens/AlvoToque.h"
 #include "app/screens/CartaoTela.h"
 #include "runtime/Picture.h"
@@ -43,7 +44,7 @@ Node* avatar(double d)
 }
 }  // namespace
 
-TelaInicio::TelaInicio(VornakCelular* app) : Tela(app), numero_(new Numero(0, this)), deslize_(new Numero(0, this))
+TelaInicio::TelaInicio(Aplicativo* app) : Tela(app), numero_(new Numero(0, this)), deslize_(new Numero(0, this))
 {
     setName(QStringLiteral("telaInicio"));
     setEstiloFundo(QStringLiteral("inicio"));
@@ -120,16 +121,16 @@ void TelaInicio::montarTopo(double w)
     chip->addChild(foto);
     foto->setPos(p(7), p(7));
     double x = p(7) + p(34) + p(9);
-    if (app()->personagemNivel > 0) {
-        Rotulo* nv = Texto::criar(QStringLiteral("Nv. %1").arg(app()->personagemNivel), 12, M::cor(M::OURO),
+    if (app()->conta().personagemNivel() > 0) {
+        Rotulo* nv = Texto::criar(QStringLiteral("Nv. %1").arg(app()->conta().personagemNivel()), 12, M::cor(M::OURO),
                                   QString::fromLatin1(M::INTER_700));
         chip->addChild(nv);
         Texto::em(nv, x, (alto - nv->textHeight()) / 2);
         x += nv->textWidth() + p(7);
     }
-    Rotulo* nome = Texto::criar(app()->nomeExibido, 14, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_600));
+    Rotulo* nome = Texto::criar(app()->conta().nomeExibido(), 14, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_600));
     chip->addChild(nome);
-    QString t = app()->nomeExibido;
+    QString t = app()->conta().nomeExibido();
     while (!t.isEmpty() && nome->textWidth() > p(150)) {
         t.chop(1);
         nome->setText(t.trimmed() + QStringLiteral("…"));
@@ -155,17 +156,17 @@ void TelaInicio::montarTopo(double w)
 
 double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
 {
-    VornakCelular& a = *app();
-    const bool temApelido = !a.personagemApelido.isEmpty();
+    Aplicativo& a = *app();
+    const bool temApelido = !a.conta().personagemApelido().isEmpty();
     double y = 0;
     Node* foto = avatar(p(46));
     miolo->addChild(foto);
     Rotulo* saudacao = legenda(temApelido ? QStringLiteral("BEM-VINDO DE VOLTA") : QStringLiteral("BEM-VINDO"), 10.5);
-    Rotulo* quem = Texto::criar(temApelido ? a.personagemApelido : a.nomeExibido, 17, M::cor(M::TEXTO),
+    Rotulo* quem = Texto::criar(temApelido ? a.conta().personagemApelido() : a.conta().nomeExibido(), 17, M::cor(M::TEXTO),
                                 QString::fromLatin1(M::INTER_700));
     miolo->addChild(saudacao);
     miolo->addChild(quem);
-    const QString textoTag = temApelido ? QStringLiteral("Nv. %1").arg(std::max(1, a.personagemNivel)) : QStringLiteral("Sem personagem");
+    const QString textoTag = temApelido ? QStringLiteral("Nv. %1").arg(std::max(1, a.conta().personagemNivel())) : QStringLiteral("Sem personagem");
     Rotulo* tag = Texto::criar(textoTag, 12, M::cor(temApelido ? M::OURO_TEXTO : M::TEXTO_2), QString::fromLatin1(M::INTER_700));
     auto* pilula = new Shape(miolo);
     const double tw = tag->textWidth() + p(20), th = p(26);
@@ -187,13 +188,13 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
     }
     y += p(46) + p(baixa() ? 10 : 16);
 
-    tituloLista_ = a.servidores.size() > 1 ? QStringLiteral("ESCOLHA O SERVIDOR") : QStringLiteral("CONTINUAR ONDE PAROU");
+    tituloLista_ = a.conta().servidores().size() > 1 ? QStringLiteral("ESCOLHA O SERVIDOR") : QStringLiteral("CONTINUAR ONDE PAROU");
     Rotulo* titulo = legenda(tituloLista_);
     miolo->addChild(titulo);
     Texto::em(titulo, 0, y);
     y += titulo->textHeight() + p(8);
 
-    for (const Servidor& s : a.servidores) {
+    for (const Servidor& s : a.conta().servidores()) {
         auto* linha = new LinhaServidor(s, cw, baixa() ? 56 : 64);
         miolo->addChild(linha);
         linha->setPos(0, y);
@@ -207,7 +208,7 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
         if (linha->pulsando())
             a.pulsar(linha->ponto());
     }
-    if (a.servidores.isEmpty()) {
+    if (a.conta().servidores().isEmpty()) {
         Node* caixa = Controles::caixaMensagem(QStringLiteral("Nenhum servidor aberto agora. Tente de novo em instantes."), cw,
                                                QStringLiteral("aviso"));
         miolo->addChild(caixa);
@@ -275,11 +276,11 @@ void TelaInicio::renovar()
 
 void TelaInicio::atualizarNumeros(bool animar)
 {
-    VornakCelular& a = *app();
+    Aplicativo& a = *app();
     for (const QPointer<LinhaServidor>& l : linhas_) {
         if (!l)
             continue;
-        for (const Servidor& s : a.servidores) {
+        for (const Servidor& s : a.conta().servidores()) {
             if (s.requestUrl == l->requestUrl()) {
                 if (l->pintarEstado(s))
                     a.pulsar(l->ponto());
@@ -289,18 +290,18 @@ void TelaInicio::atualizarNumeros(bool animar)
     }
     if (pontoOnline_) {
         pontoOnline_->clear();
-        pontoOnline_->beginFill(M::cor(a.servidorNoAr ? M::OK : M::APAGADO_2));
+        pontoOnline_->beginFill(M::cor(a.conta().servidorNoAr() ? M::OK : M::APAGADO_2));
         const double r = p(4);
         pontoOnline_->drawCircle(r, r, r);
         pontoOnline_->endFill();
-        if (a.servidorNoAr && !pulsouOnline_) {
+        if (a.conta().servidorNoAr() && !pulsouOnline_) {
             pulsouOnline_ = true;
             a.pulsar(pontoOnline_);
         }
     }
     if (!textoOnline_)
         return;
-    const qint64 alvo = a.jogadoresOnline;
+    const qint64 alvo = a.conta().jogadoresOnline();
     QPointer<TelaInicio> eu(this);
     auto mostrar = [eu](qint64 v) {
         if (!eu || !eu->textoOnline_)
@@ -331,7 +332,7 @@ void TelaInicio::travarJogar(bool travar)
 void TelaInicio::jogar(LinhaServidor* linha)
 {
     const QString url = linha->requestUrl();
-    for (const Servidor& s : app()->servidores) {
+    for (const Servidor& s : app()->conta().servidores()) {
         if (s.requestUrl != url)
             continue;
         QPointer<Botao> b(linha->botao());

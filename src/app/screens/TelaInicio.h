@@ -16,7 +16,7 @@ class TelaInicio : public Tela {
     Q_OBJECT
 public:
     static constexpr int INTERVALO_MS = 30000;
-    explicit TelaInicio(VornakCelular* app);
+    explicit TelaInicio(Aplicativo* app);
     ~TelaInicio() override;
 
     void montar(int largura, int altura) override;

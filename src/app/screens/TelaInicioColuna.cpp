@@ -1,6 +1,7 @@
 // The home screen's left column on wide screens: headline, tagline, figures.
 #include "base/Medidas.h"
-#include "app/VornakCelular.h"
+#include "app/Aplicativo.h"
+#include "app/EstadoConta.h"
 #include "app/screens/TelaInicio.h"
 #include "runtime/Shape.h"
 #include "ui/Animacao.h"
@@ -79,9 +80,9 @@ void TelaInicio::montarColuna(double x0, double y0, double largura, double altur
 
 Node* TelaInicio::linhaNumeros(bool compacta)
 {
-    VornakCelular& a = *app();
+    Aplicativo& a = *app();
     auto* n = new Node;
-    const int servidores = std::max(1, int(a.servidores.size()));
+    const int servidores = std::max(1, int(a.conta().servidores().size()));
     struct Figura {
         QString valor, rotulo;
     };
@@ -106,7 +107,7 @@ Node* TelaInicio::linhaNumeros(bool compacta)
         if (i == 2) {
             auto* ponto = new Shape(n);
             const double r = p(4);
-            ponto->beginFill(M::cor(a.servidorNoAr ? M::OK : M::APAGADO_2));
+            ponto->beginFill(M::cor(a.conta().servidorNoAr() ? M::OK : M::APAGADO_2));
             ponto->drawCircle(r, r, r);
             ponto->endFill();
             pontoOnline_ = ponto;

@@ -1,6 +1,6 @@
 #include "app/screens/TelaPersonagem.h"
 #include "base/Medidas.h"
-#include "app/VornakCelular.h"
+#include "app/Aplicativo.h"
 #include "app/screens/CadeiaCampos.h"
 #include "app/screens/CartaoTela.h"
 #include "ui/Rotulo.h"
@@ -11,7 +11,7 @@ namespace {
 using M = Medidas;
 }
 
-TelaPersonagem::TelaPersonagem(VornakCelular* app, std::optional<Servidor> servidor)
+TelaPersonagem::TelaPersonagem(Aplicativo* app, std::optional<Servidor> servidor)
     : Tela(app), servidor_(std::move(servidor)), cadeia_(new CadeiaCampos(this))
 {
     setName(QStringLiteral("telaPersonagem"));

@@ -16,7 +16,7 @@ class TelaPersonagem : public Tela {
     Q_OBJECT
 public:
     static constexpr int MAXIMO = 14;
-    TelaPersonagem(VornakCelular* app, std::optional<Servidor> servidor);
+    TelaPersonagem(Aplicativo* app, std::optional<Servidor> servidor);
     ~TelaPersonagem() override;
 
     void montar(int largura, int altura) override;

@@ -1,7 +1,8 @@
-// The controller's launch and account flows, between start-up and the game.
+#include "app/FluxosConta.h"
+#include "app/EstadoConta.h"
+#include "app/VornakCelular.h"
 #include "base/Log.h"
 #include "base/Medidas.h"
-#include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
 #include "app/screens/MenuConta.h"
 #include "app/screens/TelaAbertura.h"
@@ -33,21 +34,33 @@ void ocupar(QPointer<Botao> b, bool sim)
 }
 }  // namespace
 
-void VornakCelular::iniciarAbertura()
+FluxosConta::FluxosConta(VornakCelular& app, EstadoConta& conta) : app_(app), conta_(conta) {}
+
+FluxosConta::~FluxosConta() { encerrar(); }
+
+void FluxosConta::encerrar()
 {
-    if (encerrado_)
+    vida_.reset();
+    for (Handle& h : passos_)
+        h.cancel();
+    passos_.clear();
+}
+
+void FluxosConta::iniciarAbertura()
+{
+    if (!vida_)
         return;
-    if (abertura_)
-        abertura_->passo(QStringLiteral("Conferindo a versão do app…"), 12);
+    if (TelaAbertura* a = app_.abertura())
+        a->passo(QStringLiteral("Conferindo a versão do app…"), 12);
     Api::servidores(vivo([this](bool ok, const QJsonValue& dados, int status, const QString& msg) {
         const QJsonObject o = dados.toObject();
         if (status == 426) {
             QString url = texto(o.value(QStringLiteral("url")));
             if (url.isEmpty())
                 url = Api::base() + QStringLiteral("/downloads");
-            if (abertura_)
-                abertura_->erro(QStringLiteral("Atualização necessária"));
-            abrirJanela(Janela::aviso(
+            if (TelaAbertura* a = app_.abertura())
+                a->erro(QStringLiteral("Atualização necessária"));
+            app_.abrirJanela(Janela::aviso(
                 QStringLiteral("Atualização necessária"),
                 QStringLiteral("Saiu uma versão nova do app Vornak. Baixe e instale por cima desta: as suas contas "
                                "continuam salvas."),
@@ -57,51 +70,51 @@ void VornakCelular::iniciarAbertura()
             return;
         }
         if (!ok || !o.value(QStringLiteral("servers")).isArray()) {
-            if (abertura_)
-                abertura_->erro(msg.isEmpty() ? QStringLiteral("Falha ao conectar ao servidor.") : msg);
+            if (TelaAbertura* a = app_.abertura())
+                a->erro(msg.isEmpty() ? QStringLiteral("Falha ao conectar ao servidor.") : msg);
             return;
         }
-        servidores = Servidor::lista(o.value(QStringLiteral("servers")));
-        if (abertura_)
-            abertura_->passo(QStringLiteral("Carregando contas…"), 45);
+        conta_.definirServidores(Servidor::lista(o.value(QStringLiteral("servers"))));
+        if (TelaAbertura* a = app_.abertura())
+            a->passo(QStringLiteral("Carregando contas…"), 45);
         passos_.push_back(Runtime::clock().after(200, [this] {
-            if (abertura_)
-                abertura_->passo(QStringLiteral("Consultando os servidores…"), 70);
+            if (TelaAbertura* a = app_.abertura())
+                a->passo(QStringLiteral("Consultando os servidores…"), 70);
             consultarServidores([this] {
-                if (abertura_)
-                    abertura_->pronto(QStringLiteral("Pronto"));
+                if (TelaAbertura* a = app_.abertura())
+                    a->pronto(QStringLiteral("Pronto"));
                 passos_.push_back(Runtime::clock().after(520, [this] { entrarAutomatico(); }));
             });
         }));
     }));
 }
 
-void VornakCelular::entrarAutomatico()
+void FluxosConta::entrarAutomatico()
 {
     const QList<Conta>& contas = Dados::contas();
     const std::optional<Conta> conta = contas.isEmpty() ? std::nullopt : std::optional<Conta>(contas.first());
     Dados::senhaDe(conta, vivo([this, conta](const std::optional<QString>& senha) {
         if (!conta || !senha) {
-            mostrarEntrar();
+            app_.mostrarEntrar();
             return;
         }
-        if (abertura_)
-            abertura_->passo(QStringLiteral("Entrando como ") + (conta->nome.isEmpty() ? conta->usuario : conta->nome)
-                                 + QStringLiteral("…"),
-                             100);
+        if (TelaAbertura* a = app_.abertura())
+            a->passo(QStringLiteral("Entrando como ") + (conta->nome.isEmpty() ? conta->usuario : conta->nome)
+                         + QStringLiteral("…"),
+                     100);
         const QString usuarioConta = conta->usuario;
         entrarConta(usuarioConta, *senha, true, [this, usuarioConta](bool ok, const QString& msg) {
             if (!ok)
-                mostrarEntrar(msg, QStringLiteral("erro"), usuarioConta);
+                app_.mostrarEntrar(msg, QStringLiteral("erro"), usuarioConta);
         });
     }));
 }
 
-void VornakCelular::consultarServidores(std::function<void()> pronto)
+void FluxosConta::consultarServidores(std::function<void()> pronto)
 {
+    const QList<Servidor> servidores = conta_.servidores();
     if (servidores.isEmpty()) {
-        servidorNoAr = false;
-        jogadoresOnline = 0;
+        conta_.resumir(false, 0);
         if (pronto)
             pronto();
         return;
@@ -110,29 +123,23 @@ void VornakCelular::consultarServidores(std::function<void()> pronto)
     for (int i = 0; i < servidores.size(); ++i) {
         const QString url = servidores[i].requestUrl;
         Api::estado(url, vivo([this, i, url, faltam, pronto](bool noAr, int jogadores, bool) {
-            // The list may have been replaced meanwhile: match by address.
-            if (i < servidores.size() && servidores[i].requestUrl == url) {
-                servidores[i].consultado = true;
-                servidores[i].noAr = noAr;
-                servidores[i].jogadores = jogadores;
-            }
+            conta_.estadoDe(i, url, noAr, jogadores);
             if (--*faltam > 0)
                 return;
             qint64 soma = 0;
             bool algum = false;
-            for (const Servidor& s : servidores) {
+            for (const Servidor& s : conta_.servidores()) {
                 soma += s.jogadores;
                 algum = algum || s.noAr;
             }
-            jogadoresOnline = int(qMin<qint64>(soma, INT_MAX));
-            servidorNoAr = algum;
+            conta_.resumir(algum, int(qMin<qint64>(soma, INT_MAX)));
             if (pronto)
                 pronto();
         }));
     }
 }
 
-void VornakCelular::entrarConta(const QString& usuarioDigitado, const QString& senha, bool lembrar, Resposta fim)
+void FluxosConta::entrarConta(const QString& usuarioDigitado, const QString& senha, bool lembrar, Resposta fim)
 {
     Api::entrar(usuarioDigitado, senha, vivo([=](bool ok, const QJsonValue& dados, int status, const QString& msg) {
         const QJsonObject o = dados.toObject();
@@ -146,44 +153,43 @@ void VornakCelular::entrarConta(const QString& usuarioDigitado, const QString& s
                 fim(false, m.isEmpty() ? QStringLiteral("Não foi possível entrar agora.") : m);
             return;
         }
-        token = novoToken;
-        uhash = texto(user.value(QStringLiteral("u_hash")));
-        usuario = usuarioDigitado;
         QString nome = texto(user.value(QStringLiteral("name")));
         if (nome.isEmpty())
             nome = usuarioDigitado;
         const Conta c = Dados::lembrarConta(usuarioDigitado, nome, senha, lembrar);
-        nomeExibido = c.nome;
-        personagemApelido = c.apelido.value_or(QString());
-        personagemNivel = c.nivel;
+        conta_.entrou(novoToken, texto(user.value(QStringLiteral("u_hash"))), usuarioDigitado, c.nome,
+                      c.apelido.value_or(QString()), c.nivel);
         if (fim)
             fim(true, QString());
-        lerPersonagem([this] { mostrarInicio(); });
+        lerPersonagem([this] { app_.mostrarInicio(); });
     }));
 }
 
-void VornakCelular::lerPersonagem(std::function<void()> depois)
+void FluxosConta::lerPersonagem(std::function<void()> depois)
 {
-    if (servidores.isEmpty()) {
+    if (conta_.servidores().isEmpty()) {
         if (depois)
             depois();
         return;
     }
-    Api::personagens(servidores.first().requestUrl, uhash,
+    Api::personagens(conta_.servidores().first().requestUrl, conta_.uhash(),
                      vivo([this, depois](bool ok, const QList<Personagem>& lista, int, const QString&) {
                          if (ok) {
-                             personagemApelido = lista.isEmpty() ? QString() : lista.first().apelido;
-                             personagemNivel = lista.isEmpty() ? 0 : lista.first().nivel;
-                             Dados::atualizarPersonagem(usuario, lista.isEmpty() ? std::nullopt
-                                                                                 : std::optional<QString>(personagemApelido),
-                                                        personagemNivel);
+                             if (lista.isEmpty())
+                                 conta_.personagem(QString(), 0);
+                             else
+                                 conta_.personagem(lista.first().apelido, lista.first().nivel);
+                             Dados::atualizarPersonagem(conta_.usuario(),
+                                                        lista.isEmpty() ? std::nullopt
+                                                                        : std::optional<QString>(conta_.personagemApelido()),
+                                                        conta_.personagemNivel());
                          }
                          if (depois)
                              depois();
                      }));
 }
 
-void VornakCelular::criarConta(const QString& nome, const QString& email, const QString& senha, Resposta fim)
+void FluxosConta::criarConta(const QString& nome, const QString& email, const QString& senha, Resposta fim)
 {
     Api::cadastrar(nome, email, senha, vivo([=](bool ok, const QJsonValue&, int, const QString& msg) {
         if (!ok) {
@@ -194,20 +200,22 @@ void VornakCelular::criarConta(const QString& nome, const QString& email, const 
         Log::info(QStringLiteral("conta criada pelo app"));
         entrarConta(nome, senha, true, [this, nome, fim](bool entrou, const QString&) {
             if (!entrou)
-                mostrarEntrar(QStringLiteral("Conta criada! Entre com o seu usuário e a senha."), QStringLiteral("ok"), nome);
+                app_.mostrarEntrar(QStringLiteral("Conta criada! Entre com o seu usuário e a senha."), QStringLiteral("ok"),
+                                   nome);
             if (fim)
                 fim(true, QString());
         });
     }));
 }
 
-void VornakCelular::renovarToken(std::function<void()> depois)
+void FluxosConta::renovarToken(std::function<void()> depois)
 {
-    auto expirou = [this] {
-        encerrarSessao(QStringLiteral("token vencido"));
-        mostrarEntrar(QStringLiteral("A sua sessão expirou. Entre de novo."), QStringLiteral("aviso"), usuario);
+    const QString usuario = conta_.usuario();
+    auto expirou = [this, usuario] {
+        app_.encerrarSessao(QStringLiteral("token vencido"));
+        app_.mostrarEntrar(QStringLiteral("A sua sessão expirou. Entre de novo."), QStringLiteral("aviso"), usuario);
     };
-    Dados::senhaDe(Dados::conta(usuario), vivo([this, depois, expirou](const std::optional<QString>& senha) {
+    Dados::senhaDe(Dados::conta(usuario), vivo([this, usuario, depois, expirou](const std::optional<QString>& senha) {
         if (!senha) {
             expirou();
             return;
@@ -218,23 +226,26 @@ void VornakCelular::renovarToken(std::function<void()> depois)
                 expirou();
                 return;
             }
-            token = novo;
+            conta_.renovou(novo);
             if (depois)
                 depois();
         }));
     }));
 }
 
-void VornakCelular::jogar(const Servidor& servidor, Botao* botao, bool renovado)
+void FluxosConta::jogar(const Servidor& servidor, Botao* botao, bool renovado)
 {
-    if (lig_.memoriaCheia && lig_.memoriaCheia(*this)) {
-        if (!telaAtual_)
-            mostrarInicio();
+    if (!vida_)
+        return;
+    const Ligacoes& lig = app_.ligacoes();
+    if (lig.memoriaCheia && lig.memoriaCheia(app_)) {
+        if (!app_.telaAtual())
+            app_.mostrarInicio();
         return;
     }
     QPointer<Botao> b(botao);
     ocupar(b, true);
-    Api::criarChave(uhash, servidor.areaId, token,
+    Api::criarChave(conta_.uhash(), servidor.areaId, conta_.token(),
                     vivo([=](bool ok, const QJsonValue& dados, int status, const QString& msg) {
         if (status == 401 && !renovado) {
             renovarToken([this, servidor, b] { jogar(servidor, b, true); });
@@ -250,7 +261,7 @@ void VornakCelular::jogar(const Servidor& servidor, Botao* botao, bool renovado)
             voltarAoInicio();
             return;
         }
-        Api::personagens(servidor.requestUrl, uhash,
+        Api::personagens(servidor.requestUrl, conta_.uhash(),
                          vivo([=](bool lido, const QList<Personagem>& lista, int, const QString& m) {
             ocupar(b, false);
             if (!lido) {
@@ -260,22 +271,22 @@ void VornakCelular::jogar(const Servidor& servidor, Botao* botao, bool renovado)
                 return;
             }
             if (lista.isEmpty()) {
-                encerrarSessao(QStringLiteral("criar personagem"));
-                mostrarPersonagem(servidor);
+                app_.encerrarSessao(QStringLiteral("criar personagem"));
+                app_.mostrarPersonagem(servidor);
                 return;
             }
-            personagemApelido = lista.first().apelido;
-            personagemNivel = lista.first().nivel;
-            Dados::atualizarPersonagem(usuario, personagemApelido, personagemNivel);
-            if (lig_.iniciarSessao) {
-                lig_.iniciarSessao(*this, servidor, chave);
+            conta_.personagem(lista.first().apelido, lista.first().nivel);
+            Dados::atualizarPersonagem(conta_.usuario(), conta_.personagemApelido(), conta_.personagemNivel());
+            const Ligacoes& ligacoes = app_.ligacoes();
+            if (ligacoes.iniciarSessao) {
+                ligacoes.iniciarSessao(app_, servidor, chave);
                 return;
             }
             // No game session in this build yet: say so plainly and go home, rather than leave a spinner.
             Log::info(QStringLiteral("sessao: chave recebida para ") + servidor.serverName
                       + QStringLiteral(", mas o jogo ainda nao abre neste app"));
-            if (!qobject_cast<TelaInicio*>(telaAtual_.data()))
-                mostrarInicio();
+            if (!qobject_cast<TelaInicio*>(app_.telaAtual()))
+                app_.mostrarInicio();
             aviso(QStringLiteral("Jogo indisponível"),
                   QStringLiteral("A sua entrada em ") + servidor.serverName
                       + QStringLiteral(" foi aceita, mas esta versão do app ainda não abre o jogo."));
@@ -283,10 +294,10 @@ void VornakCelular::jogar(const Servidor& servidor, Botao* botao, bool renovado)
     }));
 }
 
-void VornakCelular::criarPersonagem(const Servidor& servidor, const QString& apelido, bool menino, Resposta fim,
-                                    bool renovado)
+void FluxosConta::criarPersonagem(const Servidor& servidor, const QString& apelido, bool menino, Resposta fim,
+                                  bool renovado)
 {
-    Api::criarPersonagem(uhash, apelido, menino, servidor.areaId, token,
+    Api::criarPersonagem(conta_.uhash(), apelido, menino, servidor.areaId, conta_.token(),
                          vivo([=](bool ok, const QJsonValue&, int status, const QString& msg) {
         if (status == 401 && !renovado) {
             renovarToken([=] { criarPersonagem(servidor, apelido, menino, fim, true); });
@@ -298,62 +309,59 @@ void VornakCelular::criarPersonagem(const Servidor& servidor, const QString& ape
             return;
         }
         Log::info(QStringLiteral("personagem criado pelo app"));
-        personagemApelido = apelido;
-        personagemNivel = 1;
-        Dados::atualizarPersonagem(usuario, apelido, 1);
+        conta_.personagem(apelido, 1);
+        Dados::atualizarPersonagem(conta_.usuario(), apelido, 1);
         if (fim)
             fim(true, QString());
-        jogar(servidor);
+        jogar(servidor, nullptr, false);
     }));
 }
 
-void VornakCelular::aviso(const QString& titulo, const QString& textoAviso)
+void FluxosConta::aviso(const QString& titulo, const QString& textoAviso)
 {
-    abrirJanela(Janela::aviso(titulo, textoAviso, {{QStringLiteral("OK"), QStringLiteral("ouro"), nullptr}},
-                              QStringLiteral("alerta"), true));
+    app_.abrirJanela(Janela::aviso(titulo, textoAviso, {{QStringLiteral("OK"), QStringLiteral("ouro"), nullptr}},
+                                   QStringLiteral("alerta"), true));
 }
 
-void VornakCelular::voltarAoInicio()
+void FluxosConta::voltarAoInicio()
 {
-    if (!temSessao() && !telaAtual_)
-        mostrarInicio();
+    if (!app_.temSessao() && !app_.telaAtual())
+        app_.mostrarInicio();
 }
 
-void VornakCelular::encerrarSessao(const QString& motivo)
+void FluxosConta::menuConta(Node* ancora)
 {
-    // No game session runs in this build yet; nothing to end.
-    Q_UNUSED(motivo);
-}
-
-void VornakCelular::menuConta(Node* ancora)
-{
-    QRectF r(0, 0, seguro_.width() - Medidas::px(16), Medidas::px(48));
+    if (!vida_)
+        return;
+    const QRect seguro = app_.seguro();
+    QRectF r(0, 0, seguro.width() - Medidas::px(16), Medidas::px(48));
     if (ancora && ancora->onStage())
         // A button is usually a container: its box is its children's.
-        r = camadaJanelas_->mapRectFromScene(ancora->mapRectToScene(ancora->boundingRect() | ancora->childrenBoundingRect()));
-    const QString detalhe = !personagemApelido.isEmpty()
-                                ? QStringLiteral("Nv. %1 · ").arg(qMax(1, personagemNivel)) + personagemApelido
-                                : usuario;
-    abrirJanela(new MenuConta(nomeExibido, detalhe,
-                              {{QStringLiteral("Trocar de conta"), QStringLiteral("usuario"), false, [this] { sairDaConta(false); }},
-                               {QStringLiteral("Configurações"), QStringLiteral("engrenagem"), false, [this] { abrirConfig(); }},
-                               {QStringLiteral("Sair da conta"), QStringLiteral("sair"), true, [this] { sairDaConta(true); }}},
-                              r.right(), r.bottom()));
+        r = app_.camadaJanelas()->mapRectFromScene(
+            ancora->mapRectToScene(ancora->boundingRect() | ancora->childrenBoundingRect()));
+    const QString detalhe = !conta_.personagemApelido().isEmpty()
+                                ? QStringLiteral("Nv. %1 · ").arg(qMax(1, conta_.personagemNivel())) + conta_.personagemApelido()
+                                : conta_.usuario();
+    app_.abrirJanela(new MenuConta(
+        conta_.nomeExibido(), detalhe,
+        {{QStringLiteral("Trocar de conta"), QStringLiteral("usuario"), false, [this] { sairDaConta(false); }},
+         {QStringLiteral("Configurações"), QStringLiteral("engrenagem"), false, [this] { app_.abrirConfig(); }},
+         {QStringLiteral("Sair da conta"), QStringLiteral("sair"), true, [this] { sairDaConta(true); }}},
+        r.right(), r.bottom()));
 }
 
-void VornakCelular::sairDaConta(bool esquecer)
+void FluxosConta::sairDaConta(bool esquecer)
 {
-    const QString anterior = usuario;
-    if (esquecer && !token.isEmpty()) {
-        if (const std::optional<Conta> c = Dados::conta(usuario))
+    if (!vida_)
+        return;
+    const QString anterior = conta_.usuario();
+    if (esquecer && conta_.logado()) {
+        if (const std::optional<Conta> c = Dados::conta(anterior))
             Dados::lembrarConta(c->usuario, c->nome, std::nullopt, false);
     }
-    token.clear();
-    uhash.clear();
-    personagemApelido.clear();
-    personagemNivel = 0;
+    conta_.saiu();
     if (esquecer)
-        mostrarEntrar(QStringLiteral("Você saiu da conta."), QStringLiteral("ok"), anterior);
+        app_.mostrarEntrar(QStringLiteral("Você saiu da conta."), QStringLiteral("ok"), anterior);
     else
-        mostrarEntrar(QString(), QStringLiteral("erro"), QString(), true);
+        app_.mostrarEntrar(QString(), QStringLiteral("erro"), QString(), true);
 }

@@ -1,9 +1,9 @@
-// The controller's screen geometry: safe area, game-stage scaling, letterbox.
+#include "app/Geometria.h"
 #include "app/AreaSegura.h"
+#include "app/Camadas.h"
+#include "app/screens/Janela.h"
 #include "base/Log.h"
 #include "base/Medidas.h"
-#include "app/VornakCelular.h"
-#include "app/screens/Janela.h"
 #include "data/Dados.h"
 #include "ui/Fundo.h"
 #include "ui/Imagens.h"
@@ -17,25 +17,30 @@ namespace {
 int arred(double v) { return int(std::floor(v + 0.5)); }
 }  // namespace
 
-bool VornakCelular::preencher() const
+Geometria::Geometria(Stage& palco, Camadas& camadas, ArgumentosPc argumentos)
+    : palco_(palco), camadas_(camadas), args_(std::move(argumentos))
+{
+}
+
+bool Geometria::preencher() const
 {
     return Dados::telaJogo() != QLatin1String("original");
 }
 
-bool VornakCelular::preencherAtivo() const
+bool Geometria::preencherAtivo() const
 {
     const int w = palco_.width(), h = palco_.height();
     return preencher() && (w <= 0 || h <= 0 || double(w) / double(h) >= LIMIAR_PREENCHER);
 }
 
-QString VornakCelular::assinatura() const
+QString Geometria::assinatura() const
 {
     const QSize tela = Runtime::device().info().screen;
     return QStringLiteral("%1x%2 %3 %4x%5")
         .arg(tela.width()).arg(tela.height()).arg(palco_.displayState()).arg(palco_.width()).arg(palco_.height());
 }
 
-void VornakCelular::aoInvocar()
+void Geometria::aoInvocar()
 {
     if (Runtime::device().isPhone())
         return;
@@ -50,8 +55,10 @@ void VornakCelular::aoInvocar()
     }
 }
 
-void VornakCelular::medirTela()
+void Geometria::medirTela()
 {
+    if (encerrada_)
+        return;
     const int w = palco_.width(), h = palco_.height();
     assinaturaTela_ = assinatura();
     if (w <= 0 || h <= 0)
@@ -89,8 +96,22 @@ void VornakCelular::medirTela()
     remontar();
 }
 
-void VornakCelular::verificarMedidas()
+void Geometria::encerrar()
 {
+    encerrada_ = true;
+    aoRemontar = nullptr;
+}
+
+void Geometria::aoRedimensionar()
+{
+    if (!noJogo_)
+        medirPendente_ = true;
+}
+
+void Geometria::verificarMedidas()
+{
+    if (encerrada_)
+        return;
     const QString agora = assinatura();
     if (noJogo_) {
         const bool cedo = Runtime::clock().now() < remedirAte_ && ++quadrosRemedir_ >= 20;
@@ -108,13 +129,15 @@ void VornakCelular::verificarMedidas()
     }
 }
 
-void VornakCelular::aplicarEscalaPalco()
+void Geometria::aplicarEscalaPalco()
 {
     palco_.setContentTransform(QTransform(escalaJogoX_, 0, 0, escalaJogoY_, margemJogoX_, margemJogoY_));
 }
 
-void VornakCelular::escalarJogo()
+void Geometria::escalarJogo()
 {
+    if (encerrada_)
+        return;
     const double w = larguraTela_, h = alturaTela_;
     if (noJogo_ && w > 0 && h > 0) {
         if (preencherAtivo()) {
@@ -128,22 +151,22 @@ void VornakCelular::escalarJogo()
             margemJogoY_ = (h - 600 * s) / 2;
         }
         // The app's own layers keep drawing in device pixels above the scaled game.
-        raiz_->setScaleXY(1 / escalaJogoX_, 1 / escalaJogoY_);
-        raiz_->setPos(-margemJogoX_ / escalaJogoX_, -margemJogoY_ / escalaJogoY_);
+        camadas_.raiz()->setScaleXY(1 / escalaJogoX_, 1 / escalaJogoY_);
+        camadas_.raiz()->setPos(-margemJogoX_ / escalaJogoX_, -margemJogoY_ / escalaJogoY_);
         aplicarEscalaPalco();
         desenharMoldura();
         return;
     }
     escalaJogoX_ = escalaJogoY_ = 1;
     margemJogoX_ = margemJogoY_ = 0;
-    raiz_->setScaleXY(1, 1);
-    raiz_->setPos(0, 0);
+    camadas_.raiz()->setScaleXY(1, 1);
+    camadas_.raiz()->setPos(0, 0);
     palco_.setContentTransform(QTransform());
 }
 
-void VornakCelular::desenharMoldura()
+void Geometria::desenharMoldura()
 {
-    molduraJogo_->clear();
+    camadas_.moldura()->clear();
     if (preencherAtivo())
         return;
     const int w = larguraTela_, h = alturaTela_;
@@ -163,10 +186,10 @@ void VornakCelular::desenharMoldura()
     brilhoFim.setAlphaF(0);
     const Gradient radial = Gradient::radial(QRectF(-0.2 * w, -0.2 * h, 1.4 * w, 1.4 * h), {{0, brilho}, {1, brilhoFim}});
     for (const QRect& b : barras) {
-        molduraJogo_->beginGradientFill(vertical);
-        molduraJogo_->drawRect(b.x(), b.y(), b.width(), b.height());
-        molduraJogo_->beginGradientFill(radial);
-        molduraJogo_->drawRect(b.x(), b.y(), b.width(), b.height());
+        camadas_.moldura()->beginGradientFill(vertical);
+        camadas_.moldura()->drawRect(b.x(), b.y(), b.width(), b.height());
+        camadas_.moldura()->beginGradientFill(radial);
+        camadas_.moldura()->drawRect(b.x(), b.y(), b.width(), b.height());
     }
     const QRectF jogo(l, t, gw, gh);
     for (int i = 6; i >= 1; --i) {
@@ -175,26 +198,26 @@ void VornakCelular::desenharMoldura()
         anel.setFillRule(Qt::OddEvenFill);
         anel.addRect(jogo.adjusted(-g, -g, g, g));
         anel.addRect(jogo);
-        molduraJogo_->beginFill(Qt::black, 0.055);
-        molduraJogo_->drawPath(anel);
+        camadas_.moldura()->beginFill(Qt::black, 0.055);
+        camadas_.moldura()->drawPath(anel);
     }
-    molduraJogo_->endFill();
+    camadas_.moldura()->endFill();
     const int lw = Medidas::linha(1);
-    molduraJogo_->lineStyle(lw, Medidas::cor(Medidas::OURO), 0.43);
-    molduraJogo_->drawRect(jogo.x() - lw / 2.0, jogo.y() - lw / 2.0, jogo.width() + lw, jogo.height() + lw);
-    molduraJogo_->noLine();
+    camadas_.moldura()->lineStyle(lw, Medidas::cor(Medidas::OURO), 0.43);
+    camadas_.moldura()->drawRect(jogo.x() - lw / 2.0, jogo.y() - lw / 2.0, jogo.width() + lw, jogo.height() + lw);
+    camadas_.moldura()->noLine();
 }
 
-void VornakCelular::aplicarQualidade()
+void Geometria::aplicarQualidade()
 {
     const QString q = Dados::qualidade();
     if (!palco_.setQuality(q))
         Log::info(QStringLiteral("qualidade ") + q + QStringLiteral(": qualidade desconhecida"));
 }
 
-void VornakCelular::modoJogo(bool ligar)
+void Geometria::modoJogo(bool ligar)
 {
-    if (ligar == noJogo_ || encerrado_)
+    if (ligar == noJogo_ || encerrada_)
         return;
     noJogo_ = ligar;
     if (ligar) {
@@ -209,17 +232,17 @@ void VornakCelular::modoJogo(bool ligar)
         if (Runtime::device().isPhone() && !palco_.setFullScreen(true))
             Log::info(QStringLiteral("tela cheia: recusada"));
         aplicarQualidade();
-        molduraJogo_->setVisible(true);
-        fundo_->desligar();
-        fundo_->setVisible(false);
-        camadaTelas_->setVisible(false);
+        camadas_.moldura()->setVisible(true);
+        camadas_.fundo()->desligar();
+        camadas_.fundo()->setVisible(false);
+        camadas_.telas()->setVisible(false);
     } else {
         palco_.setFullScreen(false);
         palco_.setQuality(QStringLiteral("high"));
-        molduraJogo_->setVisible(false);
-        camadaTelas_->setVisible(true);
-        fundo_->setVisible(true);
-        fundo_->setAlpha(1);
+        camadas_.moldura()->setVisible(false);
+        camadas_.telas()->setVisible(true);
+        camadas_.fundo()->setVisible(true);
+        camadas_.fundo()->setAlpha(1);
         palco_.setFrameRate(60);
     }
     assinaturaTela_.clear();
@@ -228,38 +251,31 @@ void VornakCelular::modoJogo(bool ligar)
     remontar();
 }
 
-void VornakCelular::posicionarCamadas()
+void Geometria::posicionarCamadas()
 {
-    camadaTelas_->setPos(seguro_.topLeft());
-    camadaJanelas_->setPos(seguro_.topLeft());
+    camadas_.telas()->setPos(seguro_.topLeft());
+    camadas_.janelas()->setPos(seguro_.topLeft());
     Janela::setAreaTotal(QRectF(-seguro_.x(), -seguro_.y(), larguraTela_, alturaTela_));
-    mascaraRecorte_->clear();
+    camadas_.recorte()->clear();
     if (args_.recorteLado.isEmpty())
         return;
     const int px = args_.recortePx;
     const double x0 = args_.recorteLado == QLatin1String("direita") ? larguraTela_ - px : 0;
     const double d = qMin(0.62 * px, double(Medidas::px(26)));
-    mascaraRecorte_->beginFill(Qt::black);
-    mascaraRecorte_->drawCircle(x0 + px / 2.0, alturaTela_ / 2.0, d / 2);
-    mascaraRecorte_->endFill();
-    mascaraRecorte_->lineStyle(1, QColor(0x3A3A3A));
-    mascaraRecorte_->drawRect(x0 + 0.5, 0.5, px - 1, alturaTela_ - 1);
-    mascaraRecorte_->noLine();
+    camadas_.recorte()->beginFill(Qt::black);
+    camadas_.recorte()->drawCircle(x0 + px / 2.0, alturaTela_ / 2.0, d / 2);
+    camadas_.recorte()->endFill();
+    camadas_.recorte()->lineStyle(1, QColor(0x3A3A3A));
+    camadas_.recorte()->drawRect(x0 + 0.5, 0.5, px - 1, alturaTela_ - 1);
+    camadas_.recorte()->noLine();
 }
 
-void VornakCelular::remontar()
+void Geometria::remontar()
 {
+    if (encerrada_)
+        return;
     medirPendente_ = false;
     posicionarCamadas();
-    if (!noJogo_ && telaAtual_) {
-        fundo_->montar(larguraTela_, alturaTela_, telaAtual_->estiloFundo());
-        telaAtual_->montar(seguro_.width(), seguro_.height());
-    }
-    for (Janela* j : janelas()) {
-        if (!j->aberta())
-            continue;  // closing: its own tween removes it
-        j->montar(seguro_.width(), seguro_.height());
-        if (j->cartao())
-            j->cartao()->setAlpha(1);
-    }
+    if (aoRemontar)
+        aoRemontar();
 }
