@@ -4,7 +4,8 @@
 #   vornak_module(NAME SOURCES file... [LIBS lib...] [KIND CWS|FWS|ZWS])
 #     builds NAME's library (-fno-gnu-unique; fails on any UNIQUE symbol),
 #     signs it with the build's key and packs it into
-#     ${CMAKE_BINARY_DIR}/modules/NAME.vmod (zlib "CWS" by default).
+#     ${CMAKE_BINARY_DIR}/modules/NAME.vmod (zlib "CWS" by default), without
+#     debug info (the library in modules/lib keeps it).
 #     The custom target NAME builds the file; depend on it.
 #   vornak_use_modules(TARGET NAME...)
 #     makes TARGET depend on the modules and defines for each
@@ -83,8 +84,11 @@ function(vornak_module name)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${lib}> -DREADELF=${VORNAK_READELF}
             -P ${VORNAK_MODULE_CMAKE_DIR}/CheckModuleSymbols.cmake
+    # Debug info stays in the build folder's library; the file carries the code.
+    COMMAND ${CMAKE_STRIP} --strip-debug -o ${out}.so $<TARGET_FILE:${lib}>
     COMMAND $<TARGET_FILE:vornak-modsign> --key ${VORNAK_MODULE_SECRET} --kind ${M_KIND}
-            $<TARGET_FILE:${lib}> ${out}
+            ${out}.so ${out}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${out}.so
     DEPENDS ${lib} vornak-modsign ${VORNAK_MODULE_SECRET} ${VORNAK_MODULE_CMAKE_DIR}/CheckModuleSymbols.cmake
     COMMENT "Signing module ${name}"
     VERBATIM)
