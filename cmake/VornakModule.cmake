@@ -32,6 +32,8 @@ set(VORNAK_MODULE_GENERATED ${CMAKE_BINARY_DIR}/generated)
 # folder keeps it; it is never part of the sources.
 if(NOT EXISTS ${VORNAK_MODULE_SECRET} OR NOT EXISTS ${VORNAK_MODULE_PUBLIC})
   file(MAKE_DIRECTORY ${VORNAK_MODULE_KEY_DIR})
+  # Half a pair is no pair: start over.
+  file(REMOVE ${VORNAK_MODULE_SECRET} ${VORNAK_MODULE_PUBLIC})
   try_run(_keygen_run _keygen_built
     ${CMAKE_BINARY_DIR}/module-key/keygen
     ${CMAKE_SOURCE_DIR}/tools/modulekey/keygen.cpp

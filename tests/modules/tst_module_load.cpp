@@ -1,3 +1,4 @@
+#include "HttpFixture.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ManualClock.h"
 #include "runtime/Module.h"
@@ -386,6 +387,36 @@ private slots:
             QVERIFY(!recorder->property("loadDone").isValid());
         }
         QCOMPARE(parent.childCount(), 0);
+    }
+
+    void loadsAnswerTheModuleOnce_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("found") << 200;
+        QTest::newRow("missing") << 404;
+    }
+    void loadsAnswerTheModuleOnce()
+    {
+        QFETCH(int, status);
+        HttpFixture http;
+        http.responder = [status](const HttpFixture::Pedido&) {
+            HttpFixture::Resposta r;
+            r.status = status;
+            r.corpo = QByteArray(3000, 'a');
+            return r;
+        };
+        config->setProperty("loadUrl", http.base() + QStringLiteral("/art.bin"));
+        int answers = 0;
+        recorder->onWrite = [&](const QByteArray& field) { answers += field == "loadDone"; };
+        Module m(session.get(), options(QStringLiteral("alpha")));
+        QVERIFY(load(m, readFile(VORNAK_MODULE_MOD_ALPHA)));
+        QTRY_COMPARE(answers, 1);
+        QCOMPARE(recorder->property("loadDone").toInt(), status);
+        QVERIFY(recorder->property("loadProgress").toBool());
+        QCOMPARE(m.services()->liveLoads(), 0);
+        QVERIFY(unload(m));
+        QCOMPARE(answers, 1);
+        recorder->onWrite = nullptr;
     }
 
     // The module asks to be unloaded from inside its own callback (a game
