@@ -13,6 +13,7 @@
 #include <vector>
 
 class ClassSpace;
+struct ModuleOptions;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTcpSocket;
@@ -95,6 +96,12 @@ public:
     // A folder of the module's own in private storage (made on demand).
     QString storageFolder() const;
     void log(const QString& line) const;
+
+    // Options for a module this module loads itself (a loader fetching the
+    // main module): the same clock, network and log, its nodes under this
+    // module's display(), a storage folder of its own; include
+    // "runtime/Module.h" to use it.
+    ModuleOptions moduleOptions(const QString& name) const;
 
     bool stopped() const { return stopped_; }
 
