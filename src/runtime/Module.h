@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
 #include <QByteArray>
 #include <QObject>
@@ -7,7 +8,6 @@
 #include <QStringList>
 #include <memory>
 
-class ClassSpace;
 class Clock;
 class Node;
 class QNetworkAccessManager;
