@@ -52,6 +52,9 @@ bool cycle(const QByteArray& file, const QString& name)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!ok)
         return false;
+    // As a host does: a property of the module's own type is read, which
+    // puts that type in Qt's type table until the unload takes it out.
+    benchmark::DoNotOptimize(session.field(QStringLiteral("test.ProbeState"), "instance"));
     done = false;
     QObject::connect(&m, &Module::unloaded, [&](bool g) { done = true, gone = g; });
     m.unload();

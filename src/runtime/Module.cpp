@@ -6,6 +6,7 @@
 #include "ModuleKey.h"
 #include <QCoreApplication>
 #include <QDebug>
+#include <QMetaType>
 #include <QThreadPool>
 #include <dlfcn.h>
 #include <exception>
@@ -40,6 +41,47 @@ struct Module::Job {
         library = std::move(o.library);
     }
 };
+
+namespace {
+// Qt keeps a pointer to every type it has been asked about (a property of
+// a module's own type read once is enough), and a module's types live in
+// its library. QMetaType::unregisterMetaType drops such an entry but is
+// private; an explicit instantiation may name a private member, so this
+// takes its address the one way the language allows.
+using Unregister = void (*)(QMetaType);
+Unregister unregisterMetaType();
+template<Unregister F>
+struct Access {
+    friend Unregister unregisterMetaType() { return F; }
+};
+template struct Access<&QMetaType::unregisterMetaType>;
+
+// Takes every type whose description lies in the library holding `anchor`
+// out of Qt's type table; answers how many.
+int forgetTypesOf(const void* anchor)
+{
+    Dl_info home;
+    if (!anchor || !dladdr(anchor, &home))
+        return 0;
+    int forgotten = 0;
+    // Custom ids are handed out one after another from User + 1; a long gap
+    // means the table has ended.
+    for (int id = QMetaType::User + 1, gap = 0; gap < 1024; ++id) {
+        const QMetaType t(id);
+        if (!t.isValid()) {
+            ++gap;
+            continue;
+        }
+        gap = 0;
+        Dl_info where;
+        if (dladdr(t.iface(), &where) && where.dli_fbase == home.dli_fbase) {
+            unregisterMetaType()(t);
+            ++forgotten;
+        }
+    }
+    return forgotten;
+}
+}  // namespace
 
 QByteArray Module::builtInKey()
 {
@@ -142,6 +184,7 @@ bool Module::open(const QByteArray& library, QString* why)
         return false;
     }
     auto entry = reinterpret_cast<ModuleEntryFn>(dlsym(library_, VORNAK_MODULE_ENTRY_SYMBOL));
+    anchor_ = reinterpret_cast<const void*>(entry);
     if (!entry) {
         *why = QStringLiteral("the library has no entry " VORNAK_MODULE_ENTRY_SYMBOL);
         return false;
@@ -240,6 +283,9 @@ void Module::teardown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gone_ = true;
     if (library_) {
+        if (const int n = forgetTypesOf(anchor_))
+            log(QStringLiteral("%1 of its types taken out of Qt's type table").arg(n));
+        anchor_ = nullptr;
         dlclose(library_);
         library_ = nullptr;
         const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd_);

@@ -306,8 +306,16 @@ private slots:
             Module m(&space, options(QStringLiteral("alpha")));
             QVERIFY(load(m, readFile(VORNAK_MODULE_MOD_ALPHA)));
             QCOMPARE(space.field(QStringLiteral("test.ProbeState"), "count").toInt(), 0);
+            QObject* instance = space.field(QStringLiteral("test.ProbeState"), "instance").value<QObject*>();
+            QVERIFY(instance);
+            QCOMPARE(instance->property("who").toString(), QStringLiteral("alpha"));
+            // Reading it put the module's type in Qt's type table; the unload
+            // must take it out, or the table points into unmapped code.
+            const int typeId = QMetaType::fromName("{anonymous}::Probe*").id();
+            QVERIFY(typeId > QMetaType::User);
             QVERIFY(space.setField(QStringLiteral("test.ProbeState"), "count", 41 + round));
             QVERIFY(unload(m));
+            QVERIFY(!QMetaType(typeId).isValid());
         }
     }
 
