@@ -6,6 +6,7 @@
 #include "ModuleKey.h"
 #include <QCoreApplication>
 #include <QDebug>
+#include <QLoggingCategory>
 #include <QMetaType>
 #include <QThreadPool>
 #include <dlfcn.h>
@@ -64,8 +65,13 @@ int forgetTypesOf(const void* anchor)
     if (!anchor || !dladdr(anchor, &home))
         return 0;
     int forgotten = 0;
-    // Custom ids are handed out one after another from User + 1; a long gap
-    // means the table has ended.
+    // Looking up an id nobody holds warns; the scan expects many of those.
+    QLoggingCategory* plain = QLoggingCategory::defaultCategory();
+    const bool warned = plain && plain->isWarningEnabled();
+    if (plain)
+        plain->setEnabled(QtWarningMsg, false);
+    // Custom ids are handed out one after another from User + 1, holes
+    // refilled first; a long gap means the table has ended.
     for (int id = QMetaType::User + 1, gap = 0; gap < 1024; ++id) {
         const QMetaType t(id);
         if (!t.isValid()) {
@@ -79,6 +85,8 @@ int forgetTypesOf(const void* anchor)
             ++forgotten;
         }
     }
+    if (plain)
+        plain->setEnabled(QtWarningMsg, warned);
     return forgotten;
 }
 }  // namespace
