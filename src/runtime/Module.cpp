@@ -11,6 +11,7 @@
 #include <QThreadPool>
 #include <dlfcn.h>
 #include <exception>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -172,7 +173,7 @@ void Module::verified(const QByteArray& library, const QString& error)
 bool Module::open(const QByteArray& library, QString* why)
 {
     steps_ << QStringLiteral("dlopen");
-    fd_ = memfd_create(("vornak-" + options_.name.toUtf8()).constData(), MFD_CLOEXEC);
+    fd_ = memfd_create(("vornak-" + options_.name.toUtf8()).constData(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd_ < 0) {
         *why = QStringLiteral("no memory file for the library");
         return false;
@@ -184,6 +185,11 @@ bool Module::open(const QByteArray& library, QString* why)
             return false;
         }
         done += n;
+    }
+    // Sealed, the bytes that passed the signature check are the bytes that run.
+    if (fcntl(fd_, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        *why = QStringLiteral("could not seal the library in memory");
+        return false;
     }
     const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd_);
     library_ = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
