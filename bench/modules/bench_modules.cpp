@@ -2,7 +2,7 @@
 // load+unload against a plain dlopen/dlclose of the same library from a file
 // (the baseline, run in the same process), and the growth of resident memory
 // from the 1st cycle to the 20th, which shows whether unloading leaks.
-//   bench-modules [--module=file.vmod ...] [benchmark flags]
+//   bench-modules [--module=file.vmod ...] [--cycles=N] [benchmark flags]
 #include "runtime/Application.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Module.h"
@@ -20,7 +20,7 @@
 #include <vector>
 
 namespace {
-constexpr int CYCLES = 20;
+int CYCLES = 20;  // --cycles=N to look for a slow leak
 constexpr double TARGET_MB = 2.0;
 
 qint64 residentBytes()
@@ -158,6 +158,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < argc; ++i) {
         if (i > 0 && qstrncmp(argv[i], "--module=", 9) == 0)
             files << QString::fromLocal8Bit(argv[i] + 9);
+        else if (i > 0 && qstrncmp(argv[i], "--cycles=", 9) == 0)
+            CYCLES = qMax(2, atoi(argv[i] + 9));
         else
             rest.push_back(argv[i]);
     }
