@@ -289,6 +289,22 @@ void Module::teardown()
 {
     if (space_ && services_)
         space_->dropOwner(services_->owner());
+    if (space_ && anchor_) {
+        // Classes of the module defined without its tag (after the entry,
+        // or in another space of the tree) would outlive its code.
+        ClassSpace* root = space_;
+        while (root->parentSpace())
+            root = root->parentSpace();
+        Dl_info home;
+        if (dladdr(anchor_, &home)) {
+            const int n = root->dropMatching([&home](const QMetaObject* meta) {
+                Dl_info where;
+                return dladdr(meta, &where) && where.dli_fbase == home.dli_fbase;
+            });
+            if (n)
+                log(QStringLiteral("%1 of its classes were defined without its tag; dropped too").arg(n));
+        }
+    }
     if (services_)
         services_->free();
     services_.reset();

@@ -319,6 +319,21 @@ private slots:
         }
     }
 
+    void strayDefinitionsGoWithTheirModule()
+    {
+        config->setProperty("stray", true);
+        Module m(session.get(), options(QStringLiteral("alpha")));
+        QVERIFY(load(m, readFile(VORNAK_MODULE_MOD_ALPHA)));
+        clock->advance(10);
+        QVERIFY(session->has(QStringLiteral("test.Late")));
+        QVERIFY(app->has(QStringLiteral("test.Up")));
+        QCOMPARE(session->ownerOf(QStringLiteral("test.Late")), nullptr);
+        QVERIFY(unload(m));
+        QVERIFY(!session->has(QStringLiteral("test.Late")));
+        QVERIFY(!app->has(QStringLiteral("test.Up")));
+        QVERIFY(app->has(QStringLiteral("test.Recorder")));
+    }
+
     void instancesGoWithTheirModule()
     {
         Module m(session.get(), options(QStringLiteral("alpha")));
