@@ -14,6 +14,7 @@ public:
 
 private:
     friend class Clock;
+    friend class ModuleServices;
     explicit Handle(std::shared_ptr<bool> alive) : alive_(std::move(alive)) {}
     std::shared_ptr<bool> alive_;
 };
