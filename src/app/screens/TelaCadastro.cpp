@@ -177,6 +177,7 @@ void TelaCadastro::entrar()
 {
     if (cartao_)
         cartao_->entrar(0.05);
+    cadeia_->focarPrimeiroVazio();
 }
 
 bool TelaCadastro::voltar()

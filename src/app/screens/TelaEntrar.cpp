@@ -271,6 +271,7 @@ void TelaEntrar::entrar()
 {
     if (cartao_)
         cartao_->entrar(0.1);
+    cadeia_->focarPrimeiroVazio();
 }
 
 void TelaEntrar::fechar()

@@ -145,6 +145,8 @@ bool TelaPersonagem::voltar()
     return true;
 }
 
+void TelaPersonagem::entrar() { cadeia_->focarPrimeiroVazio(); }
+
 void TelaPersonagem::fechar()
 {
     cadeia_->limpar();
