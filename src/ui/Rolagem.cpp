@@ -246,22 +246,49 @@ void Rolagem::sinalizar(const QColor& fundo)
             s->setInteractive(false);
         setChildIndex(barra_, int(childNodes().size()) - 1);  // the bar stays above the fades
     }
-    const double f = std::min(Medidas::pxf(18), h_ / 4);
-    QColor claro = fundo;
-    claro.setAlphaF(0);
-    fadeTopo_->clear();
-    fadeTopo_->beginGradientFill(Gradient::linear({0, 0}, {0, f}, {{0, fundo}, {1, claro}}));
-    fadeTopo_->drawRect(0, 0, w_, f);
-    fadeTopo_->endFill();
-    fadeBase_->clear();
-    fadeBase_->beginGradientFill(Gradient::linear({0, h_ - f}, {0, h_}, {{0, claro}, {1, fundo}}));
-    fadeBase_->drawRect(0, h_ - f, w_, f);
-    fadeBase_->endFill();
+    fundo_ = fundo;
+    alturaFadeTopo_ = alturaFadeBase_ = -1;
     atualizarSinais();
     if (excesso() > 0) {
         desenharBarra();
         barra_->setAlpha(BARRA_REPOUSO);
     }
+}
+
+// The fade fills the gap between the edge and the nearest whole row, so a
+// page at rest dims no row; an edge through a row gets the full fade.
+double Rolagem::alturaFade(bool base) const
+{
+    const double cheia = std::min(Medidas::pxf(18), h_ / 4);
+    const double y = conteudo_ ? conteudo_->y() : 0;
+    if (linhas_.isEmpty())
+        return cheia;
+    const double borda = base ? h_ - y : -y;  // the edge in content coordinates
+    double vao = cheia;
+    for (const auto& [topo, fim] : linhas_) {
+        if (topo < borda - 0.5 && fim > borda + 0.5)
+            return cheia;
+        if (base && fim <= borda + 0.5)
+            vao = borda - fim;
+        if (!base && topo >= borda - 0.5) {
+            vao = topo - borda;
+            break;
+        }
+    }
+    return std::clamp(vao, Medidas::pxf(4), cheia);
+}
+
+void Rolagem::desenharFade(Shape* s, bool base, double f)
+{
+    QColor claro = fundo_;
+    claro.setAlphaF(0);
+    s->clear();
+    if (base)
+        s->beginGradientFill(Gradient::linear({0, h_ - f}, {0, h_}, {{0, claro}, {1, fundo_}}));
+    else
+        s->beginGradientFill(Gradient::linear({0, 0}, {0, f}, {{0, fundo_}, {1, claro}}));
+    s->drawRect(0, base ? h_ - f : 0, w_, f);
+    s->endFill();
 }
 
 Node* Rolagem::indicadorMais()
@@ -289,6 +316,15 @@ void Rolagem::atualizarSinais()
         return;
     fadeTopo_->setVisible(y < -0.5);
     fadeBase_->setVisible(maisAbaixo);
+    const double topo = alturaFade(false), base = alturaFade(true);
+    if (std::fabs(topo - alturaFadeTopo_) >= 0.5) {
+        alturaFadeTopo_ = topo;
+        desenharFade(fadeTopo_, false, topo);
+    }
+    if (std::fabs(base - alturaFadeBase_) >= 0.5) {
+        alturaFadeBase_ = base;
+        desenharFade(fadeBase_, true, base);
+    }
 }
 
 void Rolagem::desenharBarra()

@@ -67,6 +67,8 @@ private:
     double alturaConteudo() const;
     double repousoSemCorte(double y) const;
     void atualizarSinais();
+    void desenharFade(Shape* s, bool base, double altura);
+    double alturaFade(bool base) const;
     void repousarBarra();
 
     QPointer<Node> conteudo_;
@@ -75,6 +77,8 @@ private:
     Shape* fadeBase_ = nullptr;
     Faixas linhas_;
     QPointer<Node> mais_;
+    QColor fundo_;
+    double alturaFadeTopo_ = -1, alturaFadeBase_ = -1;
     double w_, h_;
     bool arrastando_ = false;
     double velocidade_ = 0;

@@ -250,6 +250,17 @@ private slots:
             conferirRolagens(t);
         }
     }
+
+    void characterCreationKeepsItsButtonInSight_data() { formatos(); }
+    void characterCreationKeepsItsButtonInSight()
+    {
+        Aparelho a(formato());
+        auto* t = new TelaPersonagem(a.app.get(), servidores(1).first());
+        a.app->trocarTela(t);
+        a.esperar();
+        QVERIFY(aVista(t->apelido(), t->cartao()));
+        QVERIFY(aVista(t->botaoCriar(), t->cartao()));
+    }
 };
 
 QTEST_MAIN(TstFormatos)

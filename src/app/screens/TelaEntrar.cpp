@@ -84,7 +84,9 @@ void TelaEntrar::montar(int w, int h)
 
 double TelaEntrar::montarCartao(Node* miolo, double cw)
 {
-    const double vao = p(compacta_ ? 9 : 14);
+    // A short card that also carries the chips packs its rows closer.
+    const bool fichasNoCartao = !duasColunas_ && !Dados::contas().isEmpty();
+    const double vao = p(compacta_ ? (fichasNoCartao ? 7 : 9) : 14);
     const double alturaCampo = compacta_ ? 42 : 46;
     double y = 0;
 
@@ -125,7 +127,7 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
         const int n = int(std::min<qsizetype>(3, contas.size()));
         const double entre = p(8);
         const double fw = std::floor((cw - (n - 1) * entre) / n);
-        const double fh = p(compacta_ ? 46 : ALTURA_FICHA);
+        const double fh = p(compacta_ ? 42 : ALTURA_FICHA);
         for (int i = 0; i < n; ++i) {
             FichaConta* f = ficha(contas[i], fw, fh);
             miolo->addChild(f);
