@@ -93,6 +93,24 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("piloto"));
         QCOMPARE(t->campoUsuario()->valor(), QStringLiteral("piloto"));
     }
+
+    void senhaDeNovoDepoisDeFalhar()
+    {
+        c->site.responder = [](const HttpFixture::Pedido&) { return Cenario::json(401, "{}"); };
+        c->stage->show();
+        QTRY_VERIFY(c->stage->view()->isActiveWindow());
+        auto* t = c->mostrar(new TelaEntrar(c->app.get()));
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ana"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(t->campoSenha()->tf()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("segredo1"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        c->rt.clock.advance(400);
+        QTRY_VERIFY(!t->mensagem().isEmpty());
+        // Rebuilt with the user kept and the password empty: the password takes the keys again.
+        QCOMPARE(t->campoUsuario()->valor(), QStringLiteral("ana"));
+        QTRY_VERIFY(t->campoSenha()->tf()->hasFocus());
+    }
 };
 
 QTEST_MAIN(TstFoco)

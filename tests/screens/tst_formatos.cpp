@@ -166,7 +166,8 @@ private slots:
     void loginAfterAFailureKeepsTheLinkInSight()
     {
         Aparelho a(formato());
-        auto* t = new TelaEntrar(a.app.get(), QStringLiteral("Usuário ou senha incorretos."));
+        // The demo site's own wording, two lines in a narrow card.
+        auto* t = new TelaEntrar(a.app.get(), QStringLiteral("Usuário ou senha incorretos. Confira e tente de novo."));
         a.app->trocarTela(t);
         a.esperar();
         conferirSeguro(a, t->cartao());

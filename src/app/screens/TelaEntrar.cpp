@@ -100,7 +100,7 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
             y += marca->height() + vao;
     }
 
-    auto* config = new Botao(QStringLiteral("icone"), QString(), 0, 38, QStringLiteral("engrenagem"));
+    auto* config = new Botao(QStringLiteral("icone"), QString(), 0, compacta_ ? 34 : 38, QStringLiteral("engrenagem"));
     miolo->addChild(config);
     config->aoTocar = [this] { app()->abrirConfig(); };
     Rotulo* titulo = Texto::criar(QStringLiteral("Entrar"), compacta_ ? 22 : 26, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
@@ -159,10 +159,11 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
     caixaLembrar_ = Controles::caixinha(QStringLiteral("Lembrar minha senha"), lembrar_, [this](bool v) { lembrar_ = v; });
     miolo->addChild(caixaLembrar_);
     caixaLembrar_->setPos(0, y);
-    y += caixaLembrar_->height() + (compacta_ ? p(4) : vao);
+    // Short: the checkbox's touch area (taller than its box) reaches into the gap below it.
+    y += caixaLembrar_->height() + (compacta_ ? -p(6) : vao);
 
     if (!mensagem_.isEmpty()) {
-        Node* caixa = Controles::caixaMensagem(mensagem_, cw, tipo_);
+        Node* caixa = Controles::caixaMensagem(mensagem_, cw, tipo_, compacta_ ? 8 : 11);
         miolo->addChild(caixa);
         caixa->setPos(0, y);
         y += caixa->height() + vao;
@@ -351,5 +352,7 @@ void TelaEntrar::validarEEntrar(const QString& usuario, const QString& senha)
         eu->mensagem_ = msg;
         eu->tipo_ = QStringLiteral("erro");
         eu->montar(eu->larguraPx(), eu->alturaPx());
+        // A keyboard user types the password again at once.
+        eu->cadeia_->focarPrimeiroVazio();
     });
 }
