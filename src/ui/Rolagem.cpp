@@ -205,6 +205,20 @@ double Rolagem::repousoSemCorte(double y) const
     return y;
 }
 
+namespace {
+// What an item draws, hidden children left out (a field's hidden error line
+// would otherwise join it to the row below).
+QRectF visivel(const QGraphicsItem* n)
+{
+    QRectF r = n->boundingRect();
+    for (const QGraphicsItem* c : n->childItems()) {
+        if (c->isVisible())
+            r |= c->mapRectToParent(visivel(c));
+    }
+    return r;
+}
+}  // namespace
+
 Rolagem::Faixas Rolagem::linhasDe(const Node* conteudo, double dy)
 {
     Faixas brutas;
@@ -213,7 +227,7 @@ Rolagem::Faixas Rolagem::linhasDe(const Node* conteudo, double dy)
     for (Node* n : conteudo->childNodes()) {
         if (!n->isVisible())
             continue;
-        const QRectF r = n->boundsInParent();
+        const QRectF r = n->mapRectToParent(visivel(n));
         if (r.height() > 0)
             brutas.append({r.top() + dy, r.bottom() + dy});
     }

@@ -238,6 +238,21 @@ private slots:
         delete c;
     }
 
+    void filhoEscondidoNaoAlongaALinha()
+    {
+        // A field with its error line hidden reaches no lower than its box.
+        Node* c = linhas(2, 40, 10);
+        auto* erro = new Shape(c->childNodes().first());
+        erro->beginFill(Qt::red);
+        erro->drawRect(0, 45, 200, 20);
+        erro->endFill();
+        erro->setVisible(false);
+        QCOMPARE(Rolagem::linhasDe(c).size(), 2);
+        erro->setVisible(true);
+        QCOMPARE(Rolagem::linhasDe(c).size(), 1);  // shown, it joins the row below
+        delete c;
+    }
+
     void deslizeParaEntreLinhas_data()
     {
         QTest::addColumn<double>("arrasto");
