@@ -252,6 +252,17 @@ private slots:
         }
     }
 
+    void registrationKeepsItsButtonInSight_data() { formatos(); }
+    void registrationKeepsItsButtonInSight()
+    {
+        Aparelho a(formato());
+        auto* t = new TelaCadastro(a.app.get());
+        a.app->trocarTela(t);
+        a.esperar();
+        QVERIFY(aVista(t->campo(QStringLiteral("confirma")), t->cartao()));
+        QVERIFY(aVista(t->botaoCriar(), t->cartao()));
+    }
+
     void characterCreationKeepsItsButtonInSight_data() { formatos(); }
     void characterCreationKeepsItsButtonInSight()
     {
