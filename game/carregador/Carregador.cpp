@@ -220,8 +220,9 @@ void Carregador::loggedIn(QObject* in)
     in->setProperty("position", 20);
     const bool ok = GameSpace::call<bool>(in, "readBoolean", false);
     const QString message = GameSpace::call<QString>(in, "readUTF", QString());
-    const int clientId = GameSpace::call<int>(in, "readInt", 0);
-    if (!in->property("ok").toBool() && !ok) {
+    const int clientId = ok ? GameSpace::call<int>(in, "readInt", 0) : 0;
+    if (!in->property("ok").toBool()) {
+        services_.log(QStringLiteral("carregador: resposta de login ilegivel: ") + in->property("error").toString());
         leave(pt(CONNECT_FAILED));
         return;
     }
