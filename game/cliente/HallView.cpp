@@ -169,7 +169,7 @@ void HallView::plate(QObject* self)
     Text* coupons = GameDraw::text(p, br.toString(self ? self->property("Gift").toInt() : 0) + QStringLiteral(" cupons"),
                                    13, GOLD_LIGHT, BOLD_FONT);
     coupons->setPos(170, 66);
-    Text* lv = GameDraw::text(p, QStringLiteral("VIP"), 13, GOLD, BOLD_FONT);
+    Text* lv = GameDraw::text(p, QStringLiteral("VIP %1").arg(self ? self->property("VIPLevel").toInt() : 0), 13, GOLD, BOLD_FONT);
     lv->setPos(94, 66);
 }
 
