@@ -98,6 +98,7 @@ void HallView::assemble()
     if (Node* exit = qobject_cast<Node*>(GameSpace::call<QObject*>(factory, "creatComponentByStylename", nullptr,
                                                                    QStringLiteral("hall.exitbtn")))) {
         addChild(exit);
+        exit->setName(QStringLiteral("sair"));
         exit->setPos(926, 12);
         exit->on(PointerType::Click, [this](PointerEvent&) { exitAsked(); });
     }

@@ -204,14 +204,46 @@ private slots:
         QVERIFY(!isLogin());
     }
 
-    void hallExitLeavesToTheLoginPage()
+    // The first node called `name` under `n`, depth first.
+    static Node* named(Node* n, const QString& name)
     {
+        for (Node* c : n ? n->childNodes() : QList<Node*>()) {
+            if (c->name() == name)
+                return c;
+            if (Node* d = named(c, name))
+                return d;
+        }
+        return nullptr;
+    }
+    void tap(Node* n)
+    {
+        QVERIFY(n);
+        const QPointF at = n->parentNode()->toStage(n->boundsInParent().center());
+        stage->pointer(PointerType::Down, at);
+        stage->pointer(PointerType::Up, at);
+    }
+
+    void hallExitAskedAndConfirmedLeavesToTheLoginPage_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("departures");
+        QTest::newRow("confirmed") << "botao0" << QStringList{QStringLiteral("login:")};
+        QTest::newRow("cancelled") << "botao1" << QStringList();
+    }
+    void hallExitAskedAndConfirmedLeavesToTheLoginPage()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, departures);
         defineStandIns();
         const auto [user, key] = credentials();
         startGame(user, key);
         QVERIFY(pump([&] { return rec.hides > 0; }));
-        GameSpace::invoke(cls(GameName::LeavePageManager), "leaveToLoginPath");
-        QCOMPARE(rec.departures, QStringList{QStringLiteral("login:")});
+        tap(named(qobject_cast<Node*>(hall()), QStringLiteral("sair")));
+        Node* layer2 = qobject_cast<Node*>(GameSpace::call<QObject*>(inst(GameName::LayerManager), "getLayerByType", nullptr, 2));
+        QVERIFY(rec.departures.isEmpty());  // only asked so far
+        tap(named(layer2, answer));
+        QCOMPARE(rec.departures, departures);
+        QVERIFY(inst(GameName::SoundManager, "instance")->property("played").toStringList().contains(QStringLiteral("008")));
     }
 };
 
