@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
 #include <QByteArray>
 #include <QObject>
@@ -7,7 +8,6 @@
 #include <QStringList>
 #include <memory>
 
-class ClassSpace;
 class Clock;
 class Node;
 class QNetworkAccessManager;
@@ -42,7 +42,8 @@ struct ModuleOptions {
 // unload() stops the module's callbacks at once, then on the next turn of
 // the event loop (so that no module code is on the stack) frees every node,
 // timer, frame listener, socket, load and object it made, destroys the class
-// objects it defined, drops posted events for them, dlclose's and checks
+// objects it defined, drops posted events for them, takes its types out of
+// Qt's type table, dlclose's and checks
 // that the library is gone (dlopen RTLD_NOLOAD answers null); unloaded(gone)
 // follows. Deleting the handle does all of that at once: never delete it
 // from inside the module's own callbacks.
@@ -100,5 +101,6 @@ private:
     std::unique_ptr<ModuleServices> services_;
     std::shared_ptr<Job> job_;
     void* library_ = nullptr;
+    const void* anchor_ = nullptr;  // an address inside the library
     int fd_ = -1;
 };

@@ -1,5 +1,6 @@
 #include "runtime/ModuleServices.h"
 #include "runtime/Device.h"
+#include "runtime/Module.h"
 #include "runtime/Node.h"
 #include "runtime/Runtime.h"
 #include <QDebug>
@@ -174,6 +175,19 @@ QString ModuleServices::storageFolder() const
         folder = Runtime::device().storageFolder() + QStringLiteral("/modules/") + setup_.name;
     QDir().mkpath(folder);
     return folder;
+}
+
+ModuleOptions ModuleServices::moduleOptions(const QString& name) const
+{
+    ModuleOptions o;
+    o.name = name;
+    o.clock = setup_.clock;
+    o.network = setup_.network;
+    o.displayParent = root_;
+    o.log = setup_.log;
+    if (!setup_.storageFolder.isEmpty())
+        o.storageFolder = setup_.storageFolder + QStringLiteral("/") + name;
+    return o;
 }
 
 void ModuleServices::log(const QString& line) const
