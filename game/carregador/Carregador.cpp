@@ -238,6 +238,11 @@ void Carregador::loggedIn(QObject* in)
     sm->setProperty("isLogin", true);
     progress(99);
     step_ = Step::Hall;
+    // The hall's data gets the same bound as the login.
+    deadline_ = services_.after(LOGIN_DEADLINE_MS, [this] {
+        if (step_ == Step::Hall && !hall_)
+            leave(pt(NO_ANSWER));
+    });
     // The hall waits for the player, the configuration and the clock.
     for (const char* name : {GameName::PlayerManager, GameName::ServerConfigManager, GameName::TimeManager}) {
         QObject* m = instance(name);
@@ -281,6 +286,7 @@ void Carregador::checkHallData()
     if (!pm || !pm->property("ready").toBool() || !cfg || !cfg->property("ready").toBool() || !time
         || !time->property("serverDate").toDateTime().isValid())
         return;
+    deadline_.cancel();
     setState(QStringLiteral("main"));
     QObject* hall = space_.create(QString::fromLatin1(GameName::HallView));
     if (!hall) {
