@@ -7,6 +7,7 @@
 #include "runtime/Stage.h"
 #include "sdk/GameSpace.h"
 #include "sdk/Names.h"
+#include <QFile>
 #include <QSignalSpy>
 
 // One run of the reference game for a test: the demo site serving `files`
@@ -27,6 +28,12 @@ struct GameRun {
             loader->unload();
             QVERIFY(pump([&] { return gone.count() > 0; }));
             QVERIFY2(loader->gone(), "the loader stayed mapped");
+            // The main module went with the loader that loaded it.
+            QFile maps(QStringLiteral("/proc/self/maps"));
+            QVERIFY(maps.open(QIODevice::ReadOnly));
+            const QByteArray m = maps.readAll();
+            QVERIFY2(!m.contains("memfd:vornak-cliente"), "the main module stayed mapped");
+            QVERIFY(!m.contains("memfd:vornak-carregador"));
         }
         loader.reset();
         space.reset();

@@ -1,4 +1,6 @@
 #include "GameRun.h"
+#include "sdk/Disposeable.h"
+#include "sdk/ITipedDisplay.h"
 
 // The reference game end to end, without the app: both modules loaded from
 // the demo site into one space, against the site's game server.
@@ -34,6 +36,14 @@ private slots:
         QObject* badge = g->hall()->property("badge").value<QObject*>();
         QVERIFY(badge);
         QCOMPARE(badge->property("frame").toInt(), 7 + 14);
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(maps.readAll().contains("memfd:vornak-cliente"));  // what finish() checks is gone
+        // Interfaces hold across modules: they are matched by their names.
+        QVERIFY(qobject_cast<Disposeable*>(g->hall()));
+        QVERIFY(qobject_cast<ITipedDisplay*>(badge));
+        QVERIFY(!qobject_cast<ITipedDisplay*>(g->hall()));
+        QVERIFY(qobject_cast<ITipedDisplay*>(badge)->tipData().toString().contains(QStringLiteral("nível 8")));
         QCOMPARE(g->inst(GameName::ServerConfigManager)->property("VIPExpNeededForEachLv").toList().size(), 15);
         QVERIFY(g->inst(GameName::TimeManager)->property("serverDate").toDateTime().isValid());
         // The site's clock starts at 2026-01-01 00:00 UTC: a Wednesday evening in Brasília.
