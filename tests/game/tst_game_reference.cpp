@@ -76,6 +76,10 @@ private slots:
         QCOMPARE(g->rec.progress.last(), 100);
         QCOMPARE(g->rec.shows, 1);
         QCOMPARE(g->rec.hides, 1);
+        // The hall loaded under the small loading view, which ran to 100 and left.
+        QObject* small = g->inst(GameName::SmallLoading);
+        QCOMPARE(small->property("progress").toInt(), 100);
+        QCOMPARE(small->property("shown").toBool(), false);
         QVERIFY(g->rec.departures.isEmpty());
     }
 
@@ -104,6 +108,29 @@ private slots:
         QVERIFY2(g->pump([&] { return !g->rec.departures.isEmpty(); }), qPrintable(g->log.join('\n')));
         QCOMPARE(g->rec.departures, QStringList{QStringLiteral("queda:Desculpe, você está desconectado do servidor.")});
         QVERIFY(!g->isLogin());
+    }
+
+    void complaintButtonLoadsItsPartThenOpensTheWindow()
+    {
+        g->defineStandIns();
+        const auto [user, key] = g->credentials();
+        g->startGame(user, key);
+        QVERIFY(g->pump([&] { return g->rec.hides > 0; }));
+        QObject* bar = g->space->field(QString::fromLatin1(GameName::DailyButtunBar), "Insance").value<QObject*>();
+        g->tap(qobject_cast<Node*>(bar->property("complainBtn").value<QObject*>()));
+        QObject* small = g->inst(GameName::SmallLoading);
+        QVERIFY(small->property("shown").toBool());  // the window's part is not ready yet
+        Node* layer2 = qobject_cast<Node*>(GameSpace::call<QObject*>(g->inst(GameName::LayerManager), "getLayerByType", nullptr, 2));
+        auto frameOpen = [&] {
+            for (Node* n : layer2->childNodes())
+                if (n->property("titleText").toString() == QStringLiteral("Fale conosco"))
+                    return true;
+            return false;
+        };
+        QVERIFY(g->pump(frameOpen));
+        QVERIFY(!small->property("shown").toBool());
+        QCOMPARE(small->property("progress").toInt(), 100);
+        QVERIFY(g->inst(GameName::SoundManager, "instance")->property("played").toStringList().contains(QStringLiteral("015")));
     }
 
     void hallExitAskedAndConfirmedLeavesToTheLoginPage_data()
