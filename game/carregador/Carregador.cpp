@@ -33,6 +33,7 @@ Carregador::Carregador(ClassSpace& space, ModuleServices& services) : space_(spa
 
 Carregador::~Carregador()
 {
+    load_.cancel();
     watch_.cancel();
     deadline_.cancel();
 }
@@ -94,19 +95,33 @@ void Carregador::configRead(const QByteArray& xml)
     }
     progress(5);
     step_ = Step::Download;
-    services_.get(
-        QUrl(config_.clientUrl + QLatin1String(MAIN_MODULE)),
-        [this](const ModuleServices::Reply& r) {
+    fetch(config_.clientUrl + QLatin1String(MAIN_MODULE), MAIN_MAX, 5, 55, &Carregador::mainFetched);
+}
+
+void Carregador::fetch(const QString& url, qint64 max, int from, int to, void (Carregador::*then)(const QByteArray&))
+{
+    const QString name = QUrl(url).fileName();
+    load_ = services_.get(
+        QUrl(url),
+        [this, name, then](const ModuleServices::Reply& r) {
+            if (step_ == Step::Left)
+                return;
             if (!r.ok || r.body.isEmpty()) {
-                services_.log(QStringLiteral("carregador: %1: HTTP %2 %3").arg(QLatin1String(MAIN_MODULE)).arg(r.status).arg(r.error));
+                services_.log(QStringLiteral("carregador: %1: HTTP %2 %3").arg(name).arg(r.status).arg(r.error));
                 leave(pt(DOWNLOAD_FAILED));
                 return;
             }
-            mainFetched(r.body);
+            (this->*then)(r.body);
         },
-        [this](qint64 got, qint64 total) {
+        [this, name, max, from, to](qint64 got, qint64 total) {
+            if (got > max || total > max) {
+                load_.cancel();
+                services_.log(QStringLiteral("carregador: %1 passa de %2 bytes").arg(name).arg(max));
+                leave(pt(DOWNLOAD_FAILED));
+                return;
+            }
             if (total > 0)
-                progress(5 + int(50 * qBound<qint64>(0, got, total) / total));
+                progress(from + int((to - from) * qBound<qint64>(0, got, total) / total));
         });
 }
 
@@ -115,20 +130,7 @@ void Carregador::mainFetched(const QByteArray& bytes)
     mainBytes_ = bytes;
     progress(55);
     step_ = Step::Art;
-    services_.get(
-        QUrl(config_.clientUrl + QLatin1String(ART)),
-        [this](const ModuleServices::Reply& r) {
-            if (!r.ok || r.body.isEmpty()) {
-                services_.log(QStringLiteral("carregador: %1: HTTP %2 %3").arg(QLatin1String(ART)).arg(r.status).arg(r.error));
-                leave(pt(DOWNLOAD_FAILED));
-                return;
-            }
-            artFetched(r.body);
-        },
-        [this](qint64 got, qint64 total) {
-            if (total > 0)
-                progress(55 + int(20 * qBound<qint64>(0, got, total) / total));
-        });
+    fetch(config_.clientUrl + QLatin1String(ART), ART_MAX, 55, 75, &Carregador::artFetched);
 }
 
 void Carregador::artFetched(const QByteArray& bytes)

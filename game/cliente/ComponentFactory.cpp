@@ -84,6 +84,6 @@ QVariant ComponentFactory::creatCustomObject(const QString& style)
     if (style == QLatin1String("feedback.btnGlowRec"))
         return QRectF(-4, -4, 52, 52);
     if (style == QLatin1String("hall.leftIconPos"))
-        return QPointF(14, 150);
+        return QPointF(14, 190);
     return {};
 }

@@ -54,6 +54,19 @@ private slots:
         QCOMPARE(bar->property("clockText").toString(), QStringLiteral("21:00"));
         QVERIFY(bar->property("complainBtn").value<QObject*>());  // the demo server has feedback on
         QVERIFY(g->pump([&] { return g->hall()->property("notice").value<QObject*>() != nullptr; }));
+        // The left column stands on layer 4 under its qualified name and follows its model.
+        Node* layer4 = qobject_cast<Node*>(GameSpace::call<QObject*>(g->inst(GameName::LayerManager), "getLayerByType", nullptr, 4));
+        Node* column = nullptr;
+        for (Node* n : layer4->childNodes())
+            if (GameSpace::qualifiedName(n) == QLatin1String(GameName::HallLeftIconView))
+                column = n;
+        QVERIFY(column);
+        QCOMPARE(column->childCount(), 5);
+        QObject* model = g->inst(GameName::HallIconManager, "instance")->property("model").value<QObject*>();
+        QSignalSpy changed(model, SIGNAL(updateLeftIconView()));
+        GameSpace::invoke(model, "removeIcon", QStringLiteral("guilda"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(column->childCount(), 4);
     }
 
     void standInsDefinedFirstAreTheOnesUsed()

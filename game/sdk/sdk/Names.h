@@ -118,7 +118,7 @@ constexpr const char* CheckMoneyUtils = "volo.utils.CheckMoneyUtils";
 
 // The hall.
 constexpr const char* HallIconManager = "hallIcon.HallIconManager";  // instance.model: icons (QStringList), signal updateLeftIconView()
-constexpr const char* HallLeftIconView = "hallIcon.view::HallLeftIconView";  // qualified name of the left column's Node
+constexpr const char* HallLeftIconView = "hallIcon.view::HallLeftIconView";  // the left column (a Node on layer 4): setModel(model); signal iconClicked(QString id)
 constexpr const char* HallView = "volo.view.hall.HallView";  // build(), dispose(); the hall on layer 0
 // The toolbar (a Node): class-level Insance (spelled so); initView(), show(),
 // hide(), dispose(), setComplainGlow(bool).
