@@ -344,8 +344,10 @@ void Carregador::leave(const QString& message)
         return;
     step_ = Step::Left;
     deadline_.cancel();
+    load_.cancel();
+    // The game is over for this connection: nothing more goes out on it.
     if (QObject* sm = instance(GameName::SocketManager))
-        sm->setProperty("isLogin", false);
+        GameSpace::invoke(sm, "close");
     services_.log(QStringLiteral("carregador: forcado ao login: ") + message);
     if (!GameSpace::invoke(classObject(GameName::LeavePageManager), "forcedToLoginPath", message))
         services_.log(QStringLiteral("carregador: sem LeavePageManager"));

@@ -138,8 +138,8 @@ void HallView::assemble()
     GameSpace::invoke(bar, "show");
 
     ready_ = true;
-    GameSpace::invoke(ctx_->instance(GameName::SocketManager)->property("out").value<QObject*>(), "sendRequest",
-                      int(HallCode::NOTICE));
+    if (QObject* sm = ctx_->instance(GameName::SocketManager))
+        GameSpace::invoke(sm->property("out").value<QObject*>(), "sendRequest", int(HallCode::NOTICE));
     ctx_->log(QStringLiteral("salao montado"));
     emit built();
 }

@@ -104,7 +104,7 @@ private slots:
         g->startGame(user, QStringLiteral("chave-errada"));
         QVERIFY2(g->pump([&] { return !g->rec.departures.isEmpty(); }), qPrintable(g->log.join('\n')));
         // The server closes the socket after its refusal: still one departure.
-        QVERIFY(g->pump([&] { return g->log.join('\n').contains(QStringLiteral("socket fechado pelo servidor")); }));
+        QVERIFY(g->pump([&] { return g->f->logLines.join('\n').contains(QStringLiteral("fechado (login recusado)")); }));
         QCOMPARE(g->rec.departures, QStringList{QStringLiteral("queda:A chave de sessão venceu. Entre de novo.")});
         QVERIFY(!g->isLogin());
         QCOMPARE(g->rec.hides, 0);
