@@ -6,6 +6,7 @@
 #include "ModuleKey.h"
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGraphicsScene>
 #include <QLoggingCategory>
 #include <QMetaType>
 #include <QThreadPool>
@@ -98,7 +99,7 @@ QByteArray Module::builtInKey()
 }
 
 Module::Module(ClassSpace* space, Options options, QObject* parent)
-    : QObject(parent), space_(space), options_(std::move(options))
+    : QObject(parent), space_(space), options_(std::move(options)), displayParent_(options_.displayParent)
 {
 }
 
@@ -285,10 +286,64 @@ void Module::unload()
     }, Qt::QueuedConnection);
 }
 
+bool Module::inLibrary(const void* address) const
+{
+    Dl_info home, where;
+    return anchor_ && address && dladdr(anchor_, &home) && dladdr(address, &where) && where.dli_fbase == home.dli_fbase;
+}
+
+// Nodes of the module's own classes that it hung outside its display()
+// would be drawn by unmapped code: find them in the tree (or the scene)
+// around the display parent.
+void Module::removeStrayNodes()
+{
+    Node* parent = displayParent_ ? displayParent_.data() : nullptr;
+    if (!parent)
+        return;
+    QList<QGraphicsItem*> items;
+    if (QGraphicsScene* scene = parent->scene()) {
+        items = scene->items();
+    } else {
+        QList<QGraphicsItem*> todo{parent};
+        while (!todo.isEmpty()) {
+            QGraphicsItem* it = todo.takeLast();
+            items << it;
+            todo << it->childItems();
+        }
+    }
+    std::vector<QPointer<QGraphicsObject>> stray;
+    for (QGraphicsItem* it : items) {
+        QGraphicsObject* o = it->toGraphicsObject();
+        if (o && inLibrary(o->metaObject()))
+            stray.emplace_back(o);
+    }
+    int n = 0;
+    for (auto& o : stray) {
+        if (o) {
+            delete o.data();
+            ++n;
+        }
+    }
+    if (n)
+        log(QStringLiteral("%1 of its nodes were outside its display; removed").arg(n));
+}
+
 void Module::teardown()
 {
     if (space_ && services_)
         space_->dropOwner(services_->owner());
+    if (anchor_)
+        removeStrayNodes();
+    if (space_ && anchor_) {
+        // Classes of the module defined without its tag (after the entry,
+        // or in another space of the tree) would outlive its code.
+        ClassSpace* root = space_;
+        while (root->parentSpace())
+            root = root->parentSpace();
+        const int n = root->dropMatching([this](const QMetaObject* meta) { return inLibrary(meta); });
+        if (n)
+            log(QStringLiteral("%1 of its classes were defined without its tag; dropped too").arg(n));
+    }
     if (services_)
         services_->free();
     services_.reset();

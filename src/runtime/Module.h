@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
+#include "runtime/Node.h"
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -89,6 +90,8 @@ private:
     bool open(const QByteArray& library, QString* why);
     void finish(bool ok, const QString& reason);
     void teardown();
+    bool inLibrary(const void* address) const;
+    void removeStrayNodes();
     void log(const QString& line) const;
 
     QPointer<ClassSpace> space_;
@@ -102,5 +105,6 @@ private:
     std::shared_ptr<Job> job_;
     void* library_ = nullptr;
     const void* anchor_ = nullptr;  // an address inside the library
+    QPointer<Node> displayParent_;
     int fd_ = -1;
 };

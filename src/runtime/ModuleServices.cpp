@@ -116,7 +116,7 @@ Handle ModuleServices::get(const QUrl& url, Done done, Progress progress, const 
             return;
         }
         if (auto s = weak.lock(); s && s->progress)
-            s->progress(got, total);
+            Runtime::guard([&] { s->progress(got, total); });
     });
     connect(reply, &QNetworkReply::finished, this, [this, weak, alive, guard] {
         if (!guard)
@@ -135,7 +135,7 @@ Handle ModuleServices::get(const QUrl& url, Done done, Progress progress, const 
             r.error = guard->error() != QNetworkReply::NoError ? guard->errorString()
                                                                : QStringLiteral("HTTP status %1").arg(r.status);
         if (auto s = weak.lock(); s && s->done)
-            s->done(r);
+            Runtime::guard([&] { s->done(r); });
     });
     loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](const LoadEntry& e) { return !e.reply; }),
                  loads_.end());

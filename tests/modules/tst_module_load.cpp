@@ -319,6 +319,21 @@ private slots:
         }
     }
 
+    void strayDefinitionsGoWithTheirModule()
+    {
+        config->setProperty("stray", true);
+        Module m(session.get(), options(QStringLiteral("alpha")));
+        QVERIFY(load(m, readFile(VORNAK_MODULE_MOD_ALPHA)));
+        clock->advance(10);
+        QVERIFY(session->has(QStringLiteral("test.Late")));
+        QVERIFY(app->has(QStringLiteral("test.Up")));
+        QCOMPARE(session->ownerOf(QStringLiteral("test.Late")), nullptr);
+        QVERIFY(unload(m));
+        QVERIFY(!session->has(QStringLiteral("test.Late")));
+        QVERIFY(!app->has(QStringLiteral("test.Up")));
+        QVERIFY(app->has(QStringLiteral("test.Recorder")));
+    }
+
     void instancesGoWithTheirModule()
     {
         Module m(session.get(), options(QStringLiteral("alpha")));
@@ -337,6 +352,7 @@ private slots:
         QTest::newRow("socket") << "socket";
         QTest::newRow("load") << "load";
         QTest::newRow("node") << "node";
+        QTest::newRow("node outside its display") << "escape";
     }
     void unloadStopsWhatTheModuleStarted()
     {
@@ -356,6 +372,8 @@ private slots:
             config->setProperty("loadUrl", QStringLiteral("http://127.0.0.1:%1/slow").arg(server.serverPort()));
         if (what == QLatin1String("node"))
             config->setProperty("node", true);
+        if (what == QLatin1String("escape"))
+            config->setProperty("escape", true);
 
         Module m(session.get(), o);
         QVERIFY(load(m, readFile(VORNAK_MODULE_MOD_ALPHA)));
@@ -373,9 +391,12 @@ private slots:
                 QTRY_VERIFY(recorder->property("connected").toBool());
             else
                 QTRY_VERIFY(peer->bytesAvailable() > 0 || peer->waitForReadyRead(100));
-        } else {
+        } else if (what == QLatin1String("node")) {
             QCOMPARE(parent.childCount(), 1);
             QCOMPARE(parent.childAt(0)->childAt(0)->name(), QStringLiteral("probe-node"));
+        } else {
+            QCOMPARE(parent.childCount(), 2);
+            QCOMPARE(parent.childAt(1)->name(), QStringLiteral("escaped"));
         }
 
         QVERIFY(unload(m));
