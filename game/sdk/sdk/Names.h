@@ -18,10 +18,13 @@ namespace GameName {
 //   Instance: socket (QObject*, the packet socket), isLogin (bool), out (QObject*)
 //   Instance.connectTo(host, port); Instance.close()
 constexpr const char* SocketManager = "volo.manager.SocketManager";
-//   socket: connected (bool), close(); signals data(QObject* packageIn),
-//   connectedToServer(), closedByServer(), error(QString)
+//   socket: connected (bool), bytes (the JsSocket under it), close(); signals
+//   data(QObject* packageIn), connectedToServer(), closedByServer(), error(QString).
+//   Made by SocketManager itself (not defined in the space); the name is its
+//   qualifiedName.
 constexpr const char* PacketSocket = "volo.comm.PacketSocket";
-//   out: sendPackage(QObject* packageOut); sendDailyAward(int kind)
+//   out: sendPackage(QObject* packageOut) -> bool; sendRequest(int code) for
+//   the hall's empty requests; sendDailyAward(int kind). Made by SocketManager.
 constexpr const char* PackageSender = "volo.comm.PackageSender";
 //   PackageOut: init(int code) first; writeByte/writeInt/writeBoolean/
 //   writeUTF/writeDate; code, length. The 20-byte header is written on send.
