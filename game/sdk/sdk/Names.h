@@ -12,6 +12,13 @@
 //  - an event of the game is a Qt signal named after the event's type;
 //  - display objects are runtime Nodes (shared by every module);
 //  - a class's qualified name is also its Q_CLASSINFO "qualifiedName".
+//
+// The loader module's root object is its display root
+// (Module::services()->display()): the host sets the properties _user,
+// _pass and _configURL on it and then puts it on the stage; the loader
+// starts on the first frame that finds it there with _configURL set. The
+// loader file is "carregador.vmod" in the game files; it fetches
+// "cliente.vmod" and "cliente-arte.cbor" from the same folder.
 namespace GameName {
 
 // Networking. Socket bytes: see quarzel.comm.JsSocket below.
