@@ -79,7 +79,7 @@ void janela(CapturaContexto& ctx)
 
     ClassSpace* space = j->espaco();
     QObject* frame = space->create(QString::fromLatin1(GameName::Frame));
-    GameSpace::invoke(frame, "build", 640, 380, QStringList{QStringLiteral("Quero ser VIP"), QStringLiteral("Fechar")});
+    GameSpace::invoke(frame, "build", 640, 340, QStringList{QStringLiteral("Quero ser VIP"), QStringLiteral("Fechar")});
     frame->setProperty("titleText", QStringLiteral("Níveis VIP"));
     Node* content = qobject_cast<Node*>(frame->property("content").value<QObject*>());
     QObject* self = instancia(j, GameName::PlayerManager)->property("Self").value<QObject*>();
