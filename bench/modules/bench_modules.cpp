@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <dlfcn.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,8 +24,11 @@ namespace {
 int CYCLES = 20;  // --cycles=N to look for a slow leak
 constexpr double TARGET_MB = 2.0;
 
+// Resident memory after the allocator has handed back the pages it keeps
+// free: what stays is what is still in use (or lost), not heap slack.
 qint64 residentBytes()
 {
+    malloc_trim(0);
     QFile f(QStringLiteral("/proc/self/statm"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;

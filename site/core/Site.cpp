@@ -9,7 +9,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTextStream>
+#include <sys/socket.h>
+
+namespace {
+constexpr int LISTEN_BACKLOG = 1024;
+}
 
 Site::Site(QObject* parent) : QObject(parent) {}
 
@@ -70,19 +76,19 @@ bool Site::start(const SiteOptions& o, QString& error)
             return false;
         }
     }
-    gateway_ = std::make_unique<Gateway>(host, target, ctx_->log);
+    gateway_ = std::make_unique<Gateway>(host, target, ctx_->now, ctx_->log);
 
     api_ = std::make_unique<ApiHandler>(*ctx_);
     pages_ = std::make_unique<ServerPages>(*ctx_, game_->port());
     files_ = std::make_unique<StaticFiles>(
         o.gameFiles.isEmpty() ? QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder) : o.gameFiles, ctx_->log);
     http_ = std::make_unique<SiteHttpServer>(*ctx_, *api_, *pages_, *files_);
+    http_->setUpgradeHandler([this](QTcpSocket* socket) { gateway_->adopt(socket); });
+    // Qt's HTTP server hands on upgrades only while this signal has a slot;
+    // the gateway takes them all first, so none should ever arrive here.
     connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-        while (http_->hasPendingWebSocketConnections()) {
-            std::unique_ptr<QWebSocket> ws = http_->nextPendingWebSocketConnection();
-            QTcpSocket* raw = http_->takeUpgraded(ws->peerPort());
-            gateway_->accept(std::move(ws), raw);
-        }
+        while (http_->hasPendingWebSocketConnections())
+            http_->nextPendingWebSocketConnection()->abort();
     });
     if (o.tls && !prepareTls(o.address, error))
         return false;
@@ -91,6 +97,11 @@ bool Site::start(const SiteOptions& o, QString& error)
         error = QStringLiteral("nao deu para ouvir em %1:%2").arg(o.address.toString()).arg(o.port);
         return false;
     }
+    // Qt's HTTP server listens with the default backlog of 50; listening
+    // again on the same socket only raises it, so a burst of WebSockets is
+    // not left waiting on SYN retries.
+    for (QTcpServer* s : http_->servers())
+        ::listen(int(s->socketDescriptor()), LISTEN_BACKLOG);
     const QString scheme = o.tls ? QStringLiteral("https://") : QStringLiteral("http://");
     const QString shownHost = o.address.protocol() == QAbstractSocket::IPv6Protocol
                                   ? QLatin1Char('[') + o.address.toString() + QLatin1Char(']')

@@ -4,6 +4,7 @@
 #include "core/ServerPages.h"
 #include "core/SiteContext.h"
 #include "core/StaticFiles.h"
+#include "core/UpgradeHandoff.h"
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonObject>
@@ -17,13 +18,16 @@ SiteHttpServer::SiteHttpServer(SiteContext& ctx, ApiHandler& api, ServerPages& p
 bool SiteHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
 {
     const QString path = request.url().path();
-    // An upgrade answered "handled" without a reply is handed to the gateway;
-    // anywhere but "/ws" it falls to the 404 handler.
+    // An upgrade to "/ws" goes to the gateway, which checks it and answers it
+    // itself; anywhere else it falls to the 404 handler, and one Qt did not
+    // parse as an upgrade gets the 400 below.
     if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
         if (path != QLatin1String("/ws"))
             return false;
-        upgrading_.append(socket);
-        return true;
+        if (onUpgrade_ && UpgradeHandoff::canTake(socket)) {
+            UpgradeHandoff::take(this, socket, onUpgrade_);
+            return true;
+        }
     }
     QHttpServerResponder r = makeResponder(request, socket);
     const bool get = request.method() == QHttpServerRequest::Method::Get
@@ -63,22 +67,6 @@ bool SiteHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         return true;
     }
     return false;
-}
-
-QTcpSocket* SiteHttpServer::takeUpgraded(quint16 peerPort)
-{
-    QTcpSocket* found = nullptr;
-    for (auto it = upgrading_.begin(); it != upgrading_.end();) {
-        if (!*it) {
-            it = upgrading_.erase(it);
-        } else if (!found && (*it)->peerPort() == peerPort) {
-            found = *it;
-            it = upgrading_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return found;
 }
 
 void SiteHttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)

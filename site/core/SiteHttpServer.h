@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTcpSocket>
+#include <functional>
 
 struct SiteContext;
 class ApiHandler;
@@ -17,8 +18,8 @@ public:
     SiteHttpServer(SiteContext& ctx, ApiHandler& api, ServerPages& pages, StaticFiles& files,
                    QObject* parent = nullptr);
 
-    // The socket an accepted upgrade from `peerPort` runs on, once.
-    QTcpSocket* takeUpgraded(quint16 peerPort);
+    // Where a WebSocket upgrade to "/ws" goes, socket and all, request unread.
+    void setUpgradeHandler(std::function<void(QTcpSocket*)> handler) { onUpgrade_ = std::move(handler); }
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -30,5 +31,5 @@ private:
     ApiHandler& api_;
     ServerPages& pages_;
     StaticFiles& files_;
-    QList<QPointer<QTcpSocket>> upgrading_;
+    std::function<void(QTcpSocket*)> onUpgrade_;
 };

@@ -43,11 +43,13 @@ struct ModuleOptions {
 // unload() stops the module's callbacks at once, then on the next turn of
 // the event loop (so that no module code is on the stack) frees every node,
 // timer, frame listener, socket, load and object it made, destroys the class
-// objects it defined, drops posted events for them, takes its types out of
-// Qt's type table, dlclose's and checks
-// that the library is gone (dlopen RTLD_NOLOAD answers null); unloaded(gone)
-// follows. Deleting the handle does all of that at once: never delete it
-// from inside the module's own callbacks.
+// objects it defined (also those defined without its tag, and the nodes of
+// its classes hung outside its display, both found by where their
+// QMetaObject lives), runs pending deleteLater()s, takes its types out of
+// Qt's type table, dlclose's and checks that the library is gone (dlopen
+// RTLD_NOLOAD answers null); unloaded(gone) follows. Deleting the handle
+// does all of that at once: never delete it from inside the module's own
+// callbacks.
 
 class Module : public QObject {
     Q_OBJECT

@@ -467,6 +467,29 @@ private slots:
         recorder->onWrite = nullptr;
     }
 
+    // A node the module left to deleteLater has module code in its
+    // destructor: it must run before the library goes.
+    void pendingDeletesRunBeforeTheLibraryGoes()
+    {
+        config->setProperty("doomed", true);
+        Module m(session.get(), options(QStringLiteral("alpha")));
+        QVERIFY(load(m, readFile(VORNAK_MODULE_MOD_ALPHA)));
+        recorder->onWrite = [&](const QByteArray& field) {
+            if (field == "doomed")
+                m.unload();
+        };
+        QSignalSpy done(&m, &Module::unloaded);
+        clock->frames(1);
+        QVERIFY(!recorder->property("nodeDeleted").isValid());
+        // Events processed at this level, not in a nested loop: Qt holds
+        // the deleteLater back until this level returns, which is after the
+        // unload.
+        QTRY_COMPARE(done.count(), 1);
+        QVERIFY(done.first().first().toBool());
+        QVERIFY(recorder->property("nodeDeleted").toBool());
+        recorder->onWrite = nullptr;
+    }
+
     void oneNoticePerLoad()
     {
         Module m(session.get(), options(QStringLiteral("alpha")));
