@@ -1,4 +1,5 @@
 #include "core/GameConnection.h"
+#include "core/HallService.h"
 #include "core/PassService.h"
 #include "core/SiteContext.h"
 #include "protocol/PacketCodes.h"
@@ -137,6 +138,8 @@ void GameConnection::handle(const PacketHeader& h, const QByteArray& packet)
         ctx_.log(QStringLiteral("jogo #%1: pacote %2 antes do login (ignorado)").arg(clientId_).arg(h.code));
     } else if (h.code == PacketCode::PASS) {
         pass(in);
+    } else if (HallService::handles(h.code)) {
+        send(h.code, HallService(ctx_, characterId_, nickname_, areaId_).reply(h.code));
     } else {
         ctx_.log(QStringLiteral("jogo #%1: pacote desconhecido %2 (ignorado)").arg(clientId_).arg(h.code));
     }

@@ -80,7 +80,8 @@ bool Site::start(const SiteOptions& o, QString& error)
 
     api_ = std::make_unique<ApiHandler>(*ctx_);
     pages_ = std::make_unique<ServerPages>(*ctx_, game_->port());
-    files_ = std::make_unique<StaticFiles>(QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder), ctx_->log);
+    files_ = std::make_unique<StaticFiles>(
+        o.gameFiles.isEmpty() ? QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder) : o.gameFiles, ctx_->log);
     http_ = std::make_unique<SiteHttpServer>(*ctx_, *api_, *pages_, *files_);
     http_->setUpgradeHandler([this](QTcpSocket* socket) { gateway_->adopt(socket); });
     // Qt's HTTP server hands on upgrades only while this signal has a slot;

@@ -18,6 +18,7 @@ struct SiteOptions {
     QHostAddress address = QHostAddress::LocalHost;
     quint16 port = 8787;  // 0 picks a free one
     QString dataDir;
+    QString gameFiles;                 // folder served as the game files; empty: dataDir + "/" + gameFolder
     QString configFile;                // empty: `config`
     SiteConfig config = SiteConfig::defaults();
     bool tls = false;

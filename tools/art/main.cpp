@@ -2,12 +2,20 @@
 // and writes the resource list that puts them into the app.
 //
 //   vornak-art <art-dir> <pictures-dir> [--sheet file.png] [name...]
+//   vornak-art --jogo <art-dir>/jogo <pictures-dir>/jogo
+//       renders the reference game's art (twice the size it is shown at on
+//       the 1000 x 600 stage); it goes into no resource list
+//   vornak-art --pack <pictures-dir>/jogo <bundle.cbor>
+//       packs those PNGs into the bundle the game's loader fetches
 //
 // Each version is rendered straight from the vector source at its own size, so
 // the small ones stay crisp instead of being shrunk from the big one.
+#include <QCborMap>
+#include <QCborValue>
 #include <QColor>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -135,12 +143,78 @@ void writeSheet(const QString &path, const QString &dir)
         fail("cannot write " + path);
 }
 
+// The game's pictures: source, picture name, width in pixels.
+struct GamePicture {
+    const char *source;
+    const char *name;
+    int width;
+};
+
+const std::vector<GamePicture> &gamePictures()
+{
+    static const std::vector<GamePicture> table = {
+        {"salao_fundo", "salao_fundo", 2000},
+        {"vip_selo", "vip_selo_p", 72},
+        {"vip_selo", "vip_selo_g", 144},
+        {"toolbar_atalho", "toolbar_atalho", 232},
+        {"toolbar_reclamar", "toolbar_reclamar", 96},
+        {"icone_loja", "icone_loja", 128},
+        {"icone_missoes", "icone_missoes", 128},
+        {"icone_guilda", "icone_guilda", 128},
+        {"icone_ranking", "icone_ranking", 128},
+        {"icone_amigos", "icone_amigos", 128},
+        {"retrato", "retrato", 152},
+        {"botao_batalhar", "botao_batalhar", 480},
+        {"botao_sair", "botao_sair", 120},
+        {"botao_fechar", "botao_fechar", 72},
+    };
+    return table;
+}
+
+int renderGame(const QString &artDir, const QString &outDir)
+{
+    if (!QDir().mkpath(outDir))
+        fail("cannot create " + outDir);
+    for (const GamePicture &p : gamePictures()) {
+        const QString source = artDir + "/" + p.source + ".svg";
+        QSvgRenderer svg(source);
+        if (!svg.isValid() || svg.viewBoxF().isEmpty())
+            fail("cannot read " + source);
+        const QImage image = render(svg, p.width, false);
+        save(image, outDir + "/" + p.name + ".png", false);
+        std::printf("%s.png %dx%d\n", p.name, image.width(), image.height());
+    }
+    return 0;
+}
+
+int pack(const QString &dir, const QString &out)
+{
+    QCborMap map;
+    const QStringList files = QDir(dir).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name);
+    for (const QString &f : files) {
+        QFile in(dir + "/" + f);
+        if (!in.open(QIODevice::ReadOnly))
+            fail("cannot read " + in.fileName());
+        map.insert(QFileInfo(f).completeBaseName(), QCborValue(in.readAll()));
+    }
+    if (map.isEmpty())
+        fail("no pictures in " + dir);
+    QSaveFile o(out);
+    if (!o.open(QIODevice::WriteOnly) || o.write(map.toCborValue().toCbor()) < 0 || !o.commit())
+        fail("cannot write " + out);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
+    if (args.size() == 3 && args[0] == QLatin1String("--jogo"))
+        return renderGame(args[1], args[2]);
+    if (args.size() == 3 && args[0] == QLatin1String("--pack"))
+        return pack(args[1], args[2]);
     QString sheet;
     const int sheetAt = args.indexOf("--sheet");
     if (sheetAt >= 0) {

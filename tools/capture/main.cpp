@@ -3,6 +3,7 @@
 #include "base/Medidas.h"
 #include "CapturasApp.h"
 #include "CapturasJanelas.h"
+#include "CapturasJogo.h"
 #include "CapturasTelas.h"
 #include "CapturasUi.h"
 #include "runtime/Application.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv)
     registrarCapturasUi(capturas);
     registrarCapturasJanelas(capturas);
     registrarCapturasTelas(capturas);
+    registrarCapturasJogo(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())

@@ -1,0 +1,30 @@
+#include "PackageSender.h"
+#include "GameContext.h"
+#include "PacketSocket.h"
+#include "sdk/Names.h"
+
+bool PackageSender::sendPackage(QObject* packageOut)
+{
+    if (!socket_ || !socket_->connected() || !packageOut)
+        return false;
+    const QByteArray bytes = GameSpace::call<QByteArray>(packageOut, "frame", QByteArray(), clientId_);
+    if (bytes.isEmpty())
+        return false;
+    socket_->writeBytes(bytes);
+    return true;
+}
+
+bool PackageSender::sendRequest(int code)
+{
+    QObject* p = ctx_->create(GameName::PackageOut);
+    const bool ok = p && GameSpace::invoke(p, "init", code) && sendPackage(p);
+    delete p;
+    return ok;
+}
+
+bool PackageSender::sendDailyAward(int kind)
+{
+    // The demo server has no daily awards yet; the request is logged only.
+    ctx_->log(QStringLiteral("premio diario %1 pedido").arg(kind));
+    return false;
+}

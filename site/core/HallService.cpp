@@ -1,0 +1,145 @@
+#include "core/HallService.h"
+#include "core/SiteContext.h"
+#include "protocol/HallCodes.h"
+#include "protocol/PacketWriter.h"
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+namespace {
+qint32 clampInt(qint64 v)
+{
+    return qint32(qBound<qint64>(0, v, qint64(INT32_MAX)));
+}
+}
+
+const QVector<int>& HallService::vipTable()
+{
+    static const QVector<int> table = {0,    100,  300,  600,   1000,  1600,  2400, 3400,
+                                       4600, 6000, 8000, 10500, 13500, 17000, 21000};
+    return table;
+}
+
+int HallService::vipLevel(int experience)
+{
+    int level = 0;
+    for (int i = 0; i < vipTable().size(); ++i) {
+        if (experience >= vipTable()[i])
+            level = i + 1;
+    }
+    return level;
+}
+
+HallService::HallService(SiteContext& ctx, qint64 characterId, QString nickname, QString areaId)
+    : ctx_(ctx), characterId_(characterId), nickname_(std::move(nickname)), areaId_(std::move(areaId))
+{
+}
+
+bool HallService::handles(quint16 code)
+{
+    return code == HallCode::PLAYER || code == HallCode::SERVER_CONFIG || code == HallCode::SERVER_TIME
+           || code == HallCode::NOTICE;
+}
+
+QByteArray HallService::reply(quint16 code)
+{
+    switch (code) {
+    case HallCode::PLAYER:
+        return player();
+    case HallCode::SERVER_CONFIG:
+        return serverConfig();
+    case HallCode::SERVER_TIME:
+        return serverTime();
+    default:
+        return notice();
+    }
+}
+
+QByteArray HallService::player()
+{
+    int grade = 1;
+    bool boy = true;
+    QSqlQuery c(ctx_.db.connection());
+    c.prepare(QStringLiteral("SELECT grade, boy FROM characters WHERE id = ?"));
+    c.addBindValue(characterId_);
+    if (c.exec() && c.next()) {
+        grade = c.value(0).toInt();
+        boy = c.value(1).toInt() != 0;
+    } else {
+        ctx_.log(QStringLiteral("salao: personagem %1 sem linha no banco").arg(characterId_));
+    }
+    qint64 coupons = 0;
+    QSqlQuery w(ctx_.db.connection());
+    w.prepare(QStringLiteral("SELECT cupons FROM wallets WHERE character_id = ?"));
+    w.addBindValue(characterId_);
+    if (w.exec() && w.next())
+        coupons = w.value(0).toLongLong();
+
+    QVector<QPair<int, qint64>> bag;
+    QSqlQuery b(ctx_.db.connection());
+    b.prepare(QStringLiteral("SELECT template_id, SUM(qtd) FROM character_items WHERE character_id = ?"
+                             " GROUP BY template_id ORDER BY template_id LIMIT ?"));
+    b.addBindValue(characterId_);
+    b.addBindValue(HallCode::BAG_MAX);
+    if (b.exec()) {
+        while (b.next())
+            bag.append({b.value(0).toInt(), b.value(1).toLongLong()});
+    }
+
+    PacketWriter out;
+    out.writeUTF(nickname_)
+        .writeInt(grade)
+        .writeBoolean(boy)
+        .writeInt(vipLevel(DEMO_VIP_EXP))
+        .writeBoolean(true)
+        .writeInt(DEMO_VIP_EXP)
+        .writeInt(DEMO_VIP_TYPE)
+        .writeInt(DEMO_MONEY)
+        .writeInt(clampInt(coupons))
+        .writeBoolean(false)
+        .writeInt(bag.size());
+    for (const auto& [templateId, count] : bag)
+        out.writeInt(templateId).writeInt(clampInt(count));
+    return out.body();
+}
+
+QByteArray HallService::serverConfig()
+{
+    QStringList exp;
+    for (int e : vipTable())
+        exp.append(QString::number(e));
+    const QList<QPair<QString, QString>> entries = {
+        {QStringLiteral("VIPExpNeededForEachLv"), exp.join(QLatin1Char(','))},
+        // One month, three months, six months, in coupons.
+        {QStringLiteral("getVIPopenPrice"), QStringLiteral("300|810|1530")},
+        {QStringLiteral("feedbackEnable"), QStringLiteral("true")},
+        {QStringLiteral("areaId"), areaId_},
+    };
+    PacketWriter out;
+    out.writeInt(entries.size());
+    for (const auto& [name, value] : entries)
+        out.writeUTF(name).writeUTF(value);
+    return out.body();
+}
+
+QByteArray HallService::serverTime()
+{
+    const qint64 now = ctx_.now();
+    return PacketWriter()
+        .writeDate(QDateTime::fromMSecsSinceEpoch(now, Qt::UTC))
+        .writeInt(qint32(((now % 1000) + 1000) % 1000))
+        .body();
+}
+
+QByteArray HallService::notice()
+{
+    const SiteServer* s = ctx_.server(areaId_);
+    const QString where = s ? s->serverName : QStringLiteral("Vornak");
+    return PacketWriter()
+        .writeUTF(QStringLiteral("Avisos do servidor"))
+        .writeUTF(QStringLiteral("Bem-vindo a %1, %2!\n\nA temporada do Passe de Batalha está aberta: "
+                                 "complete missões, suba de nível e troque seus pontos na loja do passe.\n\n"
+                                 "Bom jogo e boa mira!")
+                      .arg(where, nickname_))
+        .body();
+}
