@@ -51,6 +51,7 @@ bool Site::start(const SiteOptions& o, QString& error)
         return false;
     }
     ctx_->secrets = std::make_unique<Secrets>(ctx_->config.cheapHashing);
+    ctx_->hashers = std::make_unique<PasswordWorkers>(ctx_->config.limits.hashWorkers, ctx_->config.limits.hashQueue);
     if (!seedDemo(error))
         return false;
 
@@ -76,7 +77,7 @@ bool Site::start(const SiteOptions& o, QString& error)
     pages_ = std::make_unique<ServerPages>(*ctx_, game_->port());
     files_ = std::make_unique<StaticFiles>(QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder), ctx_->log);
     http_ = std::make_unique<SiteHttpServer>(*ctx_, *api_, *pages_, *files_);
-    connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
+    connect(http_.get(), &HttpServer::newWebSocketConnection, this, [this] {
         while (http_->hasPendingWebSocketConnections()) {
             std::unique_ptr<QWebSocket> ws = http_->nextPendingWebSocketConnection();
             QTcpSocket* raw = http_->takeUpgraded(ws->peerPort());
