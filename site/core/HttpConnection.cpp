@@ -2,12 +2,14 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslSocket>
+#include <sys/socket.h>
 #include "core/HttpResponder.h"
 
 namespace {
 // Kept small: a paused connection leaves the rest in the kernel.
 constexpr qint64 READ_BUFFER = 64 * 1024;
 constexpr qint64 CLOSING_MS = 5000;  // a refused client that never takes its answer
+constexpr qint64 LINGER_BYTES = 1024 * 1024;  // dropped after a refusal before giving up on the answer
 
 bool isToken(const QByteArray& s)
 {
@@ -87,15 +89,14 @@ void HttpConnection::check(qint64 now)
     if (!socket_)
         return;
     switch (state_) {
-    case State::Head:
-        if (now < deadline_)
-            return;
-        if (idle_) {
-            // An idle kept-alive connection (or one that never spoke) just goes.
+    case State::Idle:
+        // An idle kept-alive connection (or one that never spoke) just goes.
+        if (now >= deadline_)
             close();
-            return;
-        }
-        refuse(408, QStringLiteral("Demorou demais para chegar o pedido."));
+        return;
+    case State::Head:
+        if (now >= deadline_)
+            refuse(408, QStringLiteral("Demorou demais para chegar o pedido."));
         return;
     case State::Body:
         if (now >= deadline_)
@@ -128,8 +129,8 @@ void HttpConnection::detach()
 
 void HttpConnection::readMore()
 {
-    while (socket_ && (state_ == State::Head || state_ == State::Body)) {
-        if (state_ == State::Head) {
+    while (socket_ && (state_ == State::Idle || state_ == State::Head || state_ == State::Body)) {
+        if (state_ != State::Body) {
             if (!readHead())
                 return;
         } else {
@@ -149,8 +150,8 @@ bool HttpConnection::readHead()
     const qint64 available = socket_->bytesAvailable();
     if (available <= 0)
         return false;
-    if (idle_) {
-        idle_ = false;
+    if (state_ == State::Idle) {
+        state_ = State::Head;
         deadline_ = now_() + limits_.headMs;
     }
     const QByteArray seen = socket_->peek(qMin<qint64>(available, limits_.maxHeadBytes));
@@ -347,10 +348,9 @@ void HttpConnection::finishAnswer()
         close();
         return;
     }
-    state_ = State::Head;
+    state_ = State::Idle;
     request_ = HttpRequest();
     request_.remote_ = socket_->peerAddress();
-    idle_ = true;
     deadline_ = now_() + limits_.idleMs;
     if (socket_->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &HttpConnection::readMore, Qt::QueuedConnection);
@@ -367,7 +367,37 @@ void HttpConnection::refuse(int status, const QString& text)
     socket_->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + HttpResponder::reason(status)
                    + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-    close();
+    linger();
+}
+
+void HttpConnection::linger()
+{
+    // Closing with unread bytes would reset the connection and could lose the
+    // answer, so the rest is read and dropped, never kept, up to a bound, while
+    // the answer drains; then our side is shut.
+    state_ = State::Closing;
+    deadline_ = now_();
+    disconnect(socket_, &QIODevice::readyRead, this, nullptr);
+    if (qobject_cast<QSslSocket*>(socket_.data())) {
+        socket_->disconnectFromHost();
+        return;
+    }
+    auto drop = [this] {
+        if (!socket_)
+            return;
+        discarded_ += socket_->skip(socket_->bytesAvailable());
+        if (discarded_ > LINGER_BYTES)
+            socket_->abort();
+    };
+    connect(socket_, &QIODevice::readyRead, this, drop);
+    auto shut = [this] {
+        if (socket_ && socket_->bytesToWrite() == 0 && socket_->state() == QAbstractSocket::ConnectedState)
+            ::shutdown(int(socket_->socketDescriptor()), SHUT_WR);
+    };
+    connect(socket_, &QIODevice::bytesWritten, this, shut);
+    drop();
+    if (socket_)
+        shut();
 }
 
 void HttpConnection::close()

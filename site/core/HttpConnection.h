@@ -15,7 +15,8 @@
 class HttpConnection : public QObject {
     Q_OBJECT
 public:
-    enum class State { Head, Body, Answering, Upgraded, Closing };
+    // Idle: no byte of the next request yet. Head: part of the request line or headers.
+    enum class State { Idle, Head, Body, Answering, Upgraded, Closing };
     using Dispatch = std::function<void(const HttpRequest&, HttpConnection*)>;
     // True when the socket was taken over (a WebSocket); its bytes are still unread.
     using Upgrade = std::function<bool(const HttpRequest&, HttpConnection*)>;
@@ -48,6 +49,7 @@ private:
     // A raw error answer, then the connection closes without reading further.
     void refuse(int status, const QString& text);
     void close();
+    void linger();
     void gone();
 
     QPointer<QTcpSocket> socket_;
@@ -56,12 +58,12 @@ private:
     Dispatch dispatch_;
     Upgrade upgrade_;
     QString address_;
-    State state_ = State::Head;
+    State state_ = State::Idle;
     HttpRequest request_;
     qint64 bodyLeft_ = 0;
     qint64 deadline_ = 0;
     qint64 lastWrite_ = 0;
-    bool idle_ = true;         // waiting for the first byte of a request
+    qint64 discarded_ = 0;  // bytes dropped after a refusal
     bool dispatching_ = false;
     bool answered_ = false;
     bool streaming_ = false;

@@ -14,7 +14,7 @@ int connectionCap(int configured)
     rlimit r{};
     if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur == RLIM_INFINITY)
         return configured;
-    return qMax(16, qMin<int>(configured, int(r.rlim_cur) - RESERVED_DESCRIPTORS));
+    return qMin<int>(configured, qMax(16, int(r.rlim_cur) - RESERVED_DESCRIPTORS));
 }
 }
 
@@ -161,4 +161,12 @@ std::unique_ptr<QWebSocket> HttpServer::nextPendingWebSocketConnection()
 HttpResponder HttpServer::makeResponder(const HttpRequest&, QTcpSocket* socket)
 {
     return HttpResponder(connections_.value(socket));
+}
+
+QList<int> HttpServer::connectionStates() const
+{
+    QList<int> out;
+    for (const HttpConnection* c : connections_)
+        out.append(int(c->state()));
+    return out;
 }

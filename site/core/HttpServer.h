@@ -37,6 +37,8 @@ public:
     bool hasPendingWebSocketConnections() const;
     std::unique_ptr<QWebSocket> nextPendingWebSocketConnection();
     int openConnections() const { return limiter_.open(); }
+    // Each HTTP connection's state, in no particular order.
+    QList<int> connectionStates() const;
     // Runs the deadline checks now (the timer does it every `sweepMs`).
     void sweep();
 

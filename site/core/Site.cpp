@@ -2,6 +2,7 @@
 #include "core/ApiHandler.h"
 #include "core/Gateway.h"
 #include "core/GameServer.h"
+#include "core/OwnerOnly.h"
 #include "core/ServerPages.h"
 #include "core/SiteContext.h"
 #include "core/SiteHttpServer.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 Site::Site(QObject* parent) : QObject(parent) {}
@@ -45,6 +47,9 @@ bool Site::start(const SiteOptions& o, QString& error)
         error = QStringLiteral("banco de dados %1: %2").arg(databasePath(), error);
         return false;
     }
+    // After the open, which may have made the database and its -wal and -shm files.
+    if (!tightenDataFolder(error))
+        return false;
     ctx_->pass = std::make_unique<PassStore>(ctx_->db.connection());
     if (!ctx_->pass->open(error)) {
         error = QStringLiteral("banco de dados %1 (passe): %2").arg(databasePath(), error);
@@ -84,7 +89,7 @@ bool Site::start(const SiteOptions& o, QString& error)
             gateway_->accept(std::move(ws), raw);
         }
     });
-    if (o.tls && !prepareTls(o.address, error))
+    if (o.tls && (!prepareTls(o.address, error) || !tightenDataFolder(error)))
         return false;
     port_ = http_->listen(o.address, o.port);
     if (port_ == 0) {
@@ -160,6 +165,16 @@ bool Site::seedDemo(QString& error)
                               ctx_->now());
     ctx_->log(QStringLiteral("site: conta de demonstracao \"%1\" criada").arg(c.demoUser));
     return true;
+}
+
+bool Site::tightenDataFolder(QString& error)
+{
+    const QString db = QFileInfo(databasePath()).fileName();
+    return OwnerOnly::tighten(ctx_->dataDir,
+                              {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
+                               db + QStringLiteral("-journal"), QFileInfo(TlsCertificate::path(ctx_->dataDir)).fileName(),
+                               ctx_->config.gameFolder},
+                              ctx_->log, error);
 }
 
 bool Site::prepareTls(const QHostAddress& address, QString& error)
