@@ -1,7 +1,10 @@
 #include "core/OwnerOnly.h"
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 bool tightenOne(const QString& path, bool folder, const std::function<void(const QString&)>& log, QString& error)
@@ -41,4 +44,22 @@ bool OwnerOnly::tighten(const QString& folder, const QStringList& entries,
             return false;
     }
     return true;
+}
+
+bool OwnerOnly::makeFolder(const QString& path)
+{
+    if (QFileInfo(path).isDir())
+        return true;
+    const QString parent = QFileInfo(path).absolutePath();
+    if (parent != path && !makeFolder(parent))
+        return false;
+    return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0 || QFileInfo(path).isDir();
+}
+
+bool OwnerOnly::makeFile(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+    return fd >= 0 || errno == EEXIST;
 }

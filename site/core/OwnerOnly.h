@@ -10,4 +10,7 @@ public:
     // Missing entries are skipped; false when a mode could not be set (the error says which).
     static bool tighten(const QString& folder, const QStringList& entries,
                         const std::function<void(const QString&)>& log, QString& error);
+    // Creates a missing folder (and its parents) or an empty file owner-only from the start.
+    static bool makeFolder(const QString& path);
+    static bool makeFile(const QString& path);
 };

@@ -39,7 +39,8 @@ bool Site::start(const SiteOptions& o, QString& error)
     };
     ctx_->startedAt = ctx_->now() / 1000 * 1000;
     ctx_->dataDir = QDir(o.dataDir.isEmpty() ? QStringLiteral(".") : o.dataDir).absolutePath();
-    if (!QDir().mkpath(ctx_->dataDir) || !QDir(ctx_->dataDir).mkpath(ctx_->config.gameFolder)) {
+    if (!OwnerOnly::makeFolder(ctx_->dataDir) || !OwnerOnly::makeFolder(QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder))
+        || !OwnerOnly::makeFile(databasePath())) {
         error = QStringLiteral("nao deu para criar a pasta %1").arg(ctx_->dataDir);
         return false;
     }
