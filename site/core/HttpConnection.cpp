@@ -232,7 +232,7 @@ bool HttpConnection::readHead()
         return false;
     }
     const QByteArray target = parts[1];
-    QUrl url = QUrl::fromEncoded(target, QUrl::StrictMode);
+    QUrl url = QUrl::fromEncoded(target);
     if (!url.isValid() || (!target.startsWith('/') && url.scheme() != QLatin1String("http")
                            && url.scheme() != QLatin1String("https"))) {
         refuse(400, QStringLiteral("Pedido inválido: endereço malformado."));
@@ -373,8 +373,9 @@ void HttpConnection::refuse(int status, const QString& text)
 void HttpConnection::linger()
 {
     // Closing with unread bytes would reset the connection and could lose the
-    // answer, so the rest is read and dropped, never kept, up to a bound, while
-    // the answer drains; then our side is shut.
+    // answer, so whatever still comes is read and dropped, never kept, up to a
+    // bound, while the answer drains; then our side is shut and the client
+    // closes (or is cut off after CLOSING_MS).
     state_ = State::Closing;
     deadline_ = now_();
     disconnect(socket_, &QIODevice::readyRead, this, nullptr);
@@ -402,10 +403,6 @@ void HttpConnection::linger()
 
 void HttpConnection::close()
 {
-    if (!socket_)
-        return;
-    state_ = State::Closing;
-    deadline_ = now_();
-    disconnect(socket_, &QIODevice::readyRead, this, nullptr);
-    socket_->disconnectFromHost();
+    if (socket_)
+        linger();
 }

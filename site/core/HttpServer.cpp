@@ -61,10 +61,14 @@ quint16 HttpServer::listen(const QHostAddress& address, quint16 port)
     if (tls_) {
         auto* s = new QSslServer(this);
         s->setSslConfiguration(ssl_);
+        // A client that never finishes its handshake is dropped like one that never finishes its headers.
+        s->setHandshakeTimeout(int(limits_.headMs));
         server = s;
     } else {
         server = new QTcpServer(this);
     }
+    // A crowd arriving at once waits in the kernel, not in refused connects.
+    server->setListenBacklogSize(1024);
     if (!server->listen(address, port)) {
         log_(QStringLiteral("http: nao deu para ouvir: %1").arg(server->errorString()));
         delete server;
