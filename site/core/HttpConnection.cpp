@@ -1,48 +1,16 @@
 #include "core/HttpConnection.h"
+#include "core/HttpHead.h"
+#include "core/HttpResponder.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslSocket>
 #include <sys/socket.h>
-#include "core/HttpResponder.h"
 
 namespace {
 // Kept small: a paused connection leaves the rest in the kernel.
 constexpr qint64 READ_BUFFER = 64 * 1024;
 constexpr qint64 CLOSING_MS = 5000;  // a refused client that never takes its answer
 constexpr qint64 LINGER_BYTES = 1024 * 1024;  // dropped after a refusal before giving up on the answer
-
-bool isToken(const QByteArray& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (const char c : s) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
-                        || QByteArray("!#$%&'*+-.^_`|~").contains(c);
-        if (!ok)
-            return false;
-    }
-    return true;
-}
-
-bool digitsOnly(const QByteArray& s)
-{
-    if (s.isEmpty() || s.size() > 15)
-        return false;
-    for (const char c : s) {
-        if (c < '0' || c > '9')
-            return false;
-    }
-    return true;
-}
-
-bool hasToken(const QByteArray& list, const char* token)
-{
-    for (const QByteArray& part : list.split(',')) {
-        if (part.trimmed().compare(token, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
 }
 
 HttpConnection::HttpConnection(QTcpSocket* socket, const SiteLimits& limits, std::function<qint64()> now,
@@ -154,131 +122,41 @@ bool HttpConnection::readHead()
         state_ = State::Head;
         deadline_ = now_() + limits_.headMs;
     }
-    const QByteArray seen = socket_->peek(qMin<qint64>(available, limits_.maxHeadBytes));
-    qsizetype end = -1;
-    qsizetype headLength = 0;
-    const qsizetype crlf = seen.indexOf("\r\n\r\n");
-    const qsizetype lf = seen.indexOf("\n\n");
-    if (crlf >= 0 && (lf < 0 || crlf < lf))
-        end = crlf, headLength = crlf + 4;
-    else if (lf >= 0)
-        end = lf, headLength = lf + 2;
-    const qsizetype lineEnd = seen.indexOf('\n');
-    if ((lineEnd < 0 ? seen.size() : lineEnd) > limits_.maxRequestLineBytes) {
-        refuse(414, QStringLiteral("O endereço pedido é longo demais."));
+    // Only looked at until complete: an upgrade leaves its bytes for the WebSocket.
+    const HttpHead head =
+        HttpHead::parse(socket_->peek(qMin<qint64>(available, limits_.maxHeadBytes)), limits_,
+                        qobject_cast<QSslSocket*>(socket_.data()) != nullptr, request_.remoteAddress());
+    if (head.status != 0) {
+        refuse(head.status, head.error);
         return false;
     }
-    if (end < 0) {
-        if (seen.size() >= limits_.maxHeadBytes)
-            refuse(431, QStringLiteral("Os cabeçalhos do pedido são grandes demais."));
+    if (head.incomplete)
+        return false;
+    request_ = head.request;
+    if (head.upgrade && upgrade_ && upgrade_(request_, this)) {
+        detach();
         return false;
     }
-
-    QList<QByteArray> lines = seen.left(end).split('\n');
-    for (QByteArray& l : lines) {
-        if (l.endsWith('\r'))
-            l.chop(1);
-    }
-    const QList<QByteArray> parts = lines.first().split(' ');
-    if (parts.size() != 3 || !isToken(parts[0]) || (parts[2] != "HTTP/1.1" && parts[2] != "HTTP/1.0")) {
-        refuse(400, QStringLiteral("Pedido inválido."));
-        return false;
-    }
-    HttpRequest r;
-    r.remote_ = request_.remote_;
-    r.methodName_ = parts[0];
-    r.method_ = parts[0] == "GET" ? HttpRequest::Method::Get
-                : parts[0] == "HEAD" ? HttpRequest::Method::Head
-                : parts[0] == "POST" ? HttpRequest::Method::Post
-                                     : HttpRequest::Method::Other;
-    const bool http10 = parts[2] == "HTTP/1.0";
-    QList<QByteArray> lengths;
-    int hosts = 0;
-    bool transferEncoding = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray& l = lines[i];
-        const qsizetype colon = l.indexOf(':');
-        // Folded lines, blanks before the colon and stray control bytes make the framing ambiguous.
-        if (colon <= 0 || !isToken(l.left(colon)) || l.contains('\r') || l.contains('\0')) {
-            refuse(400, QStringLiteral("Pedido inválido."));
-            return false;
-        }
-        const QByteArray name = l.left(colon).toLower();
-        const QByteArray value = l.mid(colon + 1).trimmed();
-        if (name == "content-length")
-            lengths.append(value);
-        else if (name == "transfer-encoding")
-            transferEncoding = true;
-        else if (name == "host")
-            ++hosts;
-        r.headers_.append({name, value});
-    }
-    // RFC 9112 §6.3: one unambiguous length, or none.
-    for (const QByteArray& v : lengths) {
-        if (!digitsOnly(v) || v.toLongLong() != lengths.first().toLongLong()) {
-            refuse(400, QStringLiteral("Pedido inválido: tamanho do corpo ambíguo."));
-            return false;
-        }
-    }
-    if (transferEncoding) {
-        if (!lengths.isEmpty())
-            refuse(400, QStringLiteral("Pedido inválido: tamanho do corpo ambíguo."));
-        else
-            refuse(411, QStringLiteral("Envie o corpo do pedido com Content-Length."));
-        return false;
-    }
-    if (hosts > 1 || (hosts == 0 && !http10)) {
-        refuse(400, QStringLiteral("Pedido inválido: falta o Host."));
-        return false;
-    }
-    const QByteArray target = parts[1];
-    QUrl url = QUrl::fromEncoded(target);
-    if (!url.isValid() || (!target.startsWith('/') && url.scheme() != QLatin1String("http")
-                           && url.scheme() != QLatin1String("https"))) {
-        refuse(400, QStringLiteral("Pedido inválido: endereço malformado."));
-        return false;
-    }
-    if (url.scheme().isEmpty()) {
-        url.setScheme(qobject_cast<QSslSocket*>(socket_.data()) ? QStringLiteral("https") : QStringLiteral("http"));
-        const QByteArray host = r.value("host");
-        const QUrl hostUrl = QUrl::fromEncoded("//" + host);
-        url.setHost(hostUrl.host());
-        if (hostUrl.port() > 0)
-            url.setPort(hostUrl.port());
-    }
-    r.url_ = url;
-    const QByteArray connection = r.value("connection");
-    r.keepAlive_ = http10 ? hasToken(connection, "keep-alive") : !hasToken(connection, "close");
-    const qint64 length = lengths.isEmpty() ? 0 : lengths.first().toLongLong();
-    request_ = r;
-
-    upgradeRefused_ = false;
-    if (hasToken(r.value("upgrade"), "websocket")) {
-        if (r.method_ == HttpRequest::Method::Get && length == 0 && upgrade_ && upgrade_(request_, this)) {
-            detach();
-            return false;
-        }
-        // The client waits for a WebSocket that will not come: it gets its answer, then the close.
-        upgradeRefused_ = true;
-    }
-    const qint64 limit = url.path().startsWith(QLatin1String("/api/")) ? limits_.maxApiBodyBytes
-                                                                        : limits_.maxOtherBodyBytes;
-    if (length > limit) {
+    // A client waiting for a WebSocket that will not come gets its answer, then the close.
+    upgradeRefused_ = head.wantsUpgrade;
+    const qint64 limit = request_.url().path().startsWith(QLatin1String("/api/")) ? limits_.maxApiBodyBytes
+                                                                                 : limits_.maxOtherBodyBytes;
+    if (head.bodyLength > limit) {
         // Refused on the declared size: not one byte of the body is read.
         refuse(413, QStringLiteral("O pedido é grande demais."));
         return false;
     }
-    socket_->skip(headLength);
-    if (length == 0) {
+    socket_->skip(head.size);
+    if (head.bodyLength == 0) {
         deliver();
         return true;
     }
-    if (r.value("expect").compare("100-continue", Qt::CaseInsensitive) == 0)
+    if (request_.value("expect").compare("100-continue", Qt::CaseInsensitive) == 0)
         socket_->write("HTTP/1.1 100 Continue\r\n\r\n");
     state_ = State::Body;
-    bodyLeft_ = length;
-    request_.body_.reserve(length);
-    deadline_ = now_() + limits_.bodyMs + length * 1000 / qMax(1, limits_.minBodyRate);
+    bodyLeft_ = head.bodyLength;
+    request_.body_.reserve(head.bodyLength);
+    deadline_ = now_() + limits_.bodyMs + head.bodyLength * 1000 / qMax(1, limits_.minBodyRate);
     return true;
 }
 
@@ -309,6 +187,8 @@ void HttpConnection::deliver()
     dispatching_ = false;
     if (answered_ && !streaming_)
         finishAnswer();
+    else if (!answered_ && upgradeRefused_)
+        refuse(400, QStringLiteral("Pedido de WebSocket inválido."));
 }
 
 void HttpConnection::answerStarted(const QByteArray& head, const QByteArray& body)

@@ -25,6 +25,7 @@ public:
 
 private:
     friend class HttpConnection;
+    friend struct HttpHead;
     Method method_ = Method::Other;
     QByteArray methodName_;
     QUrl url_;

@@ -167,6 +167,13 @@ private slots:
             << "GET /downloads HTTP/1.1\r\nHost: x\r\nContent-Length: 36\r\n\r\n" + GET + GET << QList<int>{200, 200}
             << false;
         QTest::newRow("HTTP/1.0 closes") << "GET /downloads HTTP/1.0\r\n\r\n" + GET << QList<int>{200} << true;
+        QTest::newRow("WebSocket upgrade by POST")
+            << QByteArray("POST /ws HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                          "Content-Length: 0\r\n\r\n")
+            << QList<int>{400} << true;
+        QTest::newRow("WebSocket upgrade elsewhere")
+            << QByteArray("GET /outro HTTP/1.1\r\nHost: x\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n\r\n")
+            << QList<int>{404} << true;
         QTest::newRow("bad request after a good one") << GET + "GET /x HTTP/1.1\r\nHost: x\r\nContent-Length: a\r\n\r\n"
                                                       << QList<int>{200, 400} << true;
     }
