@@ -1,6 +1,6 @@
 // Rebuilding a full-screen layer of 200 nodes, as a screen does on resize.
 #include "TestRuntime.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Application.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"

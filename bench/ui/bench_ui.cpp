@@ -2,7 +2,7 @@
 // the backdrop with sparkles against the bare backdrop blit, and a frame
 // step with 1,000 tweens against an empty frame step.
 #include "TestRuntime.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Picture.h"
 #include "runtime/Stage.h"
 #include "ui/Animacao.h"

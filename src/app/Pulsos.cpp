@@ -1,5 +1,5 @@
 #include "app/Pulsos.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Runtime.h"
 #include "runtime/Clock.h"
 #include "runtime/Shape.h"

@@ -1,6 +1,6 @@
 // The controller's launch and account flows, between start-up and the game.
-#include "app/Log.h"
-#include "app/Medidas.h"
+#include "base/Log.h"
+#include "base/Medidas.h"
 #include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
 #include "app/screens/MenuConta.h"

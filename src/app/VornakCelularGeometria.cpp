@@ -1,7 +1,7 @@
 // The controller's screen geometry: safe area, game-stage scaling, letterbox.
 #include "app/AreaSegura.h"
-#include "app/Log.h"
-#include "app/Medidas.h"
+#include "base/Log.h"
+#include "base/Medidas.h"
 #include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
 #include "data/Dados.h"

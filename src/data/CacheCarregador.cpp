@@ -1,5 +1,5 @@
 #include "data/CacheCarregador.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include <QDir>

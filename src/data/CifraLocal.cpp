@@ -1,5 +1,5 @@
 #include "data/CifraLocal.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "runtime/Random.h"
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "data/Dados.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "data/CifraLocal.h"
 #include "data/DadosArquivo.h"
 #include "data/UserdataAntigo.h"

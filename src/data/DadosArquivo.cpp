@@ -1,5 +1,5 @@
 #include "data/DadosArquivo.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "data/Dados.h"
 #include "data/ValorJson.h"
 #include <QFile>

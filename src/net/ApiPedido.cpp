@@ -1,5 +1,5 @@
 #include "net/ApiPedido.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "runtime/Runtime.h"
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 #include "net/Ponte.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "net/PonteConexao.h"
 #include "runtime/Runtime.h"
 #include <QHostAddress>

@@ -1,5 +1,5 @@
 #include "net/PonteConexao.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "net/Desligador.h"
 #include "net/Ponte.h"
 #include "net/WebSocketCliente.h"

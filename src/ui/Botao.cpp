@@ -1,5 +1,5 @@
 #include "ui/Botao.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"

@@ -1,5 +1,5 @@
 #include "ui/Brilhos.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Picture.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"

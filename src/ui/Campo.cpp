@@ -1,5 +1,5 @@
 #include "ui/Campo.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/InputField.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"

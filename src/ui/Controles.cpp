@@ -1,5 +1,5 @@
 #include "ui/Controles.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Shape.h"
 #include "ui/Animacao.h"
 #include "ui/Controle.h"

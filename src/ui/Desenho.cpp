@@ -1,5 +1,5 @@
 #include "ui/Desenho.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Shape.h"
 #include <QPainterPath>
 #include <cmath>

@@ -1,5 +1,5 @@
 #include "ui/Fundo.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Picture.h"
 #include "ui/Brilhos.h"
 #include "ui/Imagens.h"

@@ -1,5 +1,5 @@
 #include "ui/Imagens.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "runtime/Picture.h"
 #include <QHash>
 #include <QImageReader>

@@ -1,5 +1,5 @@
 #include "ui/Painel.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Shape.h"
 #include "ui/Animacao.h"
 #include "ui/Desenho.h"

@@ -1,5 +1,5 @@
 #include "ui/Rolagem.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"

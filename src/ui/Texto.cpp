@@ -1,5 +1,5 @@
 #include "ui/Texto.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "ui/Rotulo.h"
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "TestRuntime.h"
-#include "app/Medidas.h"
-#include "app/Tempo.h"
+#include "base/Medidas.h"
+#include "base/Tempo.h"
 #include "runtime/Stage.h"
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "HttpFixture.h"
 #include "TestRuntime.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "app/VornakCelular.h"
 #include "app/screens/TelaCadastro.h"
 #include "app/screens/TelaEntrar.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "MemorySecureStore.h"
-#include "app/Log.h"
+#include "base/Log.h"
 #include "data/Dados.h"
 #include "net/Api.h"
 #include "ui/Animacao.h"

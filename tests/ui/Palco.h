@@ -1,6 +1,6 @@
 #pragma once
 #include "TestRuntime.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Stage.h"
 #include "ui/Animacao.h"
 #include "ui/Rolagem.h"

@@ -1,5 +1,5 @@
 #include "app/screens/CartaoVisual.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "app/screens/AlvoToque.h"
 #include "runtime/Picture.h"
 #include "runtime/Shape.h"

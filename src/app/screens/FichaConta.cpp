@@ -1,5 +1,5 @@
 #include "app/screens/FichaConta.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "app/screens/AlvoToque.h"
 #include "runtime/Shape.h"
 #include "ui/Desenho.h"

@@ -1,5 +1,5 @@
 #include "app/screens/Janela.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "app/screens/JanelaAviso.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"

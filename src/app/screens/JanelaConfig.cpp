@@ -1,5 +1,5 @@
 #include "app/screens/JanelaConfig.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "app/VornakCelular.h"
 #include "data/Dados.h"
 #include "net/Api.h"

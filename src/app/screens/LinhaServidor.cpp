@@ -1,5 +1,5 @@
 #include "app/screens/LinhaServidor.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Picture.h"
 #include "runtime/Shape.h"
 #include "ui/Desenho.h"

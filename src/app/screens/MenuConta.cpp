@@ -1,5 +1,5 @@
 #include "app/screens/MenuConta.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"

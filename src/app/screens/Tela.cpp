@@ -1,5 +1,5 @@
 #include "app/screens/Tela.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "ui/Rotulo.h"
 #include "ui/Texto.h"
 #include "ui/Animacao.h"

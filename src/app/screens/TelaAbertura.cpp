@@ -1,5 +1,5 @@
 #include "app/screens/TelaAbertura.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "app/VornakCelular.h"
 #include "runtime/Picture.h"
 #include "runtime/Runtime.h"

@@ -1,5 +1,5 @@
 #include "app/screens/TelaInicio.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "app/VornakCelular.h"
 #include "app/screens/AlvoToque.h"
 #include "app/screens/CartaoTela.h"

@@ -1,6 +1,6 @@
 #pragma once
 #include "app/screens/LinhaServidor.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "app/screens/Tela.h"
 #include "runtime/Clock.h"
 #include "runtime/Shape.h"

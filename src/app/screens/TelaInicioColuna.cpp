@@ -1,5 +1,5 @@
 // The home screen's left column on wide screens: headline, tagline, figures.
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "app/VornakCelular.h"
 #include "app/screens/TelaInicio.h"
 #include "runtime/Shape.h"

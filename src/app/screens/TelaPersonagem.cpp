@@ -1,5 +1,5 @@
 #include "app/screens/TelaPersonagem.h"
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "app/VornakCelular.h"
 #include "app/screens/CadeiaCampos.h"
 #include "app/screens/CartaoTela.h"

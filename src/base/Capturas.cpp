@@ -1,4 +1,4 @@
-#include "app/Capturas.h"
+#include "base/Capturas.h"
 
 void Capturas::adicionar(const QString& nome, const QString& descricao, Montar montar)
 {

@@ -1,4 +1,4 @@
-#include "app/Medidas.h"
+#include "base/Medidas.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/Fonts.h"

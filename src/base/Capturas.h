@@ -31,6 +31,3 @@ private:
     };
     QMap<QString, Item> itens_;
 };
-
-// Each subsystem adds its own views.
-void registrarCapturasApp(Capturas& c);

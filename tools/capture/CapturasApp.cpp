@@ -1,5 +1,6 @@
-#include "app/Capturas.h"
-#include "app/Medidas.h"
+#include "CapturasApp.h"
+#include "base/Capturas.h"
+#include "base/Medidas.h"
 #include "app/VornakCelular.h"
 #include "data/Dados.h"
 #include <memory>

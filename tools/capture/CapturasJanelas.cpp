@@ -1,9 +1,11 @@
-#include "app/screens/CapturasJanelas.h"
-#include "app/Capturas.h"
+#include "CapturasJanelas.h"
+#include "base/Capturas.h"
 #include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
 #include "app/screens/JanelaConfig.h"
 #include "app/screens/TelaAbertura.h"
+#include "app/screens/TelaQueda.h"
+#include "runtime/ManualClock.h"
 #include "runtime/Stage.h"
 
 namespace {
@@ -71,6 +73,21 @@ void menuConta(CapturaContexto& ctx)
     app->menuConta(nullptr);
 }
 
+void queda(CapturaContexto& ctx)
+{
+    VornakCelular* app = controlador(ctx);
+    app->abertura()->pronto();
+    const QString tipo = argumento(ctx, QStringLiteral("tipo"), QStringLiteral("atualizacao"));
+    const bool voltou = argumento(ctx, QStringLiteral("servidor")) == QLatin1String("voltou");
+    // Status requests go nowhere; without an address the server counts as back at the first poll.
+    auto* t = new TelaQueda(tipo, argumento(ctx, QStringLiteral("mensagem")),
+                            voltou ? QString() : QStringLiteral("http://127.0.0.1:9/status"),
+                            [](const QString&, std::function<void(bool)>) {});
+    app->abrirJanela(t);
+    if (voltou)
+        ctx.relogio.advance(TelaQueda::INTERVALO_MS);
+}
+
 void config(CapturaContexto& ctx)
 {
     VornakCelular* app = controlador(ctx);
@@ -86,4 +103,6 @@ void registrarCapturasJanelas(Capturas& c)
     c.adicionar(QStringLiteral("aviso"), QStringLiteral("alert over the opening screen (arg tipo=atualizar|jogo)"), aviso);
     c.adicionar(QStringLiteral("menu-conta"), QStringLiteral("account menu under the top-right corner"), menuConta);
     c.adicionar(QStringLiteral("config"), QStringLiteral("settings window"), config);
+    c.adicionar(QStringLiteral("queda"),
+                QStringLiteral("disconnect window (args tipo=atualizacao|aviso, servidor=voltou, mensagem=TEXT)"), queda);
 }

@@ -1,5 +1,5 @@
-#include "app/screens/CapturasTelas.h"
-#include "app/Capturas.h"
+#include "CapturasTelas.h"
+#include "base/Capturas.h"
 #include "app/VornakCelular.h"
 #include "app/screens/TelaCadastro.h"
 #include "app/screens/TelaEntrar.h"

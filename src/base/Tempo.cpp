@@ -1,4 +1,4 @@
-#include "app/Tempo.h"
+#include "base/Tempo.h"
 #include "runtime/Stage.h"
 #include <cmath>
 

@@ -1,0 +1,31 @@
+# vornak_layer(TARGET FOLDER... [DEPENDS layer-targets...] [QT components...])
+# A shared library of the sources in src/<FOLDER> (non-recursive), visible to
+# its users as "<folder>/X.h" through an include root that holds only a link
+# to that folder.
+function(vornak_layer target)
+  cmake_parse_arguments(L "" "" "FOLDERS;DEPENDS;QT" ${ARGN})
+  add_library(${target} SHARED)
+  set(root ${CMAKE_BINARY_DIR}/layers/${target})
+  file(MAKE_DIRECTORY ${root})
+  foreach(folder ${L_FOLDERS})
+    file(GLOB sources CONFIGURE_DEPENDS
+      ${CMAKE_SOURCE_DIR}/src/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+    target_sources(${target} PRIVATE ${sources})
+    # Only the top folder of a layer gets a link; its subfolders come with it.
+    string(REGEX REPLACE "/.*" "" top ${folder})
+    if(NOT EXISTS ${root}/${top})
+      file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${top} ${root}/${top} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PUBLIC ${root})
+  foreach(qt ${L_QT})
+    target_link_libraries(${target} PUBLIC Qt6::${qt})
+  endforeach()
+  # Qt is beneath every layer and its types are in public headers; the links
+  # between our own layers are private.
+  target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui)
+  target_link_libraries(${target} PRIVATE ${L_DEPENDS})
+  target_compile_definitions(${target} PRIVATE
+    VORNAK_VERSION="${PROJECT_VERSION}"
+    VORNAK_SITE_DEFAULT="${VORNAK_SITE}")
+endfunction()

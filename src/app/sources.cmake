@@ -1,2 +1,0 @@
-file(GLOB _app_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp ${CMAKE_CURRENT_LIST_DIR}/*.h)
-target_sources(vornak-core PRIVATE ${_app_sources})
