@@ -9,6 +9,8 @@
 namespace {
 // Kept small: a paused connection leaves the rest in the kernel.
 constexpr qint64 READ_BUFFER = 64 * 1024;
+// Answers waiting for a client that does not read: past this, its next request waits.
+constexpr qint64 WRITE_HIGH = 256 * 1024;
 constexpr qint64 CLOSING_MS = 5000;  // a refused client that never takes its answer
 constexpr qint64 LINGER_BYTES = 1024 * 1024;  // dropped after a refusal before giving up on the answer
 }
@@ -28,7 +30,11 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const SiteLimits& limits, std
     deadline_ = now_() + limits_.headMs;
     lastWrite_ = now_();
     connect(socket, &QIODevice::readyRead, this, &HttpConnection::readMore);
-    connect(socket, &QIODevice::bytesWritten, this, [this] { lastWrite_ = now_(); });
+    connect(socket, &QIODevice::bytesWritten, this, [this] {
+        lastWrite_ = now_();
+        if (state_ == State::Idle && socket_ && socket_->bytesAvailable() > 0 && socket_->bytesToWrite() <= WRITE_HIGH)
+            QMetaObject::invokeMethod(this, &HttpConnection::readMore, Qt::QueuedConnection);
+    });
     connect(socket, &QAbstractSocket::disconnected, this, [this] {
         state_ = State::Closing;
         if (socket_)
@@ -98,6 +104,9 @@ void HttpConnection::detach()
 void HttpConnection::readMore()
 {
     while (socket_ && (state_ == State::Idle || state_ == State::Head || state_ == State::Body)) {
+        // Pipelined requests from a client that leaves its answers unread wait for it to read.
+        if (state_ == State::Idle && socket_->bytesToWrite() > WRITE_HIGH)
+            return;
         if (state_ != State::Body) {
             if (!readHead())
                 return;
