@@ -160,7 +160,9 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     QProcess site;
     site.setProcessChannelMode(QProcess::SeparateChannels);
-    site.start(QStringLiteral(VORNAK_SITE_EXE),
+    // Another build of the site may be named on the command line, to compare.
+    const QString program = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(VORNAK_SITE_EXE);
+    site.start(program,
                {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--data"), dir.path()});
     QByteArray log;
     QRegularExpressionMatch m;
