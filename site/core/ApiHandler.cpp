@@ -217,23 +217,21 @@ void ApiHandler::registerAccount(JsonBody& b, Done done)
     if (const auto c = clash(name, email))
         return done(*c);
     const Secrets* secrets = ctx_.secrets.get();
-    const bool queued = ctx_.hashers->submit([secrets, password] { return secrets->hashPassword(password); },
-                                             [this, name, email, clash, done](const QString& hash) {
-                                                 if (const auto c = clash(name, email))
-                                                     return done(*c);
-                                                 UserRow u;
-                                                 u.username = name;
-                                                 u.email = email;
-                                                 u.passHash = hash;
-                                                 u.uhash = Secrets::randomId();
-                                                 if (u.passHash.isEmpty() || !ctx_.db.addUser(u, ctx_.now()))
-                                                     return done(fail(500, QStringLiteral(
-                                                         "Não deu para criar a conta agora. Tente de novo em instantes.")));
-                                                 ctx_.log(QStringLiteral("api registerMB: conta nova %1").arg(name));
-                                                 done({200, QJsonObject{{QStringLiteral("code"), QStringLiteral("0")},
-                                                                        {QStringLiteral("message"),
-                                                                         QStringLiteral("Conta criada.")}}});
-                                             });
+    auto store = [this, name, email, clash, done](const QString& hash) {
+        if (const auto c = clash(name, email))
+            return done(*c);
+        UserRow u;
+        u.username = name;
+        u.email = email;
+        u.passHash = hash;
+        u.uhash = Secrets::randomId();
+        if (u.passHash.isEmpty() || !ctx_.db.addUser(u, ctx_.now()))
+            return done(fail(500, QStringLiteral("Não deu para criar a conta agora. Tente de novo em instantes.")));
+        ctx_.log(QStringLiteral("api registerMB: conta nova %1").arg(name));
+        done({200, QJsonObject{{QStringLiteral("code"), QStringLiteral("0")},
+                               {QStringLiteral("message"), QStringLiteral("Conta criada.")}}});
+    };
+    const bool queued = ctx_.hashers->submit([secrets, password] { return secrets->hashPassword(password); }, store);
     if (!queued)
         done(busy());
 }
