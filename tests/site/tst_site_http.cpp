@@ -96,6 +96,8 @@ private slots:
         QTest::newRow("login of 20 KB") << post("login", big) << 413;
         QTest::newRow("page with a body past its cap")
             << QByteArray("GET /downloads HTTP/1.1\r\nHost: x\r\nContent-Length: 5000\r\n\r\n") << 413;
+        QTest::newRow("waiting to send a body past the cap") << post("login", big, "Expect: 100-continue\r\n").left(120)
+                                                             << 413;
         QTest::newRow("chunked body") << QByteArray("POST /api/server HTTP/1.1\r\nHost: x\r\nTransfer-Encoding: chunked\r\n\r\n"
                                                     "d\r\n{\"version\":8}\r\n0\r\n\r\n")
                                       << 411;
