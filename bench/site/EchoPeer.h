@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Gateway.h"
 #include "core/Site.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +45,10 @@ struct EchoSite {
         QString error;
         if (!site.start(o, error))
             qFatal("site: %s", qPrintable(error));
+        // Every client of a run comes from 127.0.0.1.
+        GatewayLimits l = site.gateway().limits();
+        l.maxLinks = l.maxPerAddress = 1000;
+        site.gateway().setLimits(l);
     }
     QUrl wsUrl() const { return QUrl(site.baseUrl().replace(QLatin1String("http://"), QLatin1String("ws://")) + "/ws"); }
 };

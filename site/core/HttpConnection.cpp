@@ -92,7 +92,7 @@ void HttpConnection::check(qint64 now)
 
 void HttpConnection::detach()
 {
-    if (!socket_)
+    if (!socket_ || state_ == State::Upgraded)
         return;
     disconnect(socket_, nullptr, this, nullptr);
     state_ = State::Upgraded;
@@ -142,10 +142,9 @@ bool HttpConnection::readHead()
     if (head.incomplete)
         return false;
     request_ = head.request;
-    if (head.upgrade && upgrade_ && upgrade_(request_, this)) {
-        detach();
+    // Taken: the taker has detached this connection already.
+    if (head.upgrade && upgrade_ && upgrade_(request_, this))
         return false;
-    }
     // A client waiting for a WebSocket that will not come gets its answer, then the close.
     upgradeRefused_ = head.wantsUpgrade;
     const qint64 limit = request_.url().path().startsWith(QLatin1String("/api/")) ? limits_.maxApiBodyBytes

@@ -30,7 +30,7 @@ public:
     QString address() const { return address_; }
     // Closes a connection whose current state has run past its deadline.
     void check(qint64 now);
-    // Hands the socket over (WebSocket): nothing more is read or timed here.
+    // Before the socket is handed over (WebSocket): nothing more is read or timed here.
     void detach();
     // Called once when this object goes away.
     std::function<void(HttpConnection*)> onGone;

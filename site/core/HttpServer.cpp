@@ -1,22 +1,9 @@
 #include "core/HttpServer.h"
+#include "core/DescriptorBudget.h"
 #include "core/HttpConnection.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslServer>
-#include <sys/resource.h>
-
-namespace {
-// Descriptors kept for the database, the game server, the gateway's links and logs.
-constexpr int RESERVED_DESCRIPTORS = 128;
-
-int connectionCap(int configured)
-{
-    rlimit r{};
-    if (::getrlimit(RLIMIT_NOFILE, &r) != 0 || r.rlim_cur == RLIM_INFINITY)
-        return configured;
-    return qMin<int>(configured, qMax(16, int(r.rlim_cur) - RESERVED_DESCRIPTORS));
-}
-}
 
 HttpServer::HttpServer(const SiteLimits& limits, std::function<qint64()> now,
                        std::function<void(const QString&)> log, QObject* parent)
@@ -24,10 +11,8 @@ HttpServer::HttpServer(const SiteLimits& limits, std::function<qint64()> now,
       limits_(limits),
       now_(std::move(now)),
       log_(std::move(log)),
-      limiter_(connectionCap(limits.maxConnections), limits.maxPerAddress),
-      websockets_(QStringLiteral("vornak-site"), QWebSocketServer::NonSecureMode)
+      limiter_(qMin(limits.maxConnections, DescriptorBudget::share(3)), limits.maxPerAddress)
 {
-    connect(&websockets_, &QWebSocketServer::newConnection, this, &HttpServer::newWebSocketConnection);
     sweeper_.setInterval(limits_.sweepMs);
     connect(&sweeper_, &QTimer::timeout, this, &HttpServer::sweep);
 }
@@ -97,12 +82,11 @@ void HttpServer::acceptPending()
                     missingHandler(r, c->socket());
             },
             [this](const HttpRequest& r, HttpConnection* c) {
-                if (!handleRequest(r, c->socket()))
+                if (!onUpgrade_ || !acceptsUpgrade(r))
                     return false;
                 QTcpSocket* s = c->socket();
                 c->detach();
-                websockets_.handleConnection(s);
-                emit s->readyRead();
+                onUpgrade_(s);
                 return true;
             });
         c->log = log_;
@@ -110,8 +94,8 @@ void HttpServer::acceptPending()
             connections_.remove(connections_.key(gone));
             limiter_.release(address);
         };
+        // The connection deletes the socket when it closes; after an upgrade its new owner does.
         connections_.insert(socket, c);
-        connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     }
 }
 
@@ -150,16 +134,6 @@ void HttpServer::sweep()
         if (c)
             c->check(now);
     }
-}
-
-bool HttpServer::hasPendingWebSocketConnections() const
-{
-    return websockets_.hasPendingConnections();
-}
-
-std::unique_ptr<QWebSocket> HttpServer::nextPendingWebSocketConnection()
-{
-    return std::unique_ptr<QWebSocket>(websockets_.nextPendingConnection());
 }
 
 HttpResponder HttpServer::makeResponder(const HttpRequest&, QTcpSocket* socket)

@@ -10,8 +10,6 @@
 #include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTimer>
-#include <QWebSocket>
-#include <QWebSocketServer>
 #include <functional>
 #include <memory>
 
@@ -20,7 +18,7 @@ class HttpConnection;
 // The HTTP/1.1 listener under the site's routes. It reads requests itself
 // (Qt's HTTP server buffers a whole body before any check can run), caps
 // connections per address and in all, and times every connection state.
-// WebSocket upgrades are handed to a QWebSocketServer with their bytes unread.
+// A WebSocket upgrade is handed on, socket and all, with its request unread.
 class HttpServer : public QObject {
     Q_OBJECT
 public:
@@ -34,20 +32,19 @@ public:
     // Closes the listener and every HTTP connection.
     void stop();
 
-    bool hasPendingWebSocketConnections() const;
-    std::unique_ptr<QWebSocket> nextPendingWebSocketConnection();
+    // Where an accepted WebSocket upgrade goes, socket and all, request unread.
+    void setUpgradeHandler(std::function<void(QTcpSocket*)> handler) { onUpgrade_ = std::move(handler); }
     int openConnections() const { return limiter_.open(); }
     // Each HTTP connection's state, in no particular order.
     QList<int> connectionStates() const;
     // Runs the deadline checks now (the timer does it every `sweepMs`).
     void sweep();
 
-signals:
-    void newWebSocketConnection();
-
 protected:
-    // True when answered (or, for an upgrade, when the socket is to become a WebSocket).
+    // True when answered.
     virtual bool handleRequest(const HttpRequest& request, QTcpSocket* socket) = 0;
+    // A WebSocket upgrade (a GET without a body) that the upgrade handler takes.
+    virtual bool acceptsUpgrade(const HttpRequest&) { return false; }
     virtual void missingHandler(const HttpRequest& request, QTcpSocket* socket) = 0;
     HttpResponder makeResponder(const HttpRequest& request, QTcpSocket* socket);
 
@@ -59,7 +56,7 @@ private:
     std::function<void(const QString&)> log_;
     ConnectionLimiter limiter_;
     QPointer<QTcpServer> listener_;
-    QWebSocketServer websockets_;
+    std::function<void(QTcpSocket*)> onUpgrade_;
     QHash<QTcpSocket*, HttpConnection*> connections_;
     QTimer sweeper_;
     QSslConfiguration ssl_;

@@ -77,19 +77,13 @@ bool Site::start(const SiteOptions& o, QString& error)
             return false;
         }
     }
-    gateway_ = std::make_unique<Gateway>(host, target, ctx_->log);
+    gateway_ = std::make_unique<Gateway>(host, target, ctx_->now, ctx_->log);
 
     api_ = std::make_unique<ApiHandler>(*ctx_);
     pages_ = std::make_unique<ServerPages>(*ctx_, game_->port());
     files_ = std::make_unique<StaticFiles>(QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder), ctx_->log);
     http_ = std::make_unique<SiteHttpServer>(*ctx_, *api_, *pages_, *files_);
-    connect(http_.get(), &HttpServer::newWebSocketConnection, this, [this] {
-        while (http_->hasPendingWebSocketConnections()) {
-            std::unique_ptr<QWebSocket> ws = http_->nextPendingWebSocketConnection();
-            QTcpSocket* raw = http_->takeUpgraded(ws->peerPort());
-            gateway_->accept(std::move(ws), raw);
-        }
-    });
+    http_->setUpgradeHandler([this](QTcpSocket* socket) { gateway_->adopt(socket); });
     if (o.tls && (!prepareTls(o.address, error) || !tightenDataFolder(error)))
         return false;
     port_ = http_->listen(o.address, o.port);

@@ -41,6 +41,7 @@ public:
     QString databasePath() const;
     Gateway& gateway() { return *gateway_; }
     SiteHttpServer& http() { return *http_; }
+    GameServer& gameServer() { return *game_; }
     SiteContext& context() { return *ctx_; }
     // The certificate served with `tls`; null otherwise.
     QSslCertificate certificate() const { return tls_.certificate(); }

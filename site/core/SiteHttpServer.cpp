@@ -15,14 +15,11 @@ SiteHttpServer::SiteHttpServer(SiteContext& ctx, ApiHandler& api, ServerPages& p
 bool SiteHttpServer::handleRequest(const HttpRequest& request, QTcpSocket* socket)
 {
     const QString path = request.url().path();
-    // An upgrade answered "handled" without a reply is handed to the gateway;
-    // anywhere but "/ws" it falls to the 404 handler.
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
-        if (path != QLatin1String("/ws"))
-            return false;
-        upgrading_.append(socket);
-        return true;
-    }
+    // An upgrade to "/ws" has gone to the gateway before this (acceptsUpgrade);
+    // anywhere else it falls to the 404 handler, and one that cannot become a
+    // WebSocket (not a GET, a body) gets the 400 below.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0 && path != QLatin1String("/ws"))
+        return false;
     HttpResponder r = makeResponder(request, socket);
     const bool get = request.method() == HttpRequest::Method::Get
                      || request.method() == HttpRequest::Method::Head;
@@ -63,20 +60,9 @@ bool SiteHttpServer::handleRequest(const HttpRequest& request, QTcpSocket* socke
     return false;
 }
 
-QTcpSocket* SiteHttpServer::takeUpgraded(quint16 peerPort)
+bool SiteHttpServer::acceptsUpgrade(const HttpRequest& request)
 {
-    QTcpSocket* found = nullptr;
-    for (auto it = upgrading_.begin(); it != upgrading_.end();) {
-        if (!*it) {
-            it = upgrading_.erase(it);
-        } else if (!found && (*it)->peerPort() == peerPort) {
-            found = *it;
-            it = upgrading_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return found;
+    return request.url().path() == QLatin1String("/ws");
 }
 
 void SiteHttpServer::missingHandler(const HttpRequest& request, QTcpSocket* socket)

@@ -1,7 +1,5 @@
 #pragma once
 #include "core/HttpServer.h"
-#include <QList>
-#include <QPointer>
 #include <QTcpSocket>
 
 struct SiteContext;
@@ -17,10 +15,8 @@ public:
     SiteHttpServer(SiteContext& ctx, ApiHandler& api, ServerPages& pages, StaticFiles& files,
                    QObject* parent = nullptr);
 
-    // The socket an accepted upgrade from `peerPort` runs on, once.
-    QTcpSocket* takeUpgraded(quint16 peerPort);
-
 protected:
+    bool acceptsUpgrade(const HttpRequest& request) override;
     bool handleRequest(const HttpRequest& request, QTcpSocket* socket) override;
     void missingHandler(const HttpRequest& request, QTcpSocket* socket) override;
 
@@ -30,5 +26,4 @@ private:
     ApiHandler& api_;
     ServerPages& pages_;
     StaticFiles& files_;
-    QList<QPointer<QTcpSocket>> upgrading_;
 };
