@@ -80,20 +80,21 @@ void VornakCelular::entrarAutomatico()
 {
     const QList<Conta>& contas = Dados::contas();
     const std::optional<Conta> conta = contas.isEmpty() ? std::nullopt : std::optional<Conta>(contas.first());
-    const std::optional<QString> senha = Dados::senhaDe(conta);
-    if (!conta || !senha) {
-        mostrarEntrar();
-        return;
-    }
-    if (abertura_)
-        abertura_->passo(QStringLiteral("Entrando como ") + (conta->nome.isEmpty() ? conta->usuario : conta->nome)
-                             + QStringLiteral("…"),
-                         100);
-    const QString usuarioConta = conta->usuario;
-    entrarConta(usuarioConta, *senha, true, [this, usuarioConta](bool ok, const QString& msg) {
-        if (!ok)
-            mostrarEntrar(msg, QStringLiteral("erro"), usuarioConta);
-    });
+    Dados::senhaDe(conta, vivo([this, conta](const std::optional<QString>& senha) {
+        if (!conta || !senha) {
+            mostrarEntrar();
+            return;
+        }
+        if (abertura_)
+            abertura_->passo(QStringLiteral("Entrando como ") + (conta->nome.isEmpty() ? conta->usuario : conta->nome)
+                                 + QStringLiteral("…"),
+                             100);
+        const QString usuarioConta = conta->usuario;
+        entrarConta(usuarioConta, *senha, true, [this, usuarioConta](bool ok, const QString& msg) {
+            if (!ok)
+                mostrarEntrar(msg, QStringLiteral("erro"), usuarioConta);
+        });
+    }));
 }
 
 void VornakCelular::consultarServidores(std::function<void()> pronto)
@@ -202,24 +203,25 @@ void VornakCelular::criarConta(const QString& nome, const QString& email, const 
 
 void VornakCelular::renovarToken(std::function<void()> depois)
 {
-    const std::optional<QString> senha = Dados::senhaDe(Dados::conta(usuario));
     auto expirou = [this] {
         encerrarSessao(QStringLiteral("token vencido"));
         mostrarEntrar(QStringLiteral("A sua sessão expirou. Entre de novo."), QStringLiteral("aviso"), usuario);
     };
-    if (!senha) {
-        expirou();
-        return;
-    }
-    Api::entrar(usuario, *senha, vivo([this, depois, expirou](bool ok, const QJsonValue& dados, int, const QString&) {
-        const QString novo = texto(dados.toObject().value(QStringLiteral("token")));
-        if (!ok || novo.isEmpty()) {
+    Dados::senhaDe(Dados::conta(usuario), vivo([this, depois, expirou](const std::optional<QString>& senha) {
+        if (!senha) {
             expirou();
             return;
         }
-        token = novo;
-        if (depois)
-            depois();
+        Api::entrar(usuario, *senha, vivo([this, depois, expirou](bool ok, const QJsonValue& dados, int, const QString&) {
+            const QString novo = texto(dados.toObject().value(QStringLiteral("token")));
+            if (!ok || novo.isEmpty()) {
+                expirou();
+                return;
+            }
+            token = novo;
+            if (depois)
+                depois();
+        }));
     }));
 }
 

@@ -13,6 +13,7 @@ struct Estado {
     QStringList ultimas;
     QString caminho;
     bool resolvido = false;
+    bool conferido = false;  // the file's mode was checked this run
     std::function<QTime()> agora;
 };
 
@@ -56,11 +57,22 @@ void Log::info(const QString& mensagem)
     if (e.caminho.isEmpty())
         return;
     QFileInfo info(e.caminho);
+    bool novo = !info.exists();
     if (info.isFile() && info.size() > MAX_BYTES)
-        QFile::remove(e.caminho);
+        novo = QFile::remove(e.caminho);
     QFile f(e.caminho);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
         return;
+    // The log names accounts and servers: readable by the app's user only,
+    // also when an older file was left wider.
+    constexpr QFileDevice::Permissions DONO = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    constexpr QFileDevice::Permissions OUTROS = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (novo || !e.conferido) {
+        e.conferido = true;
+        if (novo || (f.permissions() & OUTROS))
+            f.setPermissions(DONO);
+    }
     f.write(entrada.toUtf8());
     f.write("\n", 1);
 }
@@ -80,6 +92,7 @@ void Log::reiniciar()
     e.ultimas.clear();
     e.caminho.clear();
     e.resolvido = false;
+    e.conferido = false;
 }
 
 void Log::usarRelogio(std::function<QTime()> agora) { estado().agora = std::move(agora); }

@@ -1,5 +1,6 @@
 #include "data/CifraLocal.h"
 #include "base/Log.h"
+#include "data/Privado.h"
 #include "runtime/Random.h"
 #include <QDir>
 #include <QFile>
@@ -34,8 +35,10 @@ QByteArray CifraLocal::chave()
     if (existe && f.open(QIODevice::ReadOnly)) {
         chave_ = f.readAll();
         f.close();
-        if (chave_.size() >= TAMANHO_CHAVE)
+        if (chave_.size() >= TAMANHO_CHAVE) {
+            Privado::restringir(caminho, QStringLiteral("chave local"));
             return chave_;
+        }
         existe = false;  // too short to be ours: replace it
     }
     chave_ = Random::bytes(TAMANHO_CHAVE);

@@ -3,6 +3,7 @@
 #include "data/Dados.h"
 #include "data/ValorJson.h"
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,8 +11,10 @@
 
 const char* const DadosArquivo::SUFIXO_ILEGIVEL = ".ilegivel";
 
-QStringList DadosArquivo::ler(const QString& caminho, Configuracoes& config)
+QStringList DadosArquivo::ler(const QString& caminho, Configuracoes& config, bool* preso)
 {
+    if (preso)
+        *preso = false;
     QFile f(caminho);
     if (!f.exists())
         return {};
@@ -34,7 +37,12 @@ QStringList DadosArquivo::ler(const QString& caminho, Configuracoes& config)
     f.close();
     if (!erro.isEmpty()) {
         Log::info(QStringLiteral("dados: nao consegui ler as configuracoes (") + erro + QStringLiteral("); usando o padrao"));
-        guardarIlegivel(caminho);
+        if (!guardarIlegivel(caminho)) {
+            Log::info(QStringLiteral("dados: nao consegui guardar a parte o arquivo ilegivel; ")
+                      + QStringLiteral("as configuracoes ficam so na memoria nesta execucao"));
+            if (preso)
+                *preso = true;
+        }
         return {};
     }
 
@@ -95,13 +103,23 @@ QStringList DadosArquivo::lerContas(const QJsonValue& valor, QList<Conta>& conta
     return cortadas;
 }
 
-void DadosArquivo::guardarIlegivel(const QString& caminho)
+QString DadosArquivo::copiaIlegivel(const QString& caminho, int n)
+{
+    const QString nome = caminho + QLatin1String(SUFIXO_ILEGIVEL);
+    return n == 0 ? nome : nome + QLatin1Char('.') + QString::number(n);
+}
+
+bool DadosArquivo::guardarIlegivel(const QString& caminho)
 {
     // Kept aside so that the next save does not destroy what may still be
-    // recovered by hand.
-    const QString destino = caminho + QLatin1String(SUFIXO_ILEGIVEL);
-    QFile::remove(destino);
-    QFile::rename(caminho, destino);
+    // recovered by hand. Earlier copies move one place up and only the
+    // oldest is dropped; a step that fails leaves every file where it was.
+    QFile::remove(copiaIlegivel(caminho, MAX_ILEGIVEIS - 1));
+    for (int n = MAX_ILEGIVEIS - 2; n >= 0; --n) {
+        if (QFileInfo(copiaIlegivel(caminho, n)).isFile())
+            QFile::rename(copiaIlegivel(caminho, n), copiaIlegivel(caminho, n + 1));
+    }
+    return QFile::rename(caminho, copiaIlegivel(caminho, 0));
 }
 
 QByteArray DadosArquivo::json(const Configuracoes& config)

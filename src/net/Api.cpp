@@ -1,4 +1,5 @@
 #include "net/Api.h"
+#include "base/Log.h"
 #include "data/Cofre.h"
 #include "net/ApiPedido.h"
 #include "runtime/Device.h"
@@ -61,7 +62,8 @@ QString semBarraFinal(QString t)
     return t;
 }
 
-void enviar(const QString& nome, const QUrl& url, const QByteArray* corpo, bool json, ApiPedido::Fim fim)
+void enviar(const QString& nome, const QUrl& url, const QByteArray* corpo, bool json, qint64 limite, ApiPedido::Fim fim,
+            ApiPedido::Progresso progresso = nullptr, const Api::Cabecalhos& extras = {})
 {
     QNetworkAccessManager* nam = rede();
     if (!url.isValid() || url.scheme().isEmpty()) {
@@ -69,6 +71,8 @@ void enviar(const QString& nome, const QUrl& url, const QByteArray* corpo, bool 
         return;
     }
     QNetworkRequest r = pedido(url);
+    for (const auto& h : extras)
+        r.setRawHeader(h.first, h.second);
     QNetworkReply* reply = nullptr;
     if (corpo) {
         r.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json;charset=utf-8"));
@@ -76,7 +80,7 @@ void enviar(const QString& nome, const QUrl& url, const QByteArray* corpo, bool 
     } else {
         reply = nam->get(r);
     }
-    new ApiPedido(nam, reply, nome, json, std::move(fim));
+    new ApiPedido(nam, reply, nome, json, limite, std::move(fim), std::move(progresso));
 }
 }  // namespace
 
@@ -139,7 +143,7 @@ QString Api::host()
 void Api::post(const QString& rota, const QJsonObject& corpo, Retorno fim)
 {
     const QByteArray bytes = QJsonDocument(corpo).toJson(QJsonDocument::Compact);
-    enviar(rota, QUrl(urlApi() + rota), &bytes, true, [fim](const ApiResultado& r) {
+    enviar(rota, QUrl(urlApi() + rota), &bytes, true, MAX_JSON, [fim](const ApiResultado& r) {
         if (fim)
             fim(r.ok, r.json, r.status, r.msg);
     });
@@ -156,10 +160,18 @@ void Api::get(const QString& endereco, const Parametros& parametros, RetornoText
         q += (q.isEmpty() ? QString() : QStringLiteral("&")) + pares.join(QLatin1Char('&'));
         url.setQuery(q, QUrl::StrictMode);
     }
-    enviar(nomeDe(endereco), url, nullptr, false, [fim](const ApiResultado& r) {
+    enviar(nomeDe(endereco), url, nullptr, false, MAX_PAGINA, [fim](const ApiResultado& r) {
         if (fim)
             fim(r.ok, QString::fromUtf8(r.corpo), r.status, r.msg);
     });
+}
+
+void Api::baixar(const QString& endereco, const Cabecalhos& cabecalhos, Progresso progresso, RetornoBaixado fim)
+{
+    enviar(nomeDe(endereco), QUrl(endereco), nullptr, false, MAX_MODULO, [fim](const ApiResultado& r) {
+        if (fim)
+            fim(r);
+    }, std::move(progresso), cabecalhos);
 }
 
 void Api::servidores(Retorno fim) { post(QStringLiteral("server"), {{QStringLiteral("version"), VERSAO_APP}}, std::move(fim)); }
@@ -206,10 +218,12 @@ void Api::personagens(const QString& requestUrl, const QString& uhash, RetornoPe
             return;
         }
         const ApiPaginas::Personagens p = ApiPaginas::lerPersonagens(texto);
-        if (!p.valido)
+        if (!p.valido) {
+            Log::info(QStringLiteral("api LoginSelectList.ashx: XML invalido (") + p.erro + QLatin1Char(')'));
             fim(false, {}, status, QStringLiteral("Resposta inválida do servidor."));
-        else
+        } else {
             fim(true, p.lista, status, QString());
+        }
     };
     // The address comes from the site's server list: only web addresses are fetched.
     if (!temEsquemaWeb(endereco)) {
@@ -231,6 +245,8 @@ void Api::estado(const QString& requestUrl, RetornoEstado fim)
             return;
         }
         const ApiPaginas::Estado e = ApiPaginas::lerEstado(texto);
+        if (!e.valido)
+            Log::info(QStringLiteral("api ServerList.ashx: XML invalido (") + e.erro + QStringLiteral("); vale o contado antes"));
         fim(e.noAr, e.jogadores, true);
     };
     if (!temEsquemaWeb(endereco)) {

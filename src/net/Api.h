@@ -1,5 +1,6 @@
 #pragma once
 #include "net/ApiPaginas.h"
+#include "net/ApiPedido.h"
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -16,6 +17,11 @@ public:
     static constexpr int VERSAO_APP = 8;
     static constexpr int LIMITE_MS = 20000;  // whole-request limit without progress
     static const char* const PASTA_CLIENTE;  // folder of the game files
+    // The most each kind of answer may hold; a larger one is refused unread
+    // as if no answer had come.
+    static constexpr qint64 MAX_JSON = 1 << 20;
+    static constexpr qint64 MAX_PAGINA = 1 << 20;   // a server's status or character page
+    static constexpr qint64 MAX_MODULO = 64 << 20;  // the game module
 
     using Retorno = std::function<void(bool ok, const QJsonValue& dados, int status, const QString& msg)>;
     using RetornoTexto = std::function<void(bool ok, const QString& texto, int status, const QString& msg)>;
@@ -23,6 +29,9 @@ public:
         std::function<void(bool ok, const QList<Personagem>& lista, int status, const QString& msg)>;
     using RetornoEstado = std::function<void(bool noAr, int jogadores, bool ok)>;
     using Parametros = QList<QPair<QString, QString>>;
+    using Cabecalhos = QList<QPair<QByteArray, QByteArray>>;
+    using Progresso = ApiPedido::Progresso;
+    using RetornoBaixado = std::function<void(const ApiResultado& r)>;
 
     // The server base address; starts from the built-in default.
     static QString servidor();
@@ -40,6 +49,9 @@ public:
 
     static void post(const QString& rota, const QJsonObject& corpo, Retorno fim);
     static void get(const QString& endereco, const Parametros& parametros, RetornoTexto fim);
+    // A file's raw bytes (the game module), with extra request headers and
+    // progress notices; the result keeps the answer's headers.
+    static void baixar(const QString& endereco, const Cabecalhos& cabecalhos, Progresso progresso, RetornoBaixado fim);
 
     static void servidores(Retorno fim);
     static void entrar(const QString& usuario, const QString& senha, Retorno fim);

@@ -13,12 +13,23 @@ int ApiPaginas::inteiro(const QString& texto)
     return int(std::trunc(qBound(-limite, d, limite)));
 }
 
+QXmlStreamReader::TokenType ApiPaginas::proximo(QXmlStreamReader& r, int& profundidade)
+{
+    const QXmlStreamReader::TokenType t = r.readNext();
+    if (t == QXmlStreamReader::StartElement && ++profundidade > MAX_PROFUNDIDADE)
+        r.raiseError(QStringLiteral("elementos aninhados fundo demais"));
+    else if (t == QXmlStreamReader::EndElement)
+        --profundidade;
+    return r.hasError() ? QXmlStreamReader::Invalid : t;
+}
+
 ApiPaginas::Personagens ApiPaginas::lerPersonagens(const QString& xml)
 {
     Personagens out;
     QXmlStreamReader r(xml);
+    int profundidade = 0;
     while (!r.atEnd()) {
-        if (r.readNext() != QXmlStreamReader::StartElement || r.name() != QLatin1String("Item"))
+        if (proximo(r, profundidade) != QXmlStreamReader::StartElement || r.name() != QLatin1String("Item"))
             continue;
         const QXmlStreamAttributes a = r.attributes();
         Personagem p;
@@ -28,8 +39,10 @@ ApiPaginas::Personagens ApiPaginas::lerPersonagens(const QString& xml)
         out.lista.append(p);
     }
     out.valido = !r.hasError();
-    if (!out.valido)
+    if (!out.valido) {
         out.lista.clear();
+        out.erro = r.errorString();
+    }
     return out;
 }
 
@@ -38,8 +51,9 @@ ApiPaginas::Estado ApiPaginas::lerEstado(const QString& xml)
     Estado out;
     qint64 soma = 0;
     QXmlStreamReader r(xml);
+    int profundidade = 0;
     while (!r.atEnd()) {
-        if (r.readNext() != QXmlStreamReader::StartElement || r.name() != QLatin1String("Item"))
+        if (proximo(r, profundidade) != QXmlStreamReader::StartElement || r.name() != QLatin1String("Item"))
             continue;
         const QXmlStreamAttributes a = r.attributes();
         const int estado = inteiro(a.value(QLatin1String("State")).toString());
@@ -49,6 +63,8 @@ ApiPaginas::Estado ApiPaginas::lerEstado(const QString& xml)
         soma += qMax(0, inteiro(a.value(QLatin1String("Online")).toString()));
     }
     out.valido = !r.hasError();
+    if (!out.valido)
+        out.erro = r.errorString();
     out.jogadores = int(qMin<qint64>(soma, std::numeric_limits<int>::max()));
     return out;
 }

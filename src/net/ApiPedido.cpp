@@ -41,12 +41,24 @@ QString textoDoErro(const QJsonValue& v)
 }
 }  // namespace
 
-ApiPedido::ApiPedido(QObject* dono, QNetworkReply* reply, const QString& nome, bool json, Fim fim)
-    : QObject(dono), reply_(reply), nome_(nome), json_(json), fim_(std::move(fim))
+ApiPedido::ApiPedido(QObject* dono, QNetworkReply* reply, const QString& nome, bool json, qint64 limite, Fim fim,
+                     Progresso progresso)
+    : QObject(dono), reply_(reply), nome_(nome), json_(json), limite_(limite), fim_(std::move(fim)),
+      progresso_(std::move(progresso))
 {
     if (!reply)
         return;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] { statusChegou(); });
+    // Bytes are counted as they arrive, before Qt has buffered the whole answer.
+    connect(reply, &QNetworkReply::readyRead, this, [this] {
+        if (reply_)
+            conferirTamanho(reply_->bytesAvailable());
+    });
+    connect(reply, &QNetworkReply::downloadProgress, this, [this](qint64 recebidos, qint64 total) {
+        conferirTamanho(recebidos);
+        if (!acabou_ && progresso_)
+            Runtime::guard([&] { progresso_(recebidos, total); });
+    });
     connect(reply, &QNetworkReply::finished, this, [this] { terminou(); });
 }
 
@@ -61,7 +73,7 @@ ApiPedido::~ApiPedido()
 
 void ApiPedido::recusar(QObject* dono, const QString& nome, const QString& detalhe, bool json, Fim fim)
 {
-    auto* p = new ApiPedido(dono, nullptr, nome, json, std::move(fim));
+    auto* p = new ApiPedido(dono, nullptr, nome, json, 0, std::move(fim));
     QMetaObject::invokeMethod(p, [p, detalhe] { p->concluir(false, detalhe); }, Qt::QueuedConnection);
 }
 
@@ -74,8 +86,24 @@ void ApiPedido::encerrar()
 
 void ApiPedido::statusChegou()
 {
-    if (status_ == 0 && reply_)
+    if (!reply_ || acabou_)
+        return;
+    if (status_ == 0)
         status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A 304 may declare the size of the copy it says is unchanged; it sends no body.
+    const QVariant declarado = reply_->header(QNetworkRequest::ContentLengthHeader);
+    if (declarado.isValid() && status_ != 304 && status_ != 204)
+        conferirTamanho(declarado.toLongLong());
+}
+
+void ApiPedido::conferirTamanho(qint64 bytes)
+{
+    if (acabou_ || !reply_ || bytes <= limite_)
+        return;
+    grande_ = true;
+    reply_->disconnect(this);
+    reply_->abort();
+    concluir(false, QStringLiteral("resposta grande demais, ") + QString::number(bytes) + QStringLiteral(" bytes"));
 }
 
 void ApiPedido::terminou()
@@ -112,9 +140,14 @@ void ApiPedido::concluir(bool ok, const QString& detalhe)
 
     ApiResultado r;
     r.ok = ok;
+    if (grande_)
+        status_ = 0;  // an answer too large to take counts as none
     r.status = status_;
-    if (reply_)
+    r.detalhe = detalhe;
+    if (reply_ && !grande_) {
         r.corpo = reply_->readAll();
+        r.cabecalhos = reply_->rawHeaderPairs();
+    }
     if (json_) {
         const QJsonDocument doc = QJsonDocument::fromJson(r.corpo);
         if (doc.isObject())

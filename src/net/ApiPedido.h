@@ -1,7 +1,9 @@
 #pragma once
 #include <QByteArray>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
+#include <QPair>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -15,6 +17,8 @@ struct ApiResultado {
     QJsonValue json{QJsonValue::Undefined};  // the parsed answer of a JSON request; undefined when none
     int status = 0;     // HTTP status, 0 when none came
     QString msg;        // a message for the player when ok is false
+    QString detalhe;    // for the log: "rede: " or "seguranca: " + code, a refusal's reason; "" when none
+    QList<QPair<QByteArray, QByteArray>> cabecalhos;  // the answer's headers as sent
 };
 
 // One request in flight: turns every way it can end into exactly one call.
@@ -22,9 +26,13 @@ class ApiPedido : public QObject {
     Q_OBJECT
 public:
     using Fim = std::function<void(const ApiResultado&)>;
+    using Progresso = std::function<void(qint64 recebidos, qint64 total)>;
 
-    // Takes the reply; `json` says whether the answer is parsed as JSON.
-    ApiPedido(QObject* dono, QNetworkReply* reply, const QString& nome, bool json, Fim fim);
+    // Takes the reply; `json` says whether the answer is parsed as JSON. An
+    // answer declared or grown past `limite` bytes is dropped unread and
+    // ends the request as if no answer had come (status 0).
+    ApiPedido(QObject* dono, QNetworkReply* reply, const QString& nome, bool json, qint64 limite, Fim fim,
+              Progresso progresso = nullptr);
     ~ApiPedido() override;
 
     // A request that could not even be sent; ends with `detalhe` on the next turn of the event loop.
@@ -38,12 +46,16 @@ public:
 private:
     void statusChegou();
     void terminou();
+    void conferirTamanho(qint64 bytes);
     void concluir(bool ok, const QString& detalhe);
 
     QPointer<QNetworkReply> reply_;
     QString nome_;
     bool json_;
+    qint64 limite_;
     Fim fim_;
+    Progresso progresso_;
     int status_ = 0;
     bool acabou_ = false;
+    bool grande_ = false;
 };

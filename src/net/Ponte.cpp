@@ -22,6 +22,10 @@ bool Ponte::suportada()
     return ok;
 }
 
+// Not Log::mascarar: that one reads prose, where a blank or a quote ends the
+// value; here the text is an address, where everything up to the next "&"
+// is the value (a blank in a malformed address must not expose the rest).
+// The line is then masked again by the log, which leaves "***" as it is.
 QString Ponte::mascarar(const QString& endereco)
 {
     static const QRegularExpression acesso(QStringLiteral("(acesso=)[^&]*"),

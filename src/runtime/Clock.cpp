@@ -1,5 +1,6 @@
 #include "runtime/Clock.h"
 #include "runtime/Runtime.h"
+#include <QDateTime>
 #include <vector>
 
 void Handle::cancel()
@@ -10,7 +11,7 @@ void Handle::cancel()
 
 bool Handle::active() const { return alive_ && *alive_; }
 
-Clock::Clock() = default;
+Clock::Clock() : wallStart_(QDateTime::currentMSecsSinceEpoch()) {}
 
 Clock::~Clock()
 {

@@ -29,6 +29,10 @@ public:
 
     // Milliseconds since the clock started.
     virtual qint64 now() const = 0;
+    // Milliseconds since 1 January 1970 UTC. A clock that does not follow
+    // the system's moves from the wall time it was given, by now().
+    virtual qint64 wallTime() const { return wallStart_ + now(); }
+    void setWallStart(qint64 msSinceEpoch) { wallStart_ = msSinceEpoch; }
 
     Handle after(qint64 ms, std::function<void()> fn);
     Handle every(qint64 ms, std::function<void()> fn);
@@ -65,4 +69,5 @@ private:
     quint64 seq_ = 0;
     double fps_ = 60;
     qint64 frameCount_ = 0;
+    qint64 wallStart_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/Clock.h"
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -9,6 +10,7 @@ public:
     RealClock();
     ~RealClock() override;
     qint64 now() const override { return elapsed_.elapsed(); }
+    qint64 wallTime() const override { return QDateTime::currentMSecsSinceEpoch(); }
 
 protected:
     void timersChanged() override;

@@ -1,3 +1,4 @@
+#include "Permissoes.h"
 #include "TestRuntime.h"
 #include <QtTest>
 
@@ -82,6 +83,27 @@ private slots:
         Log::info("segunda");
         QCOMPARE(Log::ultimas().size(), 2);
         QVERIFY(Log::ultimas().last().endsWith("] segunda"));
+    }
+
+    // The log names accounts and servers; other users of the device must not read it.
+    void fileIsOwnerOnly_data()
+    {
+        QTest::addColumn<QByteArray>("before");  // "" for no file
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("new file") << QByteArray() << false;
+        QTest::newRow("older file left wide") << QByteArray("[00:00:00] x\n") << true;
+        QTest::newRow("wide file past the limit") << QByteArray(524289, 'x') << true;
+    }
+    void fileIsOwnerOnly()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(bool, wide);
+        const QString path = rt->path("tidewell-log.txt");
+        if (!before.isEmpty())
+            QVERIFY(Permissoes::criar(path, before, wide ? Permissoes::LARGA : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        Log::info("linha");
+        QVERIFY(Permissoes::soDono(path));
+        QVERIFY(QFileInfo(path).isWritable());
     }
 
     void multiLineEntry()

@@ -1,4 +1,6 @@
+#include "SenhaLembrada.h"
 #include "MemorySecureStore.h"
+#include "Permissoes.h"
 #include "TestRuntime.h"
 #include "data/Dados.h"
 #include <QDir>
@@ -173,6 +175,108 @@ private slots:
         QCOMPARE(lido(arquivo() + ".ilegivel"), bytes);
         novaExecucao();
         QCOMPARE(Dados::contas().size(), 1);
+    }
+
+    // Every run that finds a broken file keeps it; earlier broken copies move up, the oldest beyond three goes.
+    void copiasIlegiveisAntigasFicam_data()
+    {
+        QTest::addColumn<int>("ruins");
+        QTest::addColumn<QStringList>("esperado");  // ".ilegivel", ".ilegivel.1", ... newest first
+        QTest::newRow("duas") << 2 << QStringList{"ruim 2", "ruim 1"};
+        QTest::newRow("tres") << 3 << QStringList{"ruim 3", "ruim 2", "ruim 1"};
+        QTest::newRow("cinco: as duas mais antigas saem") << 5 << QStringList{"ruim 5", "ruim 4", "ruim 3"};
+    }
+    void copiasIlegiveisAntigasFicam()
+    {
+        QFETCH(int, ruins);
+        QFETCH(QStringList, esperado);
+        for (int i = 1; i <= ruins; ++i) {
+            escrever(QByteArray("ruim ") + QByteArray::number(i));
+            novaExecucao();
+            Dados::mudarFps(40);
+            QVERIFY(QFile::exists(arquivo()));
+        }
+        QStringList guardadas;
+        for (int n = 0; n < 5; ++n) {
+            const QString nome = arquivo() + ".ilegivel" + (n ? "." + QString::number(n) : QString());
+            if (QFile::exists(nome))
+                guardadas << QString::fromUtf8(lido(nome));
+        }
+        QCOMPARE(guardadas, esperado);
+    }
+
+    // A broken file that cannot be moved aside stays untouched: this run lives in memory.
+    void ilegivelSemLugarNaoESobrescrito()
+    {
+        const QByteArray ruim("{\"som\": fal");
+        escrever(ruim);
+        QVERIFY(QDir().mkpath(arquivo() + ".ilegivel"));  // a folder in the way
+        QVERIFY(QFile::exists(arquivo() + ".ilegivel/."));
+        QFile dentro(arquivo() + ".ilegivel/x");
+        QVERIFY(dentro.open(QIODevice::WriteOnly));
+        dentro.close();
+        novaExecucao();
+        QVERIFY(Log::ultimas().join('\n').contains("so na memoria nesta execucao"));
+
+        Dados::mudarSom(false);
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("pw"), true);
+        QCOMPARE(Dados::som(), false);
+        QCOMPARE(Dados::contas().size(), 1);
+        QVERIFY(!Dados::salvar());
+        QCOMPARE(lido(arquivo()), ruim);
+        QCOMPARE(Log::ultimas().filter("o arquivo ilegivel continua no lugar").size(), 1);
+
+        // Once the way is clear, the next run moves it aside and saves again.
+        QVERIFY(QDir(arquivo() + ".ilegivel").removeRecursively());
+        novaExecucao();
+        QCOMPARE(lido(arquivo() + ".ilegivel"), ruim);
+        QVERIFY(Dados::salvar());
+    }
+
+    // The earlier app's account is not deleted while it cannot reach the settings file.
+    void importadoSemSalvarGuardaUserdata()
+    {
+        escrever("{ruim");
+        QVERIFY(QDir().mkpath(arquivo() + ".ilegivel/x"));
+        const QByteArray texto("x:velho:senha");
+        QFile u(rt->path("userdata"));
+        QVERIFY(u.open(QIODevice::WriteOnly));
+        u.write(QByteArray(1, char(0)) + char(texto.size()) + texto);
+        u.close();
+        novaExecucao();
+        QVERIFY(Dados::conta("velho"));
+        QVERIFY(QFile::exists(rt->path("userdata")));
+    }
+
+    void pastaEChaveSoDoDono_data()
+    {
+        QTest::addColumn<bool>("larga");
+        QTest::newRow("ja restritas") << false;
+        QTest::newRow("abertas a outros") << true;
+    }
+    void pastaEChaveSoDoDono()
+    {
+        QFETCH(bool, larga);
+        const QString chave = rt->path("vornak-chave.bin");
+        const QFileDevice::Permissions dono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+        QVERIFY(Permissoes::criar(chave, QByteArray(32, 'k'), larga ? Permissoes::LARGA : dono));
+        QVERIFY(QFile::setPermissions(rt->dir.path(), dono | QFileDevice::ExeOwner
+                                                          | (larga ? QFileDevice::ReadOther | QFileDevice::ExeOther
+                                                                   : QFileDevice::Permissions())));
+        QVERIFY(Permissoes::criar(arquivo(), "{}", larga ? Permissoes::LARGA : dono));
+        novaExecucao();
+        // Found and narrowed at start-up, before anything is saved or needs the key.
+        QVERIFY(Permissoes::soDono(rt->dir.path()));
+        QVERIFY(Permissoes::soDono(arquivo()));
+        QVERIFY(Permissoes::soDono(chave));
+        store.usable = false;
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("pw"), true);
+        QVERIFY(Permissoes::soDono(rt->dir.path()));
+        QVERIFY(Permissoes::soDono(chave));
+        QVERIFY(Permissoes::soDono(arquivo()));
+        QCOMPARE(Log::ultimas().filter("com permissao aberta a outros usuarios; agora so o dono").size(), larga ? 3 : 0);
+        novaExecucao();
+        QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("pw"));
     }
 
     void contasLimpas()

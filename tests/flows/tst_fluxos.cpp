@@ -1,4 +1,5 @@
 // The controller's flows against a scripted site on 127.0.0.1.
+#include "SenhaLembrada.h"
 #include "HttpFixture.h"
 #include "TelaMarcada.h"
 #include "TestRuntime.h"
@@ -175,7 +176,7 @@ private slots:
         QCOMPARE(app->uhash, QStringLiteral("h1"));
         QCOMPARE(app->nomeExibido, QStringLiteral("Ana"));
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("ana"));
-        QCOMPARE(*Dados::senhaDe(Dados::conta("ana")), QStringLiteral("segredo"));
+        QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("segredo"));
     }
 
     void sessionKeyAnswers_data()
@@ -282,7 +283,7 @@ private slots:
         app->sairDaConta(true);
         QVERIFY(app->token.isEmpty());
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("ana"));
-        QVERIFY(!Dados::senhaDe(Dados::conta("ana")));
+        QVERIFY(!senhaLembrada(Dados::conta("ana")));
         auto* t = static_cast<TelaMarcada*>(app->telaAtual());
         QCOMPARE(t->mensagem, QStringLiteral("Você saiu da conta."));
         QCOMPARE(t->usuario, QStringLiteral("ana"));
@@ -293,7 +294,7 @@ private slots:
         logado();
         Dados::lembrarConta("ana", "Ana", QStringLiteral("segredo"), true);
         app->sairDaConta(false);
-        QVERIFY(Dados::senhaDe(Dados::conta("ana")));
+        QVERIFY(senhaLembrada(Dados::conta("ana")));
         QCOMPARE(static_cast<TelaMarcada*>(app->telaAtual())->usuario, QString());
     }
 

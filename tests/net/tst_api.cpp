@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
+#include <optional>
 
 // The API client against a real HTTP server on loopback.
 class TstApi : public QObject {
@@ -287,6 +288,119 @@ private slots:
         QCOMPARE(p.consulta.queryItemValue("a", QUrl::FullyDecoded), QStringLiteral("x y&z=+é%"));
         QVERIFY(p.consulta.hasQueryItem("b"));
         QVERIFY(log().contains("api Pagina.ashx: ok (HTTP 200)"));
+    }
+
+    // A hostile or broken server cannot make the app hold an answer of any size:
+    // past its kind's limit, declared or received, the request ends once, as if no answer came.
+    void respostaGrandeDemais_data()
+    {
+        QTest::addColumn<QString>("tipo");  // "json", "pagina", "modulo"
+        QTest::addColumn<qint64>("declarado");
+        QTest::addColumn<qint64>("enviado");
+        QTest::addColumn<bool>("aceito");
+        const qint64 mib = 1 << 20;
+        const qint64 nada = HttpFixture::SEM_TAMANHO;
+        QTest::newRow("json declarado enorme") << "json" << 300 * mib << qint64(40) << false;
+        QTest::newRow("json sem tamanho, passa ao receber") << "json" << nada << Api::MAX_JSON + 64 * 1024 << false;
+        QTest::newRow("json no limite") << "json" << qint64(-1) << Api::MAX_JSON << true;
+        QTest::newRow("pagina declarada enorme") << "pagina" << 300 * mib << qint64(40) << false;
+        QTest::newRow("pagina sem tamanho, passa ao receber") << "pagina" << nada << Api::MAX_PAGINA + 64 * 1024 << false;
+        QTest::newRow("modulo maior que uma pagina") << "modulo" << qint64(-1) << 3 * mib << true;
+        QTest::newRow("modulo declarado acima do seu limite") << "modulo" << Api::MAX_MODULO + 1 << qint64(40) << false;
+    }
+    void respostaGrandeDemais()
+    {
+        QFETCH(QString, tipo);
+        QFETCH(qint64, declarado);
+        QFETCH(qint64, enviado);
+        QFETCH(bool, aceito);
+        Api::usarBase(site->base());
+        // Valid JSON of exactly the size sent, so that only the size decides.
+        const QByteArray antes = tipo == "json" ? "{\"x\":\"" : "<r><Item NickName=\"A\"/>";
+        const QByteArray depois = tipo == "json" ? "\"}" : "</r>";
+        const QByteArray corpo = antes + QByteArray(int(enviado) - antes.size() - depois.size(), tipo == "json" ? 'a' : ' ') + depois;
+        QCOMPARE(qint64(corpo.size()), enviado);
+        site->responder = [corpo, declarado, aceito](const HttpFixture::Pedido&) {
+            HttpFixture::Resposta r{200, corpo};
+            r.declarado = declarado;
+            // Keep a refused answer's connection open: only the client can end it.
+            r.modo = aceito ? HttpFixture::Modo::Normal : HttpFixture::Modo::Segurar;
+            return r;
+        };
+        auto c = std::make_shared<Chamada>();
+        qint64 tamanho = -1;
+        if (tipo == "json") {
+            c = chamar([](Api::Retorno f) { Api::servidores(f); });
+        } else if (tipo == "pagina") {
+            Api::personagens(site->base() + "/s1", "uh", [c](bool ok, const QList<Personagem>&, int status, const QString& msg) {
+                ++c->vezes;
+                c->ok = ok;
+                c->status = status;
+                c->msg = msg;
+            });
+        } else {
+            Api::baixar(site->base() + "/jogo/modulo.vmod", {}, nullptr, [c, &tamanho](const ApiResultado& r) {
+                ++c->vezes;
+                c->ok = r.ok;
+                c->status = r.status;
+                c->msg = r.msg;
+                tamanho = r.corpo.size();
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(c->vezes, 1, 15000);
+        if (aceito) {
+            QVERIFY2(c->ok, qPrintable(c->msg + "\n" + log()));
+            QCOMPARE(c->status, 200);
+            if (tipo == "modulo")
+                QCOMPARE(tamanho, enviado);
+        } else {
+            QVERIFY(!c->ok);
+            QCOMPARE(c->status, 0);
+            QCOMPARE(c->msg, QStringLiteral("Sem conexão com o servidor. Confira a sua internet e tente de novo."));
+            QVERIFY2(log().contains(": falhou (HTTP 0, resposta grande demais, "), qPrintable(log()));
+            if (tipo == "modulo")
+                QCOMPARE(tamanho, qint64(0));
+        }
+        barreira();
+        QCOMPARE(c->vezes, 1);
+    }
+
+    // The module download: extra headers go out, the answer's headers and progress come back.
+    void baixarModulo()
+    {
+        const QByteArray corpo(5000, 'm');
+        site->responder = [corpo](const HttpFixture::Pedido&) { return HttpFixture::Resposta{200, corpo, "application/octet-stream"}; };
+        std::optional<ApiResultado> fim;
+        qint64 ultimo = 0;
+        Api::baixar(site->base() + "/jogo/modulo.vmod?user=u", {{"If-Modified-Since", "ontem"}},
+                    [&ultimo](qint64 recebidos, qint64) { ultimo = recebidos; },
+                    [&fim](const ApiResultado& r) { fim = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(fim.has_value(), 15000);
+        QVERIFY(fim->ok);
+        QCOMPARE(fim->corpo, corpo);
+        QCOMPARE(ultimo, qint64(corpo.size()));
+        QCOMPARE(site->recebidos.first().cabecalhos.value("if-modified-since"), QByteArray("ontem"));
+        bool tipo = false;
+        for (const auto& h : fim->cabecalhos)
+            tipo = tipo || (h.first.toLower() == "content-type" && h.second == "application/octet-stream");
+        QVERIFY(tipo);
+        QVERIFY(log().contains("api modulo.vmod: ok (HTTP 200)"));
+    }
+
+    // "Not modified" may declare the size of the unchanged copy; it is no answer too large.
+    void naoModificadoComTamanhoDoGuardado()
+    {
+        site->responder = [](const HttpFixture::Pedido&) {
+            HttpFixture::Resposta r{304, QByteArray()};
+            r.declarado = Api::MAX_MODULO + 1;
+            return r;
+        };
+        std::optional<ApiResultado> fim;
+        Api::baixar(site->base() + "/jogo/modulo.vmod", {{"If-Modified-Since", "ontem"}}, nullptr,
+                    [&fim](const ApiResultado& r) { fim = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(fim.has_value(), 15000);
+        QCOMPARE(fim->status, 304);
+        QVERIFY(!log().contains("resposta grande demais"));
     }
 
     void reiniciarNaoChamaDepois()

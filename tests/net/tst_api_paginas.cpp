@@ -120,6 +120,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(vezes, 1, 15000);
         QTEST(ok, "ok");
         QTEST(msg, "msg");
+        QCOMPARE(Log::ultimas().join('\n').contains("api LoginSelectList.ashx: XML invalido ("),
+                 msg == QStringLiteral("Resposta inválida do servidor."));
         QCOMPARE(recebida.size(), lista.size());
         for (int i = 0; i < lista.size(); ++i) {
             QCOMPARE(recebida[i].apelido, lista[i].apelido);
@@ -128,6 +130,33 @@ private slots:
         }
         QCOMPARE(site->recebidos.first().caminho, QStringLiteral("/s1/LoginSelectList.ashx"));
         QCOMPARE(site->recebidos.first().consulta.queryItemValue("username", QUrl::FullyDecoded), QStringLiteral("uh 9"));
+    }
+
+    // Elements nested beyond what any real page holds are refused before they cost time.
+    void aninhamento_data()
+    {
+        QTest::addColumn<int>("niveis");  // the depth of the Item
+        QTest::addColumn<bool>("aceito");
+        QTest::newRow("no limite") << ApiPaginas::MAX_PROFUNDIDADE << true;
+        QTest::newRow("um alem") << ApiPaginas::MAX_PROFUNDIDADE + 1 << false;
+        QTest::newRow("duzentos mil") << 200000 << false;
+    }
+    void aninhamento()
+    {
+        QFETCH(int, niveis);
+        QFETCH(bool, aceito);
+        const QString xml = QStringLiteral("<r><Item State=\"2\" Online=\"3\"/>") + QString("<a>").repeated(niveis - 2)
+                            + QStringLiteral("<Item NickName=\"F\" State=\"1\" Online=\"4\"/>")
+                            + QString("</a>").repeated(niveis - 2) + QStringLiteral("</r>");
+        const ApiPaginas::Personagens p = ApiPaginas::lerPersonagens(xml);
+        QCOMPARE(p.valido, aceito);
+        QCOMPARE(p.lista.size(), aceito ? 2 : 0);
+        // The status page keeps what it counted before the deep part.
+        const ApiPaginas::Estado e = ApiPaginas::lerEstado(xml);
+        QCOMPARE(e.valido, aceito);
+        QVERIFY(e.noAr);
+        QCOMPARE(e.jogadores, aceito ? 7 : 3);
+        QCOMPARE(p.erro.isEmpty(), aceito);
     }
 
     void enderecoQueNaoEWeb()

@@ -52,6 +52,7 @@ void TestPonte::mascarar_data()
     QTest::newRow("meio") << "wss://h/ws?acesso=abc&x=1" << "wss://h/ws?acesso=***&x=1";
     QTest::newRow("fim") << "ws://h/ws?x=1&ACESSO=abc" << "ws://h/ws?x=1&ACESSO=***";
     QTest::newRow("nada") << "ws://h/ws?x=1" << "ws://h/ws?x=1";
+    QTest::newRow("espaco no valor") << "ws://h/ws?acesso=ab cd&x=1" << "ws://h/ws?acesso=***&x=1";
 }
 
 void TestPonte::mascarar()

@@ -18,12 +18,15 @@ public:
         Fechar,     // close as soon as the request is read
         Calar,      // keep the connection open and never answer
         Cortar,     // promise the whole body, send half of it, close
+        Segurar,    // send the answer, then keep the connection open
     };
+    static constexpr qint64 SEM_TAMANHO = -2;  // `declarado`: no Content-Length at all
     struct Resposta {
         int status = 200;
         QByteArray corpo;
         QByteArray tipo = "application/json";
         Modo modo = Modo::Normal;
+        qint64 declarado = -1;  // the Content-Length sent; -1: the body's own size
     };
     struct Pedido {
         QByteArray metodo;
@@ -93,13 +96,15 @@ private:
         if (r.modo == Modo::Calar)
             return;
         if (r.modo != Modo::Fechar) {
-            QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: " + r.tipo
-                             + "\r\nContent-Length: " + QByteArray::number(r.corpo.size())
-                             + "\r\nConnection: close\r\n\r\n";
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nContent-Type: " + r.tipo + "\r\n";
+            if (r.declarado != SEM_TAMANHO)
+                out += "Content-Length: " + QByteArray::number(r.declarado >= 0 ? r.declarado : r.corpo.size()) + "\r\n";
+            out += "Connection: close\r\n\r\n";
             out += r.modo == Modo::Cortar ? r.corpo.left(r.corpo.size() / 2) : r.corpo;
             s->write(out);
         }
-        s->disconnectFromHost();
+        if (r.modo != Modo::Segurar)
+            s->disconnectFromHost();
     }
 
     QTcpServer server_;

@@ -16,9 +16,9 @@ namespace {
 class SemCofre : public SecureStore {
 public:
     bool available() override { return false; }
-    Read read(const QString&, QByteArray*) override { return Read::Failed; }
-    bool write(const QString&, const QByteArray&) override { return false; }
-    bool remove(const QString&) override { return false; }
+    void read(const QString&, ReadDone done) override { done(Read::Failed, QByteArray()); }
+    void write(const QString&, const QByteArray&, Done done) override { done(false); }
+    void remove(const QString&, Done done) override { done(false); }
 };
 
 QString argumento(const CapturaContexto& ctx, const QString& chave, const QString& padrao = {})

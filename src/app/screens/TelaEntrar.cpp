@@ -180,7 +180,8 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
 
 FichaConta* TelaEntrar::ficha(const Conta& c, double w, double h)
 {
-    auto* f = new FichaConta(c, Dados::senhaDe(c).has_value(), w, h);
+    // The remember flag stands for the password: reading it from the secure store is a job.
+    auto* f = new FichaConta(c, c.lembrar, w, h);
     const Conta conta = c;
     f->aoEscolher = [this, conta] { escolherConta(conta); };
     return f;
@@ -264,14 +265,23 @@ void TelaEntrar::escolherConta(const Conta& conta)
     if (ocupada_ || aguardando_ || !campoUsuario_ || !campoSenha_)
         return;
     campoUsuario_->setValor(conta.usuario);
-    const std::optional<QString> senha = Dados::senhaDe(conta);
-    if (senha) {
-        campoSenha_->setValor(*senha);
-        enviar();
-        return;
-    }
-    campoSenha_->setValor(QString());
-    campoSenha_->focar();
+    // Busy until the store answers, so that a second tap or "Entrar" waits for it.
+    aguardando_ = true;
+    QPointer<TelaEntrar> eu(this);
+    Dados::senhaDe(conta, [eu](const std::optional<QString>& senha) {
+        if (!eu)
+            return;
+        eu->aguardando_ = false;
+        if (!eu->campoSenha_)
+            return;
+        if (senha) {
+            eu->campoSenha_->setValor(*senha);
+            eu->enviar();
+            return;
+        }
+        eu->campoSenha_->setValor(QString());
+        eu->campoSenha_->focar();
+    });
 }
 
 void TelaEntrar::enviar()
