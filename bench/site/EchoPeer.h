@@ -38,6 +38,8 @@ struct EchoSite {
         o.dataDir = dir.path();
         o.config = SiteConfig::defaults();
         o.config.cheapHashing = true;
+        // Every client of the load runs comes from 127.0.0.1.
+        o.config.limits.maxPerAddress = o.config.limits.maxConnections;
         o.config.gameTarget = QStringLiteral("127.0.0.1:%1").arg(peer.server.serverPort());
         o.log = [](const QString&) {};
         QString error;

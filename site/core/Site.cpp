@@ -2,6 +2,7 @@
 #include "core/ApiHandler.h"
 #include "core/Gateway.h"
 #include "core/GameServer.h"
+#include "core/OwnerOnly.h"
 #include "core/ServerPages.h"
 #include "core/SiteContext.h"
 #include "core/SiteHttpServer.h"
@@ -9,13 +10,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
+#include <QFileInfo>
 #include <QTextStream>
-#include <sys/socket.h>
-
-namespace {
-constexpr int LISTEN_BACKLOG = 1024;
-}
 
 Site::Site(QObject* parent) : QObject(parent) {}
 
@@ -43,7 +39,8 @@ bool Site::start(const SiteOptions& o, QString& error)
     };
     ctx_->startedAt = ctx_->now() / 1000 * 1000;
     ctx_->dataDir = QDir(o.dataDir.isEmpty() ? QStringLiteral(".") : o.dataDir).absolutePath();
-    if (!QDir().mkpath(ctx_->dataDir) || !QDir(ctx_->dataDir).mkpath(ctx_->config.gameFolder)) {
+    if (!OwnerOnly::makeFolder(ctx_->dataDir) || !OwnerOnly::makeFolder(QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder))
+        || !OwnerOnly::makeFile(databasePath())) {
         error = QStringLiteral("nao deu para criar a pasta %1").arg(ctx_->dataDir);
         return false;
     }
@@ -51,12 +48,16 @@ bool Site::start(const SiteOptions& o, QString& error)
         error = QStringLiteral("banco de dados %1: %2").arg(databasePath(), error);
         return false;
     }
+    // After the open, which may have made the database and its -wal and -shm files.
+    if (!tightenDataFolder(error))
+        return false;
     ctx_->pass = std::make_unique<PassStore>(ctx_->db.connection());
     if (!ctx_->pass->open(error)) {
         error = QStringLiteral("banco de dados %1 (passe): %2").arg(databasePath(), error);
         return false;
     }
     ctx_->secrets = std::make_unique<Secrets>(ctx_->config.cheapHashing);
+    ctx_->hashers = std::make_unique<PasswordWorkers>(ctx_->config.limits.hashWorkers, ctx_->config.limits.hashQueue);
     if (!seedDemo(error))
         return false;
 
@@ -84,24 +85,13 @@ bool Site::start(const SiteOptions& o, QString& error)
         o.gameFiles.isEmpty() ? QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder) : o.gameFiles, ctx_->log);
     http_ = std::make_unique<SiteHttpServer>(*ctx_, *api_, *pages_, *files_);
     http_->setUpgradeHandler([this](QTcpSocket* socket) { gateway_->adopt(socket); });
-    // Qt's HTTP server hands on upgrades only while this signal has a slot;
-    // the gateway takes them all first, so none should ever arrive here.
-    connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-        while (http_->hasPendingWebSocketConnections())
-            http_->nextPendingWebSocketConnection()->abort();
-    });
-    if (o.tls && !prepareTls(o.address, error))
+    if (o.tls && (!prepareTls(o.address, error) || !tightenDataFolder(error)))
         return false;
     port_ = http_->listen(o.address, o.port);
     if (port_ == 0) {
         error = QStringLiteral("nao deu para ouvir em %1:%2").arg(o.address.toString()).arg(o.port);
         return false;
     }
-    // Qt's HTTP server listens with the default backlog of 50; listening
-    // again on the same socket only raises it, so a burst of WebSockets is
-    // not left waiting on SYN retries.
-    for (QTcpServer* s : http_->servers())
-        ::listen(int(s->socketDescriptor()), LISTEN_BACKLOG);
     const QString scheme = o.tls ? QStringLiteral("https://") : QStringLiteral("http://");
     const QString shownHost = o.address.protocol() == QAbstractSocket::IPv6Protocol
                                   ? QLatin1Char('[') + o.address.toString() + QLatin1Char(']')
@@ -171,6 +161,16 @@ bool Site::seedDemo(QString& error)
                               ctx_->now());
     ctx_->log(QStringLiteral("site: conta de demonstracao \"%1\" criada").arg(c.demoUser));
     return true;
+}
+
+bool Site::tightenDataFolder(QString& error)
+{
+    const QString db = QFileInfo(databasePath()).fileName();
+    return OwnerOnly::tighten(ctx_->dataDir,
+                              {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
+                               db + QStringLiteral("-journal"), QFileInfo(TlsCertificate::path(ctx_->dataDir)).fileName(),
+                               ctx_->config.gameFolder},
+                              ctx_->log, error);
 }
 
 bool Site::prepareTls(const QHostAddress& address, QString& error)

@@ -4,38 +4,29 @@
 #include "core/ServerPages.h"
 #include "core/SiteContext.h"
 #include "core/StaticFiles.h"
-#include "core/UpgradeHandoff.h"
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonObject>
 
 SiteHttpServer::SiteHttpServer(SiteContext& ctx, ApiHandler& api, ServerPages& pages, StaticFiles& files,
                                QObject* parent)
-    : QAbstractHttpServer(parent), ctx_(ctx), api_(api), pages_(pages), files_(files)
+    : HttpServer(ctx.config.limits, ctx.now, ctx.log, parent), ctx_(ctx), api_(api), pages_(pages), files_(files)
 {
 }
 
-bool SiteHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+bool SiteHttpServer::handleRequest(const HttpRequest& request, QTcpSocket* socket)
 {
     const QString path = request.url().path();
-    // An upgrade to "/ws" goes to the gateway, which checks it and answers it
-    // itself; anywhere else it falls to the 404 handler, and one Qt did not
-    // parse as an upgrade gets the 400 below.
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
-        if (path != QLatin1String("/ws"))
-            return false;
-        if (onUpgrade_ && UpgradeHandoff::canTake(socket)) {
-            UpgradeHandoff::take(this, socket, onUpgrade_);
-            return true;
-        }
-    }
-    QHttpServerResponder r = makeResponder(request, socket);
-    const bool get = request.method() == QHttpServerRequest::Method::Get
-                     || request.method() == QHttpServerRequest::Method::Head;
+    // An upgrade to "/ws" has gone to the gateway before this (acceptsUpgrade);
+    // anywhere else it falls to the 404 handler, and one that cannot become a
+    // WebSocket (not a GET, a body) gets the 400 below.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0 && path != QLatin1String("/ws"))
+        return false;
+    HttpResponder r = makeResponder(request, socket);
+    const bool get = request.method() == HttpRequest::Method::Get
+                     || request.method() == HttpRequest::Method::Head;
     if (path.startsWith(QLatin1String("/api/"))) {
-        const ApiReply a = api_.handle(path.mid(5), request.method() == QHttpServerRequest::Method::Post,
-                                       request.body(), request.remoteAddress().toString());
-        HttpReply::sendJson(r, a.status, a.body);
+        api_.handle(path.mid(5), request.method() == HttpRequest::Method::Post, request.body(),
+                    request.remoteAddress().toString(),
+                    [r](const ApiReply& a) mutable { HttpReply::sendJson(r, a.status, a.body); });
         return true;
     }
     const QString gamePrefix = QLatin1Char('/') + ctx_.config.gameFolder + QLatin1Char('/');
@@ -53,7 +44,7 @@ bool SiteHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         if (parts.size() == 2) {
             const PageReply p = pages_.page(parts[0], parts[1], request.query());
             HttpReply::send(r, p.status, "application/xml; charset=utf-8", p.xml, {{"Cache-Control", "no-store"}},
-                            request.method() == QHttpServerRequest::Method::Head);
+                            request.method() == HttpRequest::Method::Head);
             return true;
         }
     }
@@ -69,13 +60,18 @@ bool SiteHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     return false;
 }
 
-void SiteHttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+bool SiteHttpServer::acceptsUpgrade(const HttpRequest& request)
 {
-    QHttpServerResponder r = makeResponder(request, socket);
+    return request.url().path() == QLatin1String("/ws");
+}
+
+void SiteHttpServer::missingHandler(const HttpRequest& request, QTcpSocket* socket)
+{
+    HttpResponder r = makeResponder(request, socket);
     HttpReply::send(r, 404, "text/plain; charset=utf-8", "Endereço não encontrado.\n");
 }
 
-void SiteHttpServer::clientConfig(const QHttpServerRequest& request, QHttpServerResponder& r)
+void SiteHttpServer::clientConfig(const HttpRequest& request, HttpResponder& r)
 {
     // Generated from the running settings, so it changes only when the site restarts.
     const QDateTime since = QDateTime::fromMSecsSinceEpoch(ctx_.startedAt, Qt::UTC);
@@ -86,5 +82,5 @@ void SiteHttpServer::clientConfig(const QHttpServerRequest& request, QHttpServer
     }
     HttpReply::send(r, 200, "application/xml; charset=utf-8", pages_.clientConfig(),
                     {{"Last-Modified", lastModified}, {"Cache-Control", "no-cache"}},
-                    request.method() == QHttpServerRequest::Method::Head);
+                    request.method() == HttpRequest::Method::Head);
 }
