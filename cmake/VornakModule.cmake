@@ -4,7 +4,8 @@
 #   vornak_module(NAME SOURCES file... [LIBS lib...] [KIND CWS|FWS|ZWS])
 #     builds NAME's library (-fno-gnu-unique; fails on any UNIQUE symbol),
 #     signs it with the build's key and packs it into
-#     ${CMAKE_BINARY_DIR}/modules/NAME.vmod (zlib "CWS" by default).
+#     ${CMAKE_BINARY_DIR}/modules/NAME.vmod (zlib "CWS" by default), without
+#     debug info (the library in modules/lib keeps it).
 #     The custom target NAME builds the file; depend on it.
 #   vornak_use_modules(TARGET NAME...)
 #     makes TARGET depend on the modules and defines for each
@@ -31,6 +32,8 @@ set(VORNAK_MODULE_GENERATED ${CMAKE_BINARY_DIR}/generated)
 # folder keeps it; it is never part of the sources.
 if(NOT EXISTS ${VORNAK_MODULE_SECRET} OR NOT EXISTS ${VORNAK_MODULE_PUBLIC})
   file(MAKE_DIRECTORY ${VORNAK_MODULE_KEY_DIR})
+  # Half a pair is no pair: start over.
+  file(REMOVE ${VORNAK_MODULE_SECRET} ${VORNAK_MODULE_PUBLIC})
   try_run(_keygen_run _keygen_built
     ${CMAKE_BINARY_DIR}/module-key/keygen
     ${CMAKE_SOURCE_DIR}/tools/modulekey/keygen.cpp
@@ -83,8 +86,11 @@ function(vornak_module name)
   add_custom_command(OUTPUT ${out}
     COMMAND ${CMAKE_COMMAND} -DLIBRARY=$<TARGET_FILE:${lib}> -DREADELF=${VORNAK_READELF}
             -P ${VORNAK_MODULE_CMAKE_DIR}/CheckModuleSymbols.cmake
+    # Debug info stays in the build folder's library; the file carries the code.
+    COMMAND ${CMAKE_STRIP} --strip-debug -o ${out}.so $<TARGET_FILE:${lib}>
     COMMAND $<TARGET_FILE:vornak-modsign> --key ${VORNAK_MODULE_SECRET} --kind ${M_KIND}
-            $<TARGET_FILE:${lib}> ${out}
+            ${out}.so ${out}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${out}.so
     DEPENDS ${lib} vornak-modsign ${VORNAK_MODULE_SECRET} ${VORNAK_MODULE_CMAKE_DIR}/CheckModuleSymbols.cmake
     COMMENT "Signing module ${name}"
     VERBATIM)

@@ -1,18 +1,41 @@
 #include "app/ArgumentosPc.h"
 #include "app/Ligacoes.h"
 #include "app/VornakCelular.h"
+#include "app/screens/TelaAbertura.h"
 #include "net/Api.h"
 #include "runtime/Application.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/StageView.h"
-#include <QTimer>
+#include <QPixmap>
 #include <cstdio>
+#include <string>
+#include <unistd.h>
 #include <memory>
+
+namespace {
+// Reading the system's fontconfig rules is the costliest step of start-up; the
+// app draws with its own fonts, so it brings a configuration of its own (next
+// to the executable), unless the user has chosen one.
+void usarConfiguracaoDeFontes()
+{
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
+        return;
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0)
+        return;
+    std::string caminho(exe, size_t(n));
+    caminho = caminho.substr(0, caminho.rfind('/') + 1) + "vornak-fonts.conf";
+    if (access(caminho.c_str(), R_OK) == 0)
+        setenv("FONTCONFIG_FILE", caminho.c_str(), 0);
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    usarConfiguracaoDeFontes();
     Application app(argc, argv);
     DesktopDevice device;
     const ArgumentosPc args = ArgumentosPc::ler(app.arguments().mid(1));
@@ -35,12 +58,22 @@ int main(int argc, char** argv)
     auto controller = std::make_unique<VornakCelular>(stage, lig, args);
     stage.show();
     if (args.sairNoPrimeiroQuadro) {
-        // For start-up benchmarks: say so on standard output once the first frame is on screen, then leave.
-        QTimer::singleShot(0, &app, [&] {
-            stage.view()->repaint();
+        // For start-up benchmarks: once a frame has really been painted with the opening screen's brand and
+        // tagline on it, say so on standard output and leave; VORNAK_QUADRO_PNG names a file for that frame.
+        QObject::connect(&stage, &Stage::painted, &app, [&] {
+            TelaAbertura* abertura = controller->abertura();
+            if (!abertura || !abertura->marcaNaTela() || QCoreApplication::closingDown())
+                return;
             std::fputs("primeiro quadro\n", stdout);
             std::fflush(stdout);
-            QCoreApplication::quit();
+            QObject::disconnect(&stage, &Stage::painted, nullptr, nullptr);
+            // Still inside the paint: the copy of the frame and the exit wait for it to end.
+            QMetaObject::invokeMethod(&app, [&] {
+                const QString png = qEnvironmentVariable("VORNAK_QUADRO_PNG");
+                if (!png.isEmpty())
+                    stage.view()->viewport()->grab().save(png, "PNG");
+                QCoreApplication::quit();
+            }, Qt::QueuedConnection);
         });
     }
     const int code = app.exec();

@@ -1,5 +1,8 @@
 // Cold start of the app to its first painted frame, against a bare Qt window.
+#include <QColor>
+#include <QImage>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <chrono>
@@ -13,8 +16,6 @@
 extern char** environ;
 
 namespace {
-double tempos[2];
-
 // Time from spawning the program until it reports its first painted frame on
 // standard output; its shutdown is not counted.
 double rodar(const std::vector<std::string>& argv)
@@ -50,48 +51,97 @@ double rodar(const std::vector<std::string>& argv)
     return ms;
 }
 
-void medir(benchmark::State& state, int qual, const std::vector<std::string>& argv)
+double mediana(std::vector<double> v)
 {
-    for (auto _ : state)
-        state.SetIterationTime(rodar(argv) / 1000.0);
-    state.SetLabel(argv[0].substr(argv[0].rfind('/') + 1));
-    (void)qual;
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void BM_JanelaVazia(benchmark::State& state) { medir(state, 0, {BARE_BIN}); }
+struct Figuras {
+    std::vector<double> vazia, vornak, razao;
+};
+Figuras figuras;
 
-void BM_Vornak(benchmark::State& state)
+// The saved frame must show the brand: plenty of pixels that are not the
+// plain background, some of them the brand's gold, in the upper part.
+bool quadroComMarca(const QString& png, QString& porque)
+{
+    QImage img(png);
+    if (img.isNull()) {
+        porque = QStringLiteral("nenhum quadro salvo");
+        return false;
+    }
+    img = img.convertToFormat(QImage::Format_RGB32);
+    const QRgb fundo = QColor(0x0A0F1F).rgb();
+    qint64 diferentes = 0, dourados = 0;
+    for (int y = 0; y < img.height() * 2 / 3; ++y) {
+        const QRgb* l = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            diferentes += l[x] != fundo;
+            dourados += qRed(l[x]) > 150 && qGreen(l[x]) > 90 && qBlue(l[x]) < qRed(l[x]) - 60;
+        }
+    }
+    const qint64 total = qint64(img.width()) * (img.height() * 2 / 3);
+    if (diferentes < total / 50 || dourados < 200) {
+        porque = QStringLiteral("quadro quase so fundo (%1 de %2 pixels diferentes, %3 dourados)")
+                     .arg(diferentes).arg(total).arg(dourados);
+        return false;
+    }
+    return true;
+}
+
+// Bare window and app in turn, pair by pair, so a drift of the machine hits both alike.
+void BM_Alternado(benchmark::State& state)
 {
     QTemporaryDir dados;
-    medir(state, 1, {VORNAK_BIN, "--quit-after-first-frame", ("dados=" + dados.path().toStdString())});
-}
-
-class Razao : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "median") {
-                const bool vornak = r.benchmark_name().find("Vornak") != std::string::npos;
-                tempos[vornak ? 1 : 0] = r.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
+    const std::vector<std::string> vazia{BARE_BIN};
+    const std::vector<std::string> vornak{VORNAK_BIN, "--quit-after-first-frame", "dados=" + dados.path().toStdString()};
+    // Warm-up pair, not counted: the app's run saves its first frame.
+    rodar(vazia);
+    setenv("VORNAK_QUADRO_PNG", QUADRO_PNG, 1);
+    rodar(vornak);
+    unsetenv("VORNAK_QUADRO_PNG");
+    for (auto _ : state) {
+        const double a = rodar(vazia);
+        const double b = rodar(vornak);
+        figuras.vazia.push_back(a);
+        figuras.vornak.push_back(b);
+        figuras.razao.push_back(a > 0 ? b / a : 0);
+        state.SetIterationTime((a + b) / 1000.0);
     }
-};
+    state.counters["vazia_ms"] = mediana(figuras.vazia);
+    state.counters["vornak_ms"] = mediana(figuras.vornak);
+    state.counters["razao"] = mediana(figuras.razao);
+}
 }  // namespace
 
-BENCHMARK(BM_JanelaVazia)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
-BENCHMARK(BM_Vornak)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+BENCHMARK(BM_Alternado)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     benchmark::Initialize(&argc, argv);
-    Razao reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (tempos[0] > 0)
-        std::printf("first-frame ratio vornak / bare window: %.2f\n", tempos[1] / tempos[0]);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (figuras.razao.empty())
+        return 0;
+    auto faixa = [](const std::vector<double>& v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    const auto fv = faixa(figuras.vazia), fa = faixa(figuras.vornak), fr = faixa(figuras.razao);
+    const double r = mediana(figuras.razao);
+    std::printf("primeiro quadro pintado com a marca: janela vazia %.1f ms (%.1f-%.1f), vornak %.1f ms (%.1f-%.1f), "
+                "razao %.2f (%.2f-%.2f, %zu pares) (meta <= 1.5) %s\n",
+                mediana(figuras.vazia), fv.first, fv.second, mediana(figuras.vornak), fa.first, fa.second, r, fr.first,
+                fr.second, figuras.razao.size(), r <= 1.5 ? "ATINGIDA" : "NAO ATINGIDA");
+    QString porque;
+    if (!quadroComMarca(QStringLiteral(QUADRO_PNG), porque)) {
+        std::printf("FALHA: o quadro salvo de %s nao mostra a marca: %s\n", QUADRO_PNG, qPrintable(porque));
+        return 1;
+    }
+    std::printf("quadro conferido: %s mostra a marca\n", QUADRO_PNG);
     return 0;
 }

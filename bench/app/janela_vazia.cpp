@@ -1,7 +1,7 @@
-// Baseline for start-up: a window that paints one rectangle and quits.
+// Baseline for start-up: a window that paints one rectangle and quits once
+// that frame has really been painted.
 #include <QApplication>
 #include <QPainter>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 
@@ -12,7 +12,17 @@ protected:
         QPainter p(this);
         p.fillRect(rect(), QColor(0x0A0F1F));
         p.fillRect(100, 100, 200, 80, QColor(0xF5C84C));
+        p.end();
+        if (pintou_)
+            return;
+        pintou_ = true;
+        std::fputs("primeiro quadro\n", stdout);
+        std::fflush(stdout);
+        QCoreApplication::quit();
     }
+
+private:
+    bool pintou_ = false;
 };
 
 int main(int argc, char** argv)
@@ -21,11 +31,5 @@ int main(int argc, char** argv)
     Janela w;
     w.resize(1280, 720);
     w.show();
-    QTimer::singleShot(0, &app, [&] {
-        w.repaint();
-        std::fputs("primeiro quadro\n", stdout);
-        std::fflush(stdout);
-        QCoreApplication::quit();
-    });
     return app.exec();
 }

@@ -1,7 +1,11 @@
 // Frame masking throughput, against a plain copy of the same bytes in the same run.
 #include "net/QuadroWebSocket.h"
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 const char CHAVE[4] = {char(0x12), char(0x9A), char(0x5C), char(0xE3)};
@@ -33,4 +37,35 @@ void copiar(benchmark::State& state)
 
 BENCHMARK(mascarar8)->Arg(64 * 1024)->Arg(1 << 20);
 BENCHMARK(copiar)->Arg(64 * 1024)->Arg(1 << 20);
-BENCHMARK_MAIN();
+
+namespace {
+// Keeps each run's bytes per second, to print the ratio to the copy on one line.
+class Razao : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            auto it = r.counters.find("bytes_per_second");
+            if (r.run_type == Run::RT_Iteration && it != r.counters.end())
+                vazao[r.benchmark_name()] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> vazao;
+};
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Razao r;
+    benchmark::RunSpecifiedBenchmarks(&r);
+    benchmark::Shutdown();
+    for (const char* n : {"65536", "1048576"}) {
+        const double m = r.vazao[std::string("mascarar8/") + n], c = r.vazao[std::string("copiar/") + n];
+        if (m > 0 && c > 0)
+            std::printf("mascara %s B: %.2f GB/s, copia %.2f GB/s, razao mascara/copia %.2f (meta: perto de 1, so referencia)\n", n,
+                        m / 1e9, c / 1e9, m / c);
+    }
+    return 0;
+}

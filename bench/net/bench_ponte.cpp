@@ -13,6 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <cstring>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <vector>
 
 namespace {
@@ -46,10 +48,43 @@ public:
     quint16 portaGateway = 0;
 };
 
+// A plain TCP relay on the app's thread: what carrying the bytes costs
+// without any framing, the yardstick for the bridge's CPU time.
+class Relay : public QObject {
+public:
+    explicit Relay(quint16 destino) : destino_(destino)
+    {
+        QObject::connect(&ouvinte, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* a = ouvinte.nextPendingConnection()) {
+                auto* b = new QTcpSocket(a);
+                a->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                b->connectToHost(QHostAddress::LocalHost, destino_);
+                b->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+                QObject::connect(a, &QIODevice::readyRead, b, [a, b] { b->write(a->readAll()); });
+                QObject::connect(b, &QIODevice::readyRead, a, [a, b] { a->write(b->readAll()); });
+                QObject::connect(a, &QAbstractSocket::disconnected, a, &QObject::deleteLater);
+            }
+        });
+        ouvinte.listen(QHostAddress::LocalHost, 0);
+    }
+    QTcpServer ouvinte;
+
+private:
+    quint16 destino_;
+};
+
+double cpuDoFio()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 // Every run's figure: direct and bridge runs interleave, and the medians are compared,
 // since a single pair swings with whatever else the machine is doing.
 struct Figuras {
-    std::vector<double> vazao[2];    // bytes/s: direct, bridge
+    std::vector<double> vazao[3];    // bytes/s: direct, bridge, relay
+    std::vector<double> cpuPorGB[3];  // seconds of the app's thread per GB carried
     std::vector<double> mediana[2];  // µs round trip
 };
 
@@ -79,7 +114,7 @@ void esperarBytes(QTcpSocket* s, qint64& recebidos, qint64 ate)
     }
 }
 
-void vazao(benchmark::State& state, quint16 porta, std::vector<double>* saida)
+void vazao(benchmark::State& state, quint16 porta, std::vector<double>* saida, std::vector<double>* cpu)
 {
     QTcpSocket* s = conectar(porta);
     const QByteArray bloco(64 * 1024, 'v');
@@ -90,12 +125,14 @@ void vazao(benchmark::State& state, quint16 porta, std::vector<double>* saida)
     QElapsedTimer t;
     t.start();
     qint64 base = 0;
+    double cpu0 = 0;
     bool primeiro = true;
     for (auto _ : state) {
         esperarBytes(s, recebidos, enviados - (janela - 1) * bloco.size());
         if (primeiro) {
             base = recebidos;
             t.restart();
+            cpu0 = cpuDoFio();
             primeiro = false;
         }
         s->write(bloco);
@@ -103,6 +140,8 @@ void vazao(benchmark::State& state, quint16 porta, std::vector<double>* saida)
     }
     esperarBytes(s, recebidos, enviados);
     saida->push_back(double(recebidos - base) / (double(t.nsecsElapsed()) / 1e9));
+    // Bytes cross the app's thread twice (there and back).
+    cpu->push_back((cpuDoFio() - cpu0) / (2.0 * double(recebidos - base) / 1e9));
     state.SetBytesProcessed(state.iterations() * bloco.size());
     s->disconnectFromHost();
     delete s;
@@ -145,11 +184,21 @@ int main(int argc, char** argv)
     Ponte ponte(QStringLiteral("ws://127.0.0.1:%1/ws").arg(longe.portaGateway));
     const quint16 portaPonte = quint16(ponte.iniciar(0));
 
+    Relay relay(longe.portaEco);
+    const quint16 portaRelay = relay.ouvinte.serverPort();
+
+    // Fixed iteration counts: every call is a measured repetition, none is Google Benchmark's estimate.
     Figuras f;
-    benchmark::RegisterBenchmark("vazao_64KiB/direto", [&](benchmark::State& s) { vazao(s, longe.portaEco, &f.vazao[0]); });
-    benchmark::RegisterBenchmark("vazao_64KiB/ponte", [&](benchmark::State& s) { vazao(s, portaPonte, &f.vazao[1]); });
-    benchmark::RegisterBenchmark("ida_e_volta_100B/direto", [&](benchmark::State& s) { latencia(s, longe.portaEco, &f.mediana[0]); });
-    benchmark::RegisterBenchmark("ida_e_volta_100B/ponte", [&](benchmark::State& s) { latencia(s, portaPonte, &f.mediana[1]); });
+    benchmark::RegisterBenchmark("vazao_64KiB/direto", [&](benchmark::State& s) { vazao(s, longe.portaEco, &f.vazao[0], &f.cpuPorGB[0]); })
+        ->Iterations(3000);
+    benchmark::RegisterBenchmark("vazao_64KiB/ponte", [&](benchmark::State& s) { vazao(s, portaPonte, &f.vazao[1], &f.cpuPorGB[1]); })
+        ->Iterations(3000);
+    benchmark::RegisterBenchmark("vazao_64KiB/relay_tcp", [&](benchmark::State& s) { vazao(s, portaRelay, &f.vazao[2], &f.cpuPorGB[2]); })
+        ->Iterations(3000);
+    benchmark::RegisterBenchmark("ida_e_volta_100B/direto", [&](benchmark::State& s) { latencia(s, longe.portaEco, &f.mediana[0]); })
+        ->Iterations(3000);
+    benchmark::RegisterBenchmark("ida_e_volta_100B/ponte", [&](benchmark::State& s) { latencia(s, portaPonte, &f.mediana[1]); })
+        ->Iterations(3000);
 
     // Several interleaved repetitions unless the caller asks otherwise.
     std::vector<char*> args(argv, argv + argc);
@@ -168,15 +217,35 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    const double v0 = mediana(f.vazao[0]), v1 = mediana(f.vazao[1]);
+    auto faixa = [](const std::vector<double>& v, double escala) {
+        if (v.empty())
+            return std::string("-");
+        char b[64];
+        std::snprintf(b, sizeof b, "%.2f-%.2f", *std::min_element(v.begin(), v.end()) * escala,
+                      *std::max_element(v.begin(), v.end()) * escala);
+        return std::string(b);
+    };
+    const double v0 = mediana(f.vazao[0]), v1 = mediana(f.vazao[1]), v2 = mediana(f.vazao[2]);
     if (v0 > 0 && v1 > 0) {
-        std::printf("vazao (mediana): direto %.0f MB/s, ponte %.0f MB/s, razao ponte/direto %.2f (meta >= 0.33)\n",
-                    v0 / 1e6, v1 / 1e6, v1 / v0);
+        std::vector<double> razoes;
+        for (size_t i = 0; i < std::min(f.vazao[0].size(), f.vazao[1].size()); ++i)
+            razoes.push_back(f.vazao[1][i] / f.vazao[0][i]);
+        const double r = mediana(razoes);
+        std::printf("vazao 64 KiB (mediana de %zu): direto %.0f MB/s, ponte %.0f MB/s, relay tcp %.0f MB/s, razao ponte/direto "
+                    "%.2f (%s) (meta >= 0.50) %s\n",
+                    f.vazao[1].size(), v0 / 1e6, v1 / 1e6, v2 / 1e6, r, faixa(razoes, 1).c_str(),
+                    r >= 0.5 ? "ATINGIDA" : "NAO ATINGIDA");
+    }
+    const double c0 = mediana(f.cpuPorGB[0]), c1 = mediana(f.cpuPorGB[1]), c2 = mediana(f.cpuPorGB[2]);
+    if (c1 > 0 && c2 > 0) {
+        std::printf("cpu do fio do app por GB levado: ponte %.2f s (%s), relay tcp %.2f s (%s), so o cliente %.2f s, "
+                    "razao ponte/relay %.2f (meta: relatar)\n",
+                    c1, faixa(f.cpuPorGB[1], 1).c_str(), c2, faixa(f.cpuPorGB[2], 1).c_str(), c0, c1 / c2);
     }
     const double m0 = mediana(f.mediana[0]), m1 = mediana(f.mediana[1]);
     if (m0 > 0 && m1 > 0) {
-        std::printf("ida e volta (mediana): direto %.1f us, ponte %.1f us, acrescimo %.1f us (meta < 200 us)\n", m0, m1,
-                    m1 - m0);
+        std::printf("ida e volta 100 B (mediana): direto %.1f us, ponte %.1f us, acrescimo %.1f us (meta < 200 us) %s\n", m0, m1,
+                    m1 - m0, m1 - m0 < 200 ? "ATINGIDA" : "NAO ATINGIDA");
     }
     ponte.encerrar();
     QMetaObject::invokeMethod(&longe, [&longe] { longe.eco.close(); longe.gateway.close(); }, Qt::BlockingQueuedConnection);

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/Gateway.h"
 #include "core/Site.h"
 #include <QCoreApplication>
 #include <QDir>
@@ -37,11 +38,17 @@ struct EchoSite {
         o.dataDir = dir.path();
         o.config = SiteConfig::defaults();
         o.config.cheapHashing = true;
+        // Every client of the load runs comes from 127.0.0.1.
+        o.config.limits.maxPerAddress = o.config.limits.maxConnections;
         o.config.gameTarget = QStringLiteral("127.0.0.1:%1").arg(peer.server.serverPort());
         o.log = [](const QString&) {};
         QString error;
         if (!site.start(o, error))
             qFatal("site: %s", qPrintable(error));
+        // Every client of a run comes from 127.0.0.1.
+        GatewayLimits l = site.gateway().limits();
+        l.maxLinks = l.maxPerAddress = 1000;
+        site.gateway().setLimits(l);
     }
     QUrl wsUrl() const { return QUrl(site.baseUrl().replace(QLatin1String("http://"), QLatin1String("ws://")) + "/ws"); }
 };

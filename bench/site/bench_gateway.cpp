@@ -4,11 +4,13 @@
 #include <QWebSocket>
 #include <benchmark/benchmark.h>
 #include <map>
+#include <vector>
 
 // Gateway against plain TCP, both echoing through loopback in this run:
 // 64 KiB messages for throughput, 100-byte messages for round-trip time.
 // The gateway is driven by Qt's client and by the app's own client.
 namespace {
+constexpr int REPEATS = 9;
 
 void tcpEcho(benchmark::State& state)
 {
@@ -83,13 +85,20 @@ public:
         ConsoleReporter::Finalize();
         for (const char* client : {"gatewayEcho", "appGatewayEcho"}) {
             for (const char* size : {"65536", "100"}) {
-                const std::string tcp = std::string("tcpEcho/") + size + "/repeats:5/real_time_median";
-                const std::string gw = std::string(client) + "/" + size + "/repeats:5/real_time_median";
-                if (!times_.count(tcp) || !times_.count(gw))
+                const std::string reps = "/repeats:" + std::to_string(REPEATS) + "/real_time_";
+                const std::string tcp = std::string("tcpEcho/") + size + reps;
+                const std::string gw = std::string(client) + "/" + size + reps;
+                if (!times_.count(tcp + "median") || !times_.count(gw + "median"))
                     continue;
-                const double ratio = times_[gw] / times_[tcp];
-                std::printf("%s / tcp, %s-byte messages, medians: %.2fx the time (added %.1f us per round trip)\n",
-                            client, size, ratio, times_[gw] - times_[tcp]);
+                const double base = times_[tcp + "median"], subject = times_[gw + "median"];
+                const double ratio = subject / base;
+                // The goal is set for throughput, at 64 KiB; small messages are shown for their added latency.
+                const bool throughput = std::string(size) == "65536";
+                std::printf("%s / tcp, %s-byte messages: %.2fx (target %s) | tcp median %.1f us +- %.1f, gateway "
+                            "median %.1f us +- %.1f, added %.1f us per round trip\n",
+                            client, size, ratio,
+                            throughput ? (ratio <= 1.5 ? "<= 1.5x, met" : "<= 1.5x, MISSED") : "none, latency only",
+                            base, times_[tcp + "stddev"], subject, times_[gw + "stddev"], subject - base);
             }
         }
     }
@@ -99,18 +108,24 @@ private:
 };
 }
 
-BENCHMARK(tcpEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(tcpEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(REPEATS)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(gatewayEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(gatewayEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(REPEATS)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(appGatewayEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true)
+BENCHMARK(appGatewayEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(REPEATS)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     TestRuntime rt;  // the app's client runs on the runtime's clock; its log stays out of the home folder
-    benchmark::Initialize(&argc, argv);
+    // Repetitions of the baseline and the gateway runs are interleaved, so
+    // that a slow spell of the machine weighs on both alike.
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

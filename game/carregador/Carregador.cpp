@@ -33,6 +33,7 @@ Carregador::Carregador(ClassSpace& space, ModuleServices& services) : space_(spa
 
 Carregador::~Carregador()
 {
+    load_.cancel();
     watch_.cancel();
     deadline_.cancel();
 }
@@ -94,19 +95,33 @@ void Carregador::configRead(const QByteArray& xml)
     }
     progress(5);
     step_ = Step::Download;
-    services_.get(
-        QUrl(config_.clientUrl + QLatin1String(MAIN_MODULE)),
-        [this](const ModuleServices::Reply& r) {
+    fetch(config_.clientUrl + QLatin1String(MAIN_MODULE), MAIN_MAX, 5, 55, &Carregador::mainFetched);
+}
+
+void Carregador::fetch(const QString& url, qint64 max, int from, int to, void (Carregador::*then)(const QByteArray&))
+{
+    const QString name = QUrl(url).fileName();
+    load_ = services_.get(
+        QUrl(url),
+        [this, name, then](const ModuleServices::Reply& r) {
+            if (step_ == Step::Left)
+                return;
             if (!r.ok || r.body.isEmpty()) {
-                services_.log(QStringLiteral("carregador: %1: HTTP %2 %3").arg(QLatin1String(MAIN_MODULE)).arg(r.status).arg(r.error));
+                services_.log(QStringLiteral("carregador: %1: HTTP %2 %3").arg(name).arg(r.status).arg(r.error));
                 leave(pt(DOWNLOAD_FAILED));
                 return;
             }
-            mainFetched(r.body);
+            (this->*then)(r.body);
         },
-        [this](qint64 got, qint64 total) {
+        [this, name, max, from, to](qint64 got, qint64 total) {
+            if (got > max || total > max) {
+                load_.cancel();
+                services_.log(QStringLiteral("carregador: %1 passa de %2 bytes").arg(name).arg(max));
+                leave(pt(DOWNLOAD_FAILED));
+                return;
+            }
             if (total > 0)
-                progress(5 + int(50 * qBound<qint64>(0, got, total) / total));
+                progress(from + int((to - from) * qBound<qint64>(0, got, total) / total));
         });
 }
 
@@ -115,20 +130,7 @@ void Carregador::mainFetched(const QByteArray& bytes)
     mainBytes_ = bytes;
     progress(55);
     step_ = Step::Art;
-    services_.get(
-        QUrl(config_.clientUrl + QLatin1String(ART)),
-        [this](const ModuleServices::Reply& r) {
-            if (!r.ok || r.body.isEmpty()) {
-                services_.log(QStringLiteral("carregador: %1: HTTP %2 %3").arg(QLatin1String(ART)).arg(r.status).arg(r.error));
-                leave(pt(DOWNLOAD_FAILED));
-                return;
-            }
-            artFetched(r.body);
-        },
-        [this](qint64 got, qint64 total) {
-            if (total > 0)
-                progress(55 + int(20 * qBound<qint64>(0, got, total) / total));
-        });
+    fetch(config_.clientUrl + QLatin1String(ART), ART_MAX, 55, 75, &Carregador::artFetched);
 }
 
 void Carregador::artFetched(const QByteArray& bytes)
@@ -220,8 +222,9 @@ void Carregador::loggedIn(QObject* in)
     in->setProperty("position", 20);
     const bool ok = GameSpace::call<bool>(in, "readBoolean", false);
     const QString message = GameSpace::call<QString>(in, "readUTF", QString());
-    const int clientId = GameSpace::call<int>(in, "readInt", 0);
-    if (!in->property("ok").toBool() && !ok) {
+    const int clientId = ok ? GameSpace::call<int>(in, "readInt", 0) : 0;
+    if (!in->property("ok").toBool()) {
+        services_.log(QStringLiteral("carregador: resposta de login ilegivel: ") + in->property("error").toString());
         leave(pt(CONNECT_FAILED));
         return;
     }
@@ -237,6 +240,11 @@ void Carregador::loggedIn(QObject* in)
     sm->setProperty("isLogin", true);
     progress(99);
     step_ = Step::Hall;
+    // The hall's data gets the same bound as the login.
+    deadline_ = services_.after(LOGIN_DEADLINE_MS, [this] {
+        if (step_ == Step::Hall && !hall_)
+            leave(pt(NO_ANSWER));
+    });
     // The hall waits for the player, the configuration and the clock.
     for (const char* name : {GameName::PlayerManager, GameName::ServerConfigManager, GameName::TimeManager}) {
         QObject* m = instance(name);
@@ -280,6 +288,7 @@ void Carregador::checkHallData()
     if (!pm || !pm->property("ready").toBool() || !cfg || !cfg->property("ready").toBool() || !time
         || !time->property("serverDate").toDateTime().isValid())
         return;
+    deadline_.cancel();
     setState(QStringLiteral("main"));
     QObject* hall = space_.create(QString::fromLatin1(GameName::HallView));
     if (!hall) {
@@ -335,8 +344,10 @@ void Carregador::leave(const QString& message)
         return;
     step_ = Step::Left;
     deadline_.cancel();
+    load_.cancel();
+    // The game is over for this connection: nothing more goes out on it.
     if (QObject* sm = instance(GameName::SocketManager))
-        sm->setProperty("isLogin", false);
+        GameSpace::invoke(sm, "close");
     services_.log(QStringLiteral("carregador: forcado ao login: ") + message);
     if (!GameSpace::invoke(classObject(GameName::LeavePageManager), "forcedToLoginPath", message))
         services_.log(QStringLiteral("carregador: sem LeavePageManager"));

@@ -23,6 +23,9 @@ public:
     static constexpr const char* MAIN_MODULE = "cliente.vmod";
     static constexpr const char* ART = "cliente-arte.cbor";
     static constexpr qint64 LOGIN_DEADLINE_MS = 20000;
+    // Largest files taken from the site; a bigger one is cut off as a failure.
+    static constexpr qint64 MAIN_MAX = qint64(64) << 20;
+    static constexpr qint64 ART_MAX = qint64(16) << 20;
     enum class Step { Waiting, Config, Download, Art, Loading, Connecting, LoggingIn, Hall, Done, Left };
     Q_ENUM(Step)
 
@@ -48,6 +51,8 @@ private:
     void loggedIn(QObject* packageIn);
     void checkHallData();
     void progress(int pc);
+    // Downloads `url` whole within `max` bytes, moving the progress from `from` to `to`.
+    void fetch(const QString& url, qint64 max, int from, int to, void (Carregador::*then)(const QByteArray&));
     void leave(const QString& message);
     void setState(const QString& state);
     QObject* classObject(const char* name) const;
@@ -59,7 +64,7 @@ private:
     QString user_, key_, configUrl_;
     GameConfig config_;
     QByteArray mainBytes_, art_;
-    Handle watch_, deadline_;
+    Handle watch_, deadline_, load_;
     Node* gameLayer_ = nullptr;
     QPointer<QObject> loading_;
     QPointer<Module> main_;

@@ -11,6 +11,7 @@
 #include "GameContext.h"
 #include "GameFrame.h"
 #include "HallIconModel.h"
+#include "HallLeftIconView.h"
 #include "HallView.h"
 #include "ItemManager.h"
 #include "LanguageMgr.h"
@@ -97,6 +98,7 @@ VORNAK_MODULE_ENTRY(space, services)
     defineMade<SimpleBitmapButton>(space, N::SimpleBitmapButton, [] { return new ::SimpleBitmapButton; });
     defineMade<VipLevelIcon>(space, N::VipLevelIcon, [ctx] { return new ::VipLevelIcon(ctx); });
     defineMade<HallView>(space, N::HallView, [ctx] { return new ::HallView(ctx); });
+    defineMade<HallLeftIconView>(space, N::HallLeftIconView, [ctx] { return new ::HallLeftIconView(ctx); });
     {
         ClassDef d;
         d.name = QString::fromLatin1(N::DailyButtunBar);

@@ -42,8 +42,10 @@ QObject* ComponentFactory::creatBitmap(const QString& name)
 {
     if (!art_->has(name))
         return nullptr;
-    auto* p = new Picture(art_->image(name));
+    const QImage img = art_->image(name);
+    auto* p = new Picture(img);
     p->setSmoothing(true);
+    p->setSize(img.width() / 2.0, img.height() / 2.0);  // art is drawn at twice the stage's units
     return p;
 }
 
@@ -82,6 +84,6 @@ QVariant ComponentFactory::creatCustomObject(const QString& style)
     if (style == QLatin1String("feedback.btnGlowRec"))
         return QRectF(-4, -4, 52, 52);
     if (style == QLatin1String("hall.leftIconPos"))
-        return QPointF(14, 150);
+        return QPointF(14, 190);
     return {};
 }

@@ -119,8 +119,10 @@ void ComplaintLoad::onComplete(QObject* ev)
 {
     if (!ev || ev->property("module").toString() != QLatin1String("volofeedback"))
         return;
-    if (small_)
+    if (small_) {
+        small_->setProperty("progress", 100);
         GameSpace::invoke(small_.data(), "hide");
+    }
     if (feedback_)
         GameSpace::invoke(feedback_.data(), "show");
     deleteLater();

@@ -76,6 +76,7 @@ void GameFrame::build(int width, int height, const QStringList& buttons)
     double bx = (width_ - (buttons.size() * bw + (buttons.size() - 1) * gap)) / 2;
     for (int i = 0; i < buttons.size(); ++i) {
         Node* b = button(buttons[i], i == 0, i == 0 ? SUBMIT_CLICK : CANCEL_CLICK);
+        b->setName(QStringLiteral("botao%1").arg(i));
         b->setPos(std::round(bx), height_ - 56);
         bx += bw + gap;
     }

@@ -5,10 +5,16 @@
 #include "sdk/Names.h"
 #include <QStringList>
 
-HallLeftIconView::HallLeftIconView(GameContext* ctx, QObject* model, Node* parent)
-    : Node(parent), ctx_(ctx), model_(model)
+HallLeftIconView::HallLeftIconView(GameContext* ctx, Node* parent) : Node(parent), ctx_(ctx)
 {
     setName(QStringLiteral("HallLeftIconView"));
+}
+
+void HallLeftIconView::setModel(QObject* model)
+{
+    if (model_)
+        model_->disconnect(this);
+    model_ = model;
     if (model)
         connect(model, SIGNAL(updateLeftIconView()), this, SLOT(rebuild()));
     rebuild();

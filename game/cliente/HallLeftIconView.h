@@ -11,7 +11,9 @@ class HallLeftIconView : public Node {
     Q_CLASSINFO("qualifiedName", "hallIcon.view::HallLeftIconView")
 public:
     static constexpr int SLOT = 75;  // one icon's height in the column
-    HallLeftIconView(GameContext* ctx, QObject* model, Node* parent = nullptr);
+    HallLeftIconView(GameContext* ctx, Node* parent = nullptr);
+    // Follows this model (hallIcon's model: icons, updateLeftIconView).
+    Q_INVOKABLE void setModel(QObject* model);
     Q_INVOKABLE void dispose();
 
 signals:

@@ -1,7 +1,6 @@
 #include "HallView.h"
 #include "GameContext.h"
 #include "GameDraw.h"
-#include "HallLeftIconView.h"
 #include "protocol/HallCodes.h"
 #include "runtime/Picture.h"
 #include "sdk/Names.h"
@@ -98,6 +97,7 @@ void HallView::assemble()
     if (Node* exit = qobject_cast<Node*>(GameSpace::call<QObject*>(factory, "creatComponentByStylename", nullptr,
                                                                    QStringLiteral("hall.exitbtn")))) {
         addChild(exit);
+        exit->setName(QStringLiteral("sair"));
         exit->setPos(926, 12);
         exit->on(PointerType::Click, [this](PointerEvent&) { exitAsked(); });
     }
@@ -106,8 +106,17 @@ void HallView::assemble()
     QObject* icons = ctx_->instance(GameName::HallIconManager, "instance");
     QObject* model = icons ? icons->property("model").value<QObject*>() : nullptr;
     const QPointF at = GameSpace::call<QVariant>(factory, "creatCustomObject", QVariant(), QStringLiteral("hall.leftIconPos")).toPointF();
-    column_ = new HallLeftIconView(ctx_, model, this);
-    column_->setPos(at);
+    // The column stands on layer 4, where the hall's other icons look for it.
+    QObject* column = ctx_->create(GameName::HallLeftIconView);
+    if (Node* c = qobject_cast<Node*>(column)) {
+        column_ = c;
+        GameSpace::invoke(column, "setModel", model);
+        GameSpace::invoke(ctx_->instance(GameName::LayerManager), "addToLayer", column, 4, false, 0, false);
+        c->setPos(at);
+        connect(column, SIGNAL(iconClicked(QString)), this, SLOT(onIcon(QString)));
+    } else {
+        delete column;
+    }
 
     // The battle button, centre bottom.
     auto* play = new Node(this);
@@ -129,8 +138,8 @@ void HallView::assemble()
     GameSpace::invoke(bar, "show");
 
     ready_ = true;
-    GameSpace::invoke(ctx_->instance(GameName::SocketManager)->property("out").value<QObject*>(), "sendRequest",
-                      int(HallCode::NOTICE));
+    if (QObject* sm = ctx_->instance(GameName::SocketManager))
+        GameSpace::invoke(sm->property("out").value<QObject*>(), "sendRequest", int(HallCode::NOTICE));
     ctx_->log(QStringLiteral("salao montado"));
     emit built();
 }
@@ -169,7 +178,7 @@ void HallView::plate(QObject* self)
     Text* coupons = GameDraw::text(p, br.toString(self ? self->property("Gift").toInt() : 0) + QStringLiteral(" cupons"),
                                    13, GOLD_LIGHT, BOLD_FONT);
     coupons->setPos(170, 66);
-    Text* lv = GameDraw::text(p, QStringLiteral("VIP"), 13, GOLD, BOLD_FONT);
+    Text* lv = GameDraw::text(p, QStringLiteral("VIP %1").arg(self ? self->property("VIPLevel").toInt() : 0), 13, GOLD, BOLD_FONT);
     lv->setPos(94, 66);
 }
 
@@ -209,6 +218,12 @@ void HallView::onExitAnswer(int code)
         GameSpace::invoke(ctx_->space()->classObject(QString::fromLatin1(GameName::LeavePageManager)), "leaveToLoginPath");
 }
 
+void HallView::onIcon(const QString&)
+{
+    QObject* tips = ctx_->space()->classObject(QString::fromLatin1(GameName::MessageTipManager));
+    GameSpace::invoke(tips, "show", text("hall.icon.soon"));
+}
+
 void HallView::onPacket(QObject* in)
 {
     if (!in || in->property("code").toInt() != HallCode::NOTICE || !ready_)
@@ -239,5 +254,7 @@ void HallView::dispose()
     GameSpace::invoke(bar, "dispose");
     if (badge_)
         GameSpace::invoke(badge_.data(), "dispose");
+    if (column_)
+        GameSpace::invoke(column_.data(), "dispose");
     destroy();
 }

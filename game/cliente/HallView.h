@@ -44,6 +44,7 @@ private slots:
     void onComplete(QObject* event);
     void onPacket(QObject* packageIn);
     void onExitAnswer(int code);
+    void onIcon(const QString& id);
 
 private:
     void assemble();

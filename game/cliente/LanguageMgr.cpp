@@ -21,6 +21,7 @@ LanguageMgr::LanguageMgr(QObject* parent) : QObject(parent)
         {"hall.icon.ranking", "Ranking"},
         {"hall.icon.amigos", "Amigos"},
         {"hall.play", "BATALHAR"},
+        {"hall.icon.soon", "Esta parte do salão abre em breve."},
         {"hall.play.soon", "As salas de batalha abrem em breve neste servidor."},
         {"toolbar.shortcut", "Atalhos"},
         {"toolbar.complain", "Fale conosco"},

@@ -19,6 +19,8 @@ void SimpleBitmapButton::setPicture(const QImage& image)
 {
     auto* p = new Picture(image);
     p->setSmoothing(true);
+    // The game's art is drawn at twice the stage's units.
+    p->setSize(image.width() / 2.0, image.height() / 2.0);
     setBackgound(p);
 }
 

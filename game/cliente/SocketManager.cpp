@@ -2,6 +2,8 @@
 #include "GameContext.h"
 #include "PackageSender.h"
 #include "PacketSocket.h"
+#include "protocol/PacketCodes.h"
+#include "sdk/Names.h"
 
 SocketManager::SocketManager(GameContext* ctx, QObject* parent)
     : QObject(parent), ctx_(ctx), socket_(new PacketSocket(ctx, this)), out_(new PackageSender(ctx, this))
@@ -14,11 +16,28 @@ SocketManager::SocketManager(GameContext* ctx, QObject* parent)
 QObject* SocketManager::socket() const { return socket_; }
 QObject* SocketManager::out() const { return out_; }
 
+SocketManager::~SocketManager()
+{
+    heartbeat_.cancel();
+}
+
 void SocketManager::setIsLogin(bool on)
 {
     if (isLogin_ == on)
         return;
     isLogin_ = on;
+    heartbeat_.cancel();
+    if (on) {
+        heartbeat_ = ctx_->services()->every(HEARTBEAT_MS, [this] {
+            QObject* p = ctx_->create(GameName::PackageOut);
+            if (!p)
+                return;
+            GameSpace::invoke(p, "init", int(PacketCode::HEARTBEAT));
+            GameSpace::invoke(p, "writeInt", ++beats_);
+            out_->sendPackage(p);
+            delete p;
+        });
+    }
     emit isLoginChanged();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Clock.h"
 #include <QObject>
 #include <QPointer>
 
@@ -14,7 +15,9 @@ class SocketManager : public QObject {
     Q_PROPERTY(bool isLogin READ isLogin WRITE setIsLogin NOTIFY isLoginChanged)
     Q_PROPERTY(QObject* out READ out)
 public:
+    static constexpr qint64 HEARTBEAT_MS = 10000;  // keeps an idle connection alive
     SocketManager(GameContext* ctx, QObject* parent);
+    ~SocketManager() override;
 
     QObject* socket() const;
     QObject* out() const;
@@ -35,4 +38,6 @@ private:
     PacketSocket* socket_;
     PackageSender* out_;
     bool isLogin_ = false;
+    Handle heartbeat_;
+    int beats_ = 0;
 };

@@ -1,9 +1,10 @@
 #include "core/FileStream.h"
 
-void FileStream::start(std::unique_ptr<QFile> file, QTcpSocket* socket)
+FileStream* FileStream::start(std::unique_ptr<QFile> file, QTcpSocket* socket)
 {
     auto* s = new FileStream(std::move(file), socket);
     s->pump();
+    return s;
 }
 
 FileStream::FileStream(std::unique_ptr<QFile> file, QTcpSocket* socket)

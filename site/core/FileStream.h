@@ -14,7 +14,8 @@ public:
     static constexpr qint64 CHUNK = 64 * 1024;
     static constexpr qint64 HIGH_WATER = 256 * 1024;
 
-    static void start(std::unique_ptr<QFile> file, QTcpSocket* socket);
+    // The stream, destroyed once the file is sent or the connection closes.
+    static FileStream* start(std::unique_ptr<QFile> file, QTcpSocket* socket);
 
 private:
     FileStream(std::unique_ptr<QFile> file, QTcpSocket* socket);

@@ -6,13 +6,24 @@
 #include "protocol/PacketHeader.h"
 #include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"
+#include <QTimer>
 
-GameConnection::GameConnection(QTcpSocket* socket, int clientId, SiteContext& ctx, QObject* parent)
-    : QObject(parent), socket_(socket), clientId_(clientId), ctx_(ctx)
+namespace {
+constexpr qint64 READ_BUFFER = 64 * 1024;  // what the socket holds unread before TCP slows the client
+constexpr int CLOSE_WAIT_MS = 5000;
+}
+
+GameConnection::GameConnection(QTcpSocket* socket, int clientId, SiteContext& ctx, const GameLimits& limits,
+                               QObject* parent)
+    : QObject(parent), socket_(socket), clientId_(clientId), ctx_(ctx), limits_(limits)
 {
     socket_->setParent(this);
     socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    socket_->setReadBufferSize(READ_BUFFER);
+    connectedAt_ = refilledAt_ = ctx_.now();
+    tokens_ = limits_.packetsPerSecond;
     connect(socket_, &QTcpSocket::readyRead, this, &GameConnection::readAvailable);
+    connect(socket_, &QTcpSocket::bytesWritten, this, &GameConnection::written);
     connect(socket_, &QTcpSocket::disconnected, this, [this] {
         close(QStringLiteral("o cliente saiu"));
         finish();
@@ -25,8 +36,13 @@ void GameConnection::close(const QString& reason)
         return;
     closed_ = true;
     ctx_.log(QStringLiteral("jogo #%1 fechado (%2)").arg(clientId_).arg(reason));
-    // What was written last (a refusal) still goes out before the socket closes.
+    // What was written last (a refusal) still goes out before the socket closes,
+    // unless the client stops taking bytes.
     socket_->disconnectFromHost();
+    QTimer::singleShot(CLOSE_WAIT_MS, this, [this] {
+        socket_->abort();
+        finish();
+    });
     if (socket_->state() == QAbstractSocket::UnconnectedState)
         finish();
 }
@@ -39,23 +55,68 @@ void GameConnection::finish()
     emit finished();
 }
 
+qint64 GameConnection::buffered() const
+{
+    return buffer_.size() + socket_->bytesAvailable() + socket_->bytesToWrite();
+}
+
+void GameConnection::checkDeadline(qint64 now)
+{
+    if (!closed_ && !loggedIn_ && now - connectedAt_ >= limits_.loginMs)
+        close(QStringLiteral("sem login em %1 s").arg(limits_.loginMs / 1000));
+}
+
+void GameConnection::written()
+{
+    if (paused_ && socket_->bytesToWrite() <= limits_.sendBound / 2) {
+        paused_ = false;
+        readAvailable();
+    }
+}
+
+bool GameConnection::spend()
+{
+    // A bucket of packets refilled at the budget's rate, holding one second's worth.
+    const qint64 now = ctx_.now();
+    if (now > refilledAt_) {
+        tokens_ = qMin<double>(limits_.packetsPerSecond, tokens_ + double(now - refilledAt_) * limits_.packetsPerSecond / 1000.0);
+        refilledAt_ = now;
+    }
+    if (tokens_ < 1)
+        return false;
+    tokens_ -= 1;
+    return true;
+}
+
 void GameConnection::readAvailable()
 {
-    if (closed_)
-        return;
-    buffer_.append(socket_->readAll());
     while (!closed_) {
+        // Replies not being taken: the rest waits in the client's TCP window.
+        if (socket_->bytesToWrite() > limits_.sendBound) {
+            paused_ = true;
+            return;
+        }
         PacketHeader h;
         QString why;
-        const PacketHeader::Parse p = PacketHeader::read(buffer_, h, &why);
-        if (p == PacketHeader::Parse::Incomplete)
-            return;
+        PacketHeader::Parse p = PacketHeader::read(buffer_, h, &why);
+        if (p == PacketHeader::Parse::Ok && h.length > limits_.maxPacket) {
+            p = PacketHeader::Parse::Malformed;
+            why = QStringLiteral("pacote de %1 B passa do limite de %2 B").arg(h.length).arg(limits_.maxPacket);
+        }
         if (p == PacketHeader::Parse::Malformed) {
             close(QStringLiteral("cabecalho invalido: ") + why);
             return;
         }
-        if (buffer_.size() < qsizetype(h.length))
+        if (p == PacketHeader::Parse::Incomplete || buffer_.size() < qsizetype(h.length)) {
+            if (socket_->bytesAvailable() == 0)
+                return;
+            buffer_.append(socket_->readAll());
+            continue;
+        }
+        if (!spend()) {
+            close(QStringLiteral("pacotes demais: mais de %1 por segundo").arg(limits_.packetsPerSecond));
             return;
+        }
         const QByteArray packet = buffer_.left(h.length);
         buffer_.remove(0, h.length);
         if (!PacketHeader::checksumMatches(packet)) {

@@ -2,6 +2,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QTcpSocket>
+#include "core/GameServer.h"
 
 struct SiteContext;
 struct PacketHeader;
@@ -9,15 +10,21 @@ class PacketReader;
 
 // One player's connection to the demo game server: login with a session
 // key, heartbeat, hall greeting, battle pass. Unknown packets are logged and skipped; a
-// malformed header closes this connection alone.
+// malformed header closes this connection alone, and so does a packet over
+// the size limit, a flood past the packet budget, or no login in time. A
+// client that does not take its replies stops being read until it does.
 class GameConnection : public QObject {
     Q_OBJECT
 public:
-    GameConnection(QTcpSocket* socket, int clientId, SiteContext& ctx, QObject* parent = nullptr);
+    GameConnection(QTcpSocket* socket, int clientId, SiteContext& ctx, const GameLimits& limits,
+                   QObject* parent = nullptr);
 
     void close(const QString& reason);
     int clientId() const { return clientId_; }
     bool loggedIn() const { return loggedIn_; }
+    bool readingPaused() const { return paused_; }
+    qint64 buffered() const;
+    void checkDeadline(qint64 now);
 
 signals:
     void finished();
@@ -25,6 +32,8 @@ signals:
 private:
     void finish();
     void readAvailable();
+    void written();
+    bool spend();
     void handle(const PacketHeader& h, const QByteArray& packet);
     void login(PacketReader& in);
     void heartbeat(PacketReader& in);
@@ -35,6 +44,11 @@ private:
     int clientId_;
     SiteContext& ctx_;
     QByteArray buffer_;
+    GameLimits limits_;
+    qint64 connectedAt_ = 0;
+    double tokens_ = 0;  // packets the budget still allows
+    qint64 refilledAt_ = 0;
+    bool paused_ = false;
     bool loggedIn_ = false;
     bool closed_ = false;
     bool finished_ = false;

@@ -2,9 +2,21 @@
 #include <QObject>
 #include <QSet>
 #include <QTcpServer>
+#include <QTimer>
 
 struct SiteContext;
 class GameConnection;
+
+// What the game server allows each connection and all of them together.
+// It listens on loopback only, where every client shares one address: the
+// gateway caps by the player's own address before dialing it.
+struct GameLimits {
+    int maxConnections = 512;
+    quint32 maxPacket = 64 * 1024;  // a client's packets are small; the protocol allows 1 MiB
+    int packetsPerSecond = 200;     // and as many at once
+    qint64 sendBound = 256 * 1024;  // replies waiting to be taken before the client stops being read
+    qint64 loginMs = 30000;         // a connection must log in by then
+};
 
 // The demo game server on its own loopback port.
 class GameServer : public QObject {
@@ -16,6 +28,12 @@ public:
     bool listen(quint16 port, QString& error);
     quint16 port() const { return server_.serverPort(); }
     int connections() const { return int(connections_.size()); }
+    int pausedConnections() const;
+    qint64 bufferedBytes() const;
+    void setLimits(const GameLimits& limits) { limits_ = limits; }
+    const GameLimits& limits() const { return limits_; }
+    // Closes the connections that did not log in in time; also runs every second.
+    void checkDeadlines();
     void stop();
 
 private:
@@ -23,5 +41,7 @@ private:
     SiteContext& ctx_;
     QTcpServer server_;
     QSet<GameConnection*> connections_;
+    GameLimits limits_;
+    QTimer sweep_;
     int counter_ = 0;
 };

@@ -1,33 +1,55 @@
 #include "core/GatewayLink.h"
-#include <QTimer>
+#include "core/WebSocketHandshake.h"
+#include <QtEndian>
+#include <cstring>
 
 namespace {
-constexpr int CLOSE_WAIT_MS = 5000;  // a peer that never confirms the close is cut off
+constexpr int CLOSE_WAIT_MS = 5000;  // a peer that stops taking bytes or never confirms the close is cut off
+constexpr qsizetype SHARE_AT = 4096;  // from this size a block is handed on whole rather than copied
+constexpr qint64 WHOLE_FRAME = 128 * 1024;  // frames up to this size are forwarded only once complete
 }
 
-GatewayLink::GatewayLink(std::unique_ptr<QWebSocket> ws, QTcpSocket* raw, const QString& host, quint16 port,
-                         int number, qint64 bound, std::function<void(const QString&)> log, QObject* parent)
-    : QObject(parent), ws_(std::move(ws)), raw_(raw), number_(number), bound_(bound), log_(std::move(log))
+GatewayLink::GatewayLink(QTcpSocket* socket, const QByteArray& early, const QString& host, quint16 port, int number,
+                         const GatewayLimits& limits, std::function<qint64()> now,
+                         std::function<void(const QString&)> log, QObject* parent)
+    : QObject(parent), ws_(socket), limits_(limits), now_(std::move(now)), log_(std::move(log)), host_(host),
+      port_(port), number_(number), in_(early)
 {
-    tcp_.setReadBufferSize(bound_);
-    connect(ws_.get(), &QWebSocket::binaryMessageReceived, this, &GatewayLink::fromClient);
-    connect(ws_.get(), &QWebSocket::textMessageReceived, this,
-            [this](const QString& text) { fromClient(text.toUtf8()); });
-    connect(ws_.get(), &QWebSocket::bytesWritten, this, &GatewayLink::clientDrained);
-    connect(ws_.get(), &QWebSocket::disconnected, this, [this] {
-        wsGone_ = true;
-        end(QStringLiteral("o app fechou o WebSocket"));
+    ws_->setParent(this);
+    address_ = ws_->peerAddress().toString();
+    started_ = lastHeard_ = now_();
+    // The socket holds at most this much unread: past it TCP slows the app.
+    ws_->setReadBufferSize(limits_.bound);
+    ws_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    tcp_.setReadBufferSize(limits_.bound);
+    closeWait_.setSingleShot(true);
+    closeWait_.setInterval(CLOSE_WAIT_MS);
+    connect(&closeWait_, &QTimer::timeout, this, [this] {
+        log_(QStringLiteral("gateway #%1: sem resposta ao fechar, cortado").arg(number_));
+        if (ws_)
+            ws_->abort();
+        tcp_.abort();
+        wsGone_ = tcpGone_ = true;
         maybeFinish();
+    });
+
+    connect(ws_, &QTcpSocket::readyRead, this, &GatewayLink::readClient);
+    connect(ws_, &QTcpSocket::bytesWritten, this, &GatewayLink::clientWritten);
+    connect(ws_, &QTcpSocket::disconnected, this, &GatewayLink::clientGone);
+    connect(ws_, &QTcpSocket::errorOccurred, this, [this] {
+        if (ws_ && ws_->state() == QAbstractSocket::UnconnectedState)
+            clientGone();
     });
     connect(&tcp_, &QTcpSocket::connected, this, [this] {
         tcp_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
         if (!pending_.isEmpty()) {
             tcp_.write(pending_);
             pending_.clear();
+            tcp_.flush();
         }
     });
-    connect(&tcp_, &QTcpSocket::readyRead, this, &GatewayLink::fromServer);
-    connect(&tcp_, &QTcpSocket::bytesWritten, this, &GatewayLink::serverDrained);
+    connect(&tcp_, &QTcpSocket::readyRead, this, &GatewayLink::readServer);
+    connect(&tcp_, &QTcpSocket::bytesWritten, this, &GatewayLink::serverWritten);
     connect(&tcp_, &QTcpSocket::disconnected, this, &GatewayLink::serverClosed);
     connect(&tcp_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         if (e == QAbstractSocket::RemoteHostClosedError)
@@ -35,87 +57,280 @@ GatewayLink::GatewayLink(std::unique_ptr<QWebSocket> ws, QTcpSocket* raw, const 
         if (tcp_.state() == QAbstractSocket::UnconnectedState)
             serverClosed();
     });
-    log_(QStringLiteral("gateway #%1: aberto, ligando a %2:%3").arg(number_).arg(host).arg(port));
-    tcp_.connectToHost(host, port);
+    // The first step waits a turn of the event loop, so that whoever made
+    // this link hears even an immediate end.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!ws_ || ws_->state() != QAbstractSocket::ConnectedState) {
+                wsGone_ = true;
+                end(QStringLiteral("o app saiu antes do WebSocket abrir"), 0, {}, Close::Now);
+                return;
+            }
+            readClient();
+        },
+        Qt::QueuedConnection);
 }
 
 GatewayLink::~GatewayLink()
 {
-    if (raw_)
-        raw_->blockSignals(false);
+    if (ws_)
+        ws_->disconnect(this);
+    tcp_.disconnect(this);
 }
 
 qint64 GatewayLink::buffered() const
 {
-    return pending_.size() + tcp_.bytesToWrite() + tcp_.bytesAvailable() + ws_->bytesToWrite()
-           + (raw_ ? raw_->bytesAvailable() : 0);
+    return in_.size() + pending_.size() + text_.size() + tcp_.bytesToWrite() + tcp_.bytesAvailable()
+           + (ws_ ? ws_->bytesToWrite() + ws_->bytesAvailable() : 0);
 }
 
-void GatewayLink::fromClient(const QByteArray& bytes)
+void GatewayLink::readClient()
 {
-    if (ended_)
+    if (!ws_ || finished_)
         return;
-    up_ += bytes.size();
-    if (tcp_.state() != QAbstractSocket::ConnectedState) {
-        pending_.append(bytes);
-        if (pending_.size() > bound_)
-            end(QStringLiteral("o app mandou demais antes do servidor do jogo atender"));
+    if (ended_ && !awaitingClose_) {
+        ws_->readAll();  // closing: nothing more is taken from the app
         return;
     }
-    tcp_.write(bytes);
-    if (tcp_.bytesToWrite() > bound_)
-        pauseClient(true);
-    // No way to stop reading this WebSocket: a client that keeps flooding is cut off instead.
-    if (!raw_ && tcp_.bytesToWrite() > 8 * bound_)
-        end(QStringLiteral("o app mandou mais do que o servidor do jogo le"));
+    if (clientPaused_ && !ended_)
+        return;  // left in the socket's bounded buffer until the game server drains
+    // A read of exactly what is buffered takes the socket's block whole.
+    if (in_.isEmpty())
+        in_ = ws_->read(ws_->bytesAvailable());
+    else
+        in_.append(ws_->read(ws_->bytesAvailable()));
+    if (in_.isEmpty())
+        return;
+    lastHeard_ = now_();
+    if (!open_ && !ended_ && !handshake())
+        return;
+    parseFrames();
 }
 
-void GatewayLink::fromServer()
+bool GatewayLink::handshake()
 {
-    if (ws_->bytesToWrite() > bound_) {
+    WebSocketHandshake h;
+    const WebSocketHandshake::State s = h.read(in_, QStringLiteral("/ws"));
+    if (s == WebSocketHandshake::State::Incomplete)
+        return false;
+    in_.remove(0, h.headSize);
+    sendToClient(h.reply);
+    if (s == WebSocketHandshake::State::Refused) {
+        in_.clear();
+        end(QStringLiteral("pedido de WebSocket recusado: ") + h.why, 0, {}, Close::Now);
+        return false;
+    }
+    open_ = true;
+    started_ = now_();
+    log_(QStringLiteral("gateway #%1: aberto para %2, ligando a %3:%4").arg(number_).arg(address_, host_).arg(port_));
+    tcp_.connectToHost(host_, port_);
+    return true;
+}
+
+void GatewayLink::parseFrames()
+{
+    qsizetype pos = 0;
+    while (!finished_ && ws_) {
+        if (ended_ && !awaitingClose_) {
+            in_.clear();
+            return;
+        }
+        if (clientPaused_ && !ended_)
+            break;
+        if (!inFrame_) {
+            WebSocketFrame f;
+            QString why;
+            const auto r = f.readHeader(in_.constData() + pos, in_.size() - pos, limits_.maxFrame, why);
+            if (r == WebSocketFrame::Parse::Incomplete)
+                break;
+            if (r != WebSocketFrame::Parse::Ok) {
+                fail(r == WebSocketFrame::Parse::TooBig ? WebSocketFrame::CLOSE_TOO_BIG : WebSocketFrame::CLOSE_PROTOCOL, why);
+                return;
+            }
+            if (f.control()) {
+                if (in_.size() - pos < f.headerSize + f.length)
+                    break;
+                QByteArray payload = in_.mid(pos + f.headerSize, f.length);
+                WebSocketFrame::unmask(payload.data(), payload.size(), f.key, 0);
+                pos += f.headerSize + f.length;
+                if (!controlFrame(f, payload))
+                    return;
+                continue;
+            }
+            if (f.opcode == WebSocketFrame::CONTINUATION ? !inMessage_ : inMessage_) {
+                fail(WebSocketFrame::CLOSE_PROTOCOL, inMessage_ ? QStringLiteral("mensagem nova antes do fim da anterior")
+                                                                : QStringLiteral("continuacao sem mensagem"));
+                return;
+            }
+            if (f.opcode != WebSocketFrame::CONTINUATION) {
+                inMessage_ = true;
+                textMessage_ = f.opcode == WebSocketFrame::TEXT;
+            }
+            frame_ = f;
+            frameDone_ = 0;
+            inFrame_ = true;
+            pos += f.headerSize;
+        }
+        const qsizetype n = qsizetype(qMin<qint64>(frame_.length - frameDone_, qMax<qsizetype>(0, in_.size() - pos)));
+        if (n == 0 && frameDone_ < frame_.length)
+            break;
+        // A frame of ordinary size goes on whole, as the app wrote it; a big one streams.
+        if (frameDone_ + n < frame_.length && frame_.length <= WHOLE_FRAME && !ended_)
+            break;
+        if (n > 0) {
+            WebSocketFrame::unmask(in_.data() + pos, n, frame_.key, frameDone_);
+            if (ended_) {
+                // Closing: what still arrives is read and dropped.
+            } else if (textMessage_) {
+                if (text_.size() + n > limits_.maxText) {
+                    fail(WebSocketFrame::CLOSE_TOO_BIG, QStringLiteral("mensagem de texto passa de %1 B").arg(limits_.maxText));
+                    return;
+                }
+                text_.append(in_.constData() + pos, n);
+            } else if (pos + n == in_.size() && n >= SHARE_AT) {
+                // The payload runs to the end of the block: dropping what is in
+                // front costs nothing, and the block goes on without a copy.
+                in_.remove(0, pos);
+                pos = 0;
+                upstream(in_);
+            } else {
+                upstream(in_.constData() + pos, n);
+            }
+            frameDone_ += n;
+            pos += n;
+        }
+        if (frameDone_ == frame_.length) {
+            inFrame_ = false;
+            if (frame_.fin) {
+                inMessage_ = false;
+                if (textMessage_ && !ended_) {
+                    if (!text_.isValidUtf8()) {
+                        fail(WebSocketFrame::CLOSE_BAD_DATA, QStringLiteral("texto que nao e UTF-8"));
+                        return;
+                    }
+                    upstream(text_);
+                    text_.clear();
+                }
+            }
+        }
+        if (!ended_ && upstreamQueued() > limits_.bound)
+            clientPaused_ = true;
+    }
+    if (finished_ || !ws_ || (ended_ && !awaitingClose_))
+        return;
+    if (pos >= in_.size())
+        in_.clear();
+    else
+        in_.remove(0, pos);
+    if (!ended_ && tcp_.state() == QAbstractSocket::ConnectedState)
+        tcp_.flush();
+}
+
+bool GatewayLink::controlFrame(const WebSocketFrame& f, QByteArray payload)
+{
+    if (f.opcode == WebSocketFrame::PING) {
+        if (!ended_)
+            sendToClient(WebSocketFrame::serverFrame(WebSocketFrame::PONG, payload));
+        return true;
+    }
+    if (f.opcode == WebSocketFrame::PONG)
+        return true;
+    // A close: its code and reason must be well formed too.
+    quint16 code = WebSocketFrame::CLOSE_NORMAL;
+    if (payload.size() == 1) {
+        fail(WebSocketFrame::CLOSE_PROTOCOL, QStringLiteral("fechamento com 1 byte"));
+        return false;
+    }
+    if (payload.size() >= 2) {
+        code = qFromBigEndian<quint16>(payload.constData());
+        if (!WebSocketFrame::validCloseCode(code)) {
+            fail(WebSocketFrame::CLOSE_PROTOCOL, QStringLiteral("codigo de fechamento %1").arg(code));
+            return false;
+        }
+        if (!payload.mid(2).isValidUtf8()) {
+            fail(WebSocketFrame::CLOSE_BAD_DATA, QStringLiteral("motivo de fechamento que nao e UTF-8"));
+            return false;
+        }
+    }
+    if (closeSent_) {
+        // The answer to our own close: the handshake is over.
+        awaitingClose_ = false;
+        ws_->disconnectFromHost();
+        maybeFinish();
+        return false;
+    }
+    end(QStringLiteral("o app fechou o WebSocket"), code, {}, Close::Now);
+    return false;
+}
+
+void GatewayLink::upstream(const char* data, qsizetype n)
+{
+    up_ += n;
+    if (tcp_.state() == QAbstractSocket::ConnectedState)
+        tcp_.write(data, n);
+    else
+        pending_.append(data, n);
+}
+
+void GatewayLink::upstream(const QByteArray& bytes)
+{
+    up_ += bytes.size();
+    if (tcp_.state() == QAbstractSocket::ConnectedState)
+        tcp_.write(bytes);
+    else
+        pending_.append(bytes);
+}
+
+qint64 GatewayLink::upstreamQueued() const
+{
+    return tcp_.bytesToWrite() + pending_.size();
+}
+
+void GatewayLink::readServer()
+{
+    if (ended_ || !ws_)
+        return;
+    if (ws_->bytesToWrite() > limits_.bound) {
         serverPaused_ = true;  // left in the socket's bounded buffer until the app drains
         return;
     }
     serverPaused_ = false;
-    // Unlike readAll(), reading exactly what is buffered hands over the
-    // socket's own block without a copy when it holds a single one.
-    const QByteArray bytes = tcp_.read(tcp_.bytesAvailable());
-    if (bytes.isEmpty())
+    const qint64 n = tcp_.bytesAvailable();
+    if (n <= 0)
         return;
-    down_ += bytes.size();
-    ws_->sendBinaryMessage(bytes);
+    // Read straight in behind the frame's header: one buffer, one write, one segment.
+    const QByteArray header = WebSocketFrame::serverHeader(WebSocketFrame::BINARY, n);
+    QByteArray frame(header.size() + n, Qt::Uninitialized);
+    std::memcpy(frame.data(), header.constData(), size_t(header.size()));
+    const qint64 got = tcp_.read(frame.data() + header.size(), n);
+    if (got != n) {
+        fail(WebSocketFrame::CLOSE_GOING_AWAY, QStringLiteral("leitura do servidor do jogo falhou"));
+        return;
+    }
+    down_ += n;
+    ws_->write(frame);
+    ws_->flush();
 }
 
-void GatewayLink::clientDrained()
+void GatewayLink::clientWritten()
 {
-    if (serverPaused_ && ws_->bytesToWrite() <= bound_ / 2)
-        fromServer();
+    if (ended_) {
+        if (closeWait_.isActive())
+            closeWait_.start();  // still taking bytes: not stuck
+        return;
+    }
+    if (serverPaused_ && ws_->bytesToWrite() <= limits_.bound / 2)
+        readServer();
 }
 
-void GatewayLink::serverDrained()
+void GatewayLink::serverWritten()
 {
-    if (clientPaused_ && tcp_.bytesToWrite() <= bound_ / 2)
-        pauseClient(false);
-}
-
-void GatewayLink::pauseClient(bool pause)
-{
-    if (clientPaused_ == pause)
-        return;
-    clientPaused_ = pause;
-    if (!raw_)
-        return;
-    // While its signals are held the WebSocket reads nothing more; the socket's
-    // bounded buffer fills and TCP flow control slows the sender.
-    raw_->blockSignals(pause);
-    // The WebSocket reads whole frames only, so its socket's buffer is bounded
-    // only while paused; an unbounded one re-arms reading on resume.
-    raw_->setReadBufferSize(pause ? bound_ : 0);
-    if (!pause) {
-        if (raw_->bytesAvailable() > 0)
-            QMetaObject::invokeMethod(raw_.data(), "readyRead", Qt::QueuedConnection);
-        if (raw_->state() != QAbstractSocket::ConnectedState)
-            QMetaObject::invokeMethod(raw_.data(), "disconnected", Qt::QueuedConnection);
+    if (clientPaused_ && !ended_ && upstreamQueued() <= limits_.bound / 2) {
+        clientPaused_ = false;
+        lastHeard_ = now_();
+        parseFrames();
+        readClient();
     }
 }
 
@@ -126,17 +341,58 @@ void GatewayLink::serverClosed()
     tcpGone_ = true;
     // What the game server sent last still reaches the app before the close.
     const QByteArray rest = tcp_.read(tcp_.bytesAvailable());
-    if (!rest.isEmpty() && !wsGone_) {
+    if (!rest.isEmpty() && ws_ && !ended_) {
         down_ += rest.size();
-        ws_->sendBinaryMessage(rest);
+        ws_->write(WebSocketFrame::serverFrame(WebSocketFrame::BINARY, rest));
     }
-    end(tcp_.error() == QAbstractSocket::RemoteHostClosedError || tcp_.error() == QAbstractSocket::UnknownSocketError
-            ? QStringLiteral("o servidor do jogo fechou")
-            : QStringLiteral("servidor do jogo: ") + tcp_.errorString());
+    const bool clean = tcp_.error() == QAbstractSocket::RemoteHostClosedError
+                       || tcp_.error() == QAbstractSocket::UnknownSocketError;
+    end(clean ? QStringLiteral("o servidor do jogo fechou") : QStringLiteral("servidor do jogo: ") + tcp_.errorString(),
+        WebSocketFrame::CLOSE_NORMAL, QStringLiteral("o servidor do jogo fechou"), Close::Wait);
     maybeFinish();
 }
 
-void GatewayLink::end(const QString& reason)
+void GatewayLink::clientGone()
+{
+    if (wsGone_)
+        return;
+    wsGone_ = true;
+    end(QStringLiteral("o app fechou o WebSocket"), 0, {}, Close::Now);
+    maybeFinish();
+}
+
+void GatewayLink::sendToClient(const QByteArray& bytes)
+{
+    if (!ws_ || wsGone_)
+        return;
+    ws_->write(bytes);
+    ws_->flush();
+}
+
+void GatewayLink::fail(quint16 code, const QString& why)
+{
+    end(QStringLiteral("erro de protocolo do app: ") + why, code, why, Close::Now);
+}
+
+void GatewayLink::shutdown(const QString& reason)
+{
+    end(reason, WebSocketFrame::CLOSE_GOING_AWAY, reason, Close::Now);
+}
+
+void GatewayLink::checkDeadline(qint64 now)
+{
+    if (ended_)
+        return;
+    if (!open_ && now - started_ >= limits_.handshakeMs)
+        end(QStringLiteral("pedido de WebSocket incompleto a tempo"), 0, {}, Close::Now);
+    else if (open_ && tcp_.state() != QAbstractSocket::ConnectedState && now - started_ >= limits_.connectMs)
+        end(QStringLiteral("o servidor do jogo nao atendeu a tempo"), WebSocketFrame::CLOSE_GOING_AWAY,
+            QStringLiteral("o servidor do jogo nao atendeu"), Close::Now);
+    else if (open_ && !clientPaused_ && now - lastHeard_ >= limits_.idleMs)
+        end(QStringLiteral("o app ficou mudo"), WebSocketFrame::CLOSE_POLICY, QStringLiteral("sem trafego"), Close::Now);
+}
+
+void GatewayLink::end(const QString& reason, quint16 code, const QString& text, Close how)
 {
     if (ended_)
         return;
@@ -146,14 +402,24 @@ void GatewayLink::end(const QString& reason)
              .arg(reason)
              .arg(up_)
              .arg(down_));
-    if (raw_) {
-        raw_->blockSignals(false);
-        raw_->setReadBufferSize(0);
-    }
-    if (!wsGone_) {
-        const bool serverSide = tcpGone_;
-        ws_->close(serverSide ? QWebSocketProtocol::CloseCodeNormal : QWebSocketProtocol::CloseCodeGoingAway,
-                   serverSide ? QStringLiteral("o servidor do jogo fechou") : QString());
+    // What arrives from now on is read and dropped, whatever is queued.
+    clientPaused_ = serverPaused_ = false;
+    if (ws_ && !wsGone_) {
+        if (open_ && code != 0) {
+            // Server frames are never masked, the close included.
+            ws_->write(WebSocketFrame::closeFrame(code, text));
+            closeSent_ = true;
+        }
+        if (how == Close::Now || !closeSent_) {
+            ws_->disconnectFromHost();  // writes what is queued first
+        } else {
+            // The app's answer to our close ends it; until then its bytes are read and dropped.
+            awaitingClose_ = true;
+            ws_->flush();
+            QMetaObject::invokeMethod(this, &GatewayLink::readClient, Qt::QueuedConnection);
+        }
+        if (ws_->state() == QAbstractSocket::UnconnectedState)
+            wsGone_ = true;
     }
     if (!tcpGone_) {
         if (tcp_.state() == QAbstractSocket::ConnectedState)
@@ -163,19 +429,21 @@ void GatewayLink::end(const QString& reason)
         if (tcp_.state() == QAbstractSocket::UnconnectedState)
             tcpGone_ = true;
     }
-    QTimer::singleShot(CLOSE_WAIT_MS, this, [this] {
-        ws_->abort();
-        tcp_.abort();
-        wsGone_ = tcpGone_ = true;
-        maybeFinish();
-    });
+    pending_.clear();
+    text_.clear();
+    closeWait_.start();
     maybeFinish();
 }
 
 void GatewayLink::maybeFinish()
 {
+    if (!wsGone_ && ws_ && ws_->state() == QAbstractSocket::UnconnectedState)
+        wsGone_ = true;
+    if (!tcpGone_ && tcp_.state() == QAbstractSocket::UnconnectedState && ended_)
+        tcpGone_ = true;
     if (finished_ || !ended_ || !wsGone_ || !tcpGone_)
         return;
     finished_ = true;
+    closeWait_.stop();
     emit finished();
 }

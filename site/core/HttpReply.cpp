@@ -3,10 +3,10 @@
 #include <QJsonObject>
 #include <QLocale>
 
-void HttpReply::send(QHttpServerResponder& r, int status, const QByteArray& type, const QByteArray& body,
+void HttpReply::send(HttpResponder& r, int status, const QByteArray& type, const QByteArray& body,
                      const Headers& extra, bool headOnly)
 {
-    r.writeStatusLine(QHttpServerResponder::StatusCode(status));
+    r.writeStatusLine(status);
     if (!type.isEmpty())
         r.writeHeader("Content-Type", type);
     if (status != 304)
@@ -16,7 +16,7 @@ void HttpReply::send(QHttpServerResponder& r, int status, const QByteArray& type
     r.writeBody(headOnly || status == 304 ? QByteArray() : body);
 }
 
-void HttpReply::sendJson(QHttpServerResponder& r, int status, const QJsonObject& body)
+void HttpReply::sendJson(HttpResponder& r, int status, const QJsonObject& body)
 {
     send(r, status, "application/json; charset=utf-8", QJsonDocument(body).toJson(QJsonDocument::Compact),
          {{"Cache-Control", "no-store"}});

@@ -1,7 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QDateTime>
-#include <QHttpServerResponder>
+#include "core/HttpResponder.h"
 #include <QList>
 #include <QPair>
 
@@ -10,9 +10,9 @@ class HttpReply {
 public:
     using Headers = QList<QPair<QByteArray, QByteArray>>;
 
-    static void send(QHttpServerResponder& r, int status, const QByteArray& type, const QByteArray& body,
+    static void send(HttpResponder& r, int status, const QByteArray& type, const QByteArray& body,
                      const Headers& extra = {}, bool headOnly = false);
-    static void sendJson(QHttpServerResponder& r, int status, const QJsonObject& body);
+    static void sendJson(HttpResponder& r, int status, const QJsonObject& body);
 
     // RFC 7231 form: "Sun, 06 Nov 1994 08:49:37 GMT".
     static QByteArray httpDate(const QDateTime& t);

@@ -2,6 +2,7 @@
 #include "core/ApiHandler.h"
 #include "core/Gateway.h"
 #include "core/GameServer.h"
+#include "core/OwnerOnly.h"
 #include "core/ServerPages.h"
 #include "core/SiteContext.h"
 #include "core/SiteHttpServer.h"
@@ -9,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 Site::Site(QObject* parent) : QObject(parent) {}
@@ -37,7 +39,8 @@ bool Site::start(const SiteOptions& o, QString& error)
     };
     ctx_->startedAt = ctx_->now() / 1000 * 1000;
     ctx_->dataDir = QDir(o.dataDir.isEmpty() ? QStringLiteral(".") : o.dataDir).absolutePath();
-    if (!QDir().mkpath(ctx_->dataDir) || !QDir(ctx_->dataDir).mkpath(ctx_->config.gameFolder)) {
+    if (!OwnerOnly::makeFolder(ctx_->dataDir) || !OwnerOnly::makeFolder(QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder))
+        || !OwnerOnly::makeFile(databasePath())) {
         error = QStringLiteral("nao deu para criar a pasta %1").arg(ctx_->dataDir);
         return false;
     }
@@ -45,12 +48,16 @@ bool Site::start(const SiteOptions& o, QString& error)
         error = QStringLiteral("banco de dados %1: %2").arg(databasePath(), error);
         return false;
     }
+    // After the open, which may have made the database and its -wal and -shm files.
+    if (!tightenDataFolder(error))
+        return false;
     ctx_->pass = std::make_unique<PassStore>(ctx_->db.connection());
     if (!ctx_->pass->open(error)) {
         error = QStringLiteral("banco de dados %1 (passe): %2").arg(databasePath(), error);
         return false;
     }
     ctx_->secrets = std::make_unique<Secrets>(ctx_->config.cheapHashing);
+    ctx_->hashers = std::make_unique<PasswordWorkers>(ctx_->config.limits.hashWorkers, ctx_->config.limits.hashQueue);
     if (!seedDemo(error))
         return false;
 
@@ -70,21 +77,15 @@ bool Site::start(const SiteOptions& o, QString& error)
             return false;
         }
     }
-    gateway_ = std::make_unique<Gateway>(host, target, ctx_->log);
+    gateway_ = std::make_unique<Gateway>(host, target, ctx_->now, ctx_->log);
 
     api_ = std::make_unique<ApiHandler>(*ctx_);
     pages_ = std::make_unique<ServerPages>(*ctx_, game_->port());
     files_ = std::make_unique<StaticFiles>(
         o.gameFiles.isEmpty() ? QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder) : o.gameFiles, ctx_->log);
     http_ = std::make_unique<SiteHttpServer>(*ctx_, *api_, *pages_, *files_);
-    connect(http_.get(), &QAbstractHttpServer::newWebSocketConnection, this, [this] {
-        while (http_->hasPendingWebSocketConnections()) {
-            std::unique_ptr<QWebSocket> ws = http_->nextPendingWebSocketConnection();
-            QTcpSocket* raw = http_->takeUpgraded(ws->peerPort());
-            gateway_->accept(std::move(ws), raw);
-        }
-    });
-    if (o.tls && !prepareTls(o.address, error))
+    http_->setUpgradeHandler([this](QTcpSocket* socket) { gateway_->adopt(socket); });
+    if (o.tls && (!prepareTls(o.address, error) || !tightenDataFolder(error)))
         return false;
     port_ = http_->listen(o.address, o.port);
     if (port_ == 0) {
@@ -160,6 +161,16 @@ bool Site::seedDemo(QString& error)
                               ctx_->now());
     ctx_->log(QStringLiteral("site: conta de demonstracao \"%1\" criada").arg(c.demoUser));
     return true;
+}
+
+bool Site::tightenDataFolder(QString& error)
+{
+    const QString db = QFileInfo(databasePath()).fileName();
+    return OwnerOnly::tighten(ctx_->dataDir,
+                              {db, db + QStringLiteral("-wal"), db + QStringLiteral("-shm"),
+                               db + QStringLiteral("-journal"), QFileInfo(TlsCertificate::path(ctx_->dataDir)).fileName(),
+                               ctx_->config.gameFolder},
+                              ctx_->log, error);
 }
 
 bool Site::prepareTls(const QHostAddress& address, QString& error)

@@ -41,6 +41,8 @@ public:
     QString baseUrl() const;
     QString databasePath() const;
     Gateway& gateway() { return *gateway_; }
+    SiteHttpServer& http() { return *http_; }
+    GameServer& gameServer() { return *game_; }
     SiteContext& context() { return *ctx_; }
     // The certificate served with `tls`; null otherwise.
     QSslCertificate certificate() const { return tls_.certificate(); }
@@ -48,6 +50,7 @@ public:
 private:
     bool seedDemo(QString& error);
     bool prepareTls(const QHostAddress& address, QString& error);
+    bool tightenDataFolder(QString& error);
     std::unique_ptr<SiteContext> ctx_;
     std::unique_ptr<ApiHandler> api_;
     std::unique_ptr<ServerPages> pages_;

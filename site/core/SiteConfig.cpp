@@ -84,7 +84,11 @@ bool SiteConfig::fromJson(const QByteArray& json, SiteConfig& out, QString& erro
         || !r.integer("keySeconds", c.keySeconds, 1, 86400) || !r.boolean("cheapHashing", c.cheapHashing)
         || !r.text("demoUser", c.demoUser) || !r.text("demoEmail", c.demoEmail)
         || !r.text("demoPassword", c.demoPassword) || !r.text("publicUrl", c.publicUrl)
-        || !r.text("gameTarget", c.gameTarget) || !r.integer("gamePort", c.gamePort, 0, 65535))
+        || !r.text("gameTarget", c.gameTarget) || !r.integer("gamePort", c.gamePort, 0, 65535)
+        // Behind a proxy every client has the proxy's address: raise "maxPerAddress" then.
+        || !r.integer("maxConnections", c.limits.maxConnections, 1, 1000000)
+        || !r.integer("maxPerAddress", c.limits.maxPerAddress, 1, 1000000)
+        || !r.integer("hashWorkers", c.limits.hashWorkers, 1, 64) || !r.integer("hashQueue", c.limits.hashQueue, 1, 100000))
         return false;
     // The folder is one path segment: nothing that could climb out of the data folder.
     static const QRegularExpression segment(QStringLiteral("^[A-Za-z0-9_-]+$"));

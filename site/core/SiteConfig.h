@@ -1,4 +1,5 @@
 #pragma once
+#include "core/SiteLimits.h"
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -28,6 +29,7 @@ struct SiteConfig {
     QString publicUrl;    // empty: from the listen address and scheme
     QString gameTarget;   // "host:port" the gateway dials; empty: the built-in game server
     int gamePort = 0;     // built-in game server's port on loopback; 0 picks one
+    SiteLimits limits;
 
     static SiteConfig defaults();
     // Keys missing from `json` keep their defaults; a wrong type is an error.

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/PassStore.h"
+#include "core/PasswordWorkers.h"
 #include "core/Secrets.h"
 #include "core/SiteConfig.h"
 #include "core/SiteDatabase.h"
@@ -18,6 +19,8 @@ struct SiteContext {
     QString dataDir;
     QString publicBase;  // scheme, host and port, no trailing "/"
     qint64 startedAt = 0;
+    // Last, so it ends (waiting for its threads) before the secrets it uses.
+    std::unique_ptr<PasswordWorkers> hashers;
 
     const SiteServer* server(const QString& areaId) const;
     QString requestUrl(const SiteServer& s) const;

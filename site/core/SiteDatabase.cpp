@@ -1,4 +1,5 @@
 #include "core/SiteDatabase.h"
+#include "core/NameRules.h"
 #include "core/Secrets.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -63,6 +64,52 @@ bool SiteDatabase::open(const QString& path, QString& error)
             return false;
         }
     }
+    if (!addLookAlikeKeys(error)) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool SiteDatabase::addLookAlikeKeys(QString& error)
+{
+    // Names are compared on their skeleton. Files from before get the column
+    // and its values once; an index, not a constraint, so two old accounts
+    // that happen to look alike both keep working.
+    struct Key {
+        const char* table;
+        const char* name;
+        const char* key;
+    };
+    for (const Key k : {Key{"users", "username", "name_key"}, Key{"characters", "nickname", "nick_key"}}) {
+        const QString table = QString::fromLatin1(k.table);
+        const QString key = QString::fromLatin1(k.key);
+        QSqlQuery info(db_);
+        bool present = false;
+        info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
+        while (info.next())
+            present = present || info.value(1).toString() == key;
+        QSqlQuery q(db_);
+        if (!present && !q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, key))) {
+            error = q.lastError().text();
+            return false;
+        }
+        QSqlQuery missing(db_);
+        missing.exec(QStringLiteral("SELECT id, %1 FROM %2 WHERE %3 IS NULL").arg(QString::fromLatin1(k.name), table, key));
+        QList<QPair<qint64, QString>> rows;
+        while (missing.next())
+            rows.append({missing.value(0).toLongLong(), NameRules::skeleton(missing.value(1).toString())});
+        db_.transaction();
+        for (const auto& r : rows)
+            prepared(db_, QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(table, key), {r.second, r.first});
+        db_.commit();
+    }
+    QSqlQuery q(db_);
+    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS users_name_key ON users(name_key)"))
+        || !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS characters_nick_key ON characters(area_id, nick_key)"))) {
+        error = q.lastError().text();
+        return false;
+    }
     return true;
 }
 
@@ -113,7 +160,8 @@ bool SiteDatabase::exists(const QString& sql, const QStringList& values)
 
 bool SiteDatabase::usernameTaken(const QString& username)
 {
-    return exists(QStringLiteral("SELECT 1 FROM users WHERE username = ?"), {username});
+    return exists(QStringLiteral("SELECT 1 FROM users WHERE username = ? OR name_key = ?"),
+                  {username, NameRules::skeleton(username)});
 }
 
 bool SiteDatabase::emailTaken(const QString& email)
@@ -124,9 +172,9 @@ bool SiteDatabase::emailTaken(const QString& email)
 bool SiteDatabase::addUser(const UserRow& u, qint64 now)
 {
     QSqlQuery q = prepared(db_,
-                           QStringLiteral("INSERT INTO users (username, email, pass_hash, u_hash, created)"
-                                          " VALUES (?, ?, ?, ?, ?)"),
-                           {u.username, u.email, u.passHash, u.uhash, now});
+                           QStringLiteral("INSERT INTO users (username, email, pass_hash, u_hash, created, name_key)"
+                                          " VALUES (?, ?, ?, ?, ?, ?)"),
+                           {u.username, u.email, u.passHash, u.uhash, now, NameRules::skeleton(u.username)});
     return q.numRowsAffected() == 1;
 }
 
@@ -205,14 +253,15 @@ QList<CharacterRow> SiteDatabase::characters(qint64 userId, const QString& areaI
 
 bool SiteDatabase::nicknameTaken(const QString& areaId, const QString& nickname)
 {
-    return exists(QStringLiteral("SELECT 1 FROM characters WHERE area_id = ? AND nickname = ?"), {areaId, nickname});
+    return exists(QStringLiteral("SELECT 1 FROM characters WHERE area_id = ? AND (nickname = ? OR nick_key = ?)"),
+                  {areaId, nickname, NameRules::skeleton(nickname)});
 }
 
 bool SiteDatabase::addCharacter(qint64 userId, const QString& areaId, const CharacterRow& c, qint64 now)
 {
     QSqlQuery q = prepared(db_,
-                           QStringLiteral("INSERT INTO characters (user_id, area_id, nickname, boy, grade, created)"
-                                          " VALUES (?, ?, ?, ?, ?, ?)"),
-                           {userId, areaId, c.nickname, c.boy ? 1 : 0, c.grade, now});
+                           QStringLiteral("INSERT INTO characters (user_id, area_id, nickname, boy, grade, created, nick_key)"
+                                          " VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                           {userId, areaId, c.nickname, c.boy ? 1 : 0, c.grade, now, NameRules::skeleton(c.nickname)});
     return q.numRowsAffected() == 1;
 }

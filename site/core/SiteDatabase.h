@@ -62,6 +62,7 @@ public:
     const QSqlDatabase& connection() const { return db_; }
 
 private:
+    bool addLookAlikeKeys(QString& error);
     std::optional<UserRow> userWhere(const QString& where, const QString& value);
     bool exists(const QString& sql, const QStringList& values);
     QString name_;

@@ -4,34 +4,29 @@
 #include "core/ServerPages.h"
 #include "core/SiteContext.h"
 #include "core/StaticFiles.h"
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
 #include <QJsonObject>
 
 SiteHttpServer::SiteHttpServer(SiteContext& ctx, ApiHandler& api, ServerPages& pages, StaticFiles& files,
                                QObject* parent)
-    : QAbstractHttpServer(parent), ctx_(ctx), api_(api), pages_(pages), files_(files)
+    : HttpServer(ctx.config.limits, ctx.now, ctx.log, parent), ctx_(ctx), api_(api), pages_(pages), files_(files)
 {
 }
 
-bool SiteHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket)
+bool SiteHttpServer::handleRequest(const HttpRequest& request, QTcpSocket* socket)
 {
     const QString path = request.url().path();
-    // An upgrade answered "handled" without a reply is handed to the gateway;
-    // anywhere but "/ws" it falls to the 404 handler.
-    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0) {
-        if (path != QLatin1String("/ws"))
-            return false;
-        upgrading_.append(socket);
-        return true;
-    }
-    QHttpServerResponder r = makeResponder(request, socket);
-    const bool get = request.method() == QHttpServerRequest::Method::Get
-                     || request.method() == QHttpServerRequest::Method::Head;
+    // An upgrade to "/ws" has gone to the gateway before this (acceptsUpgrade);
+    // anywhere else it falls to the 404 handler, and one that cannot become a
+    // WebSocket (not a GET, a body) gets the 400 below.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0 && path != QLatin1String("/ws"))
+        return false;
+    HttpResponder r = makeResponder(request, socket);
+    const bool get = request.method() == HttpRequest::Method::Get
+                     || request.method() == HttpRequest::Method::Head;
     if (path.startsWith(QLatin1String("/api/"))) {
-        const ApiReply a = api_.handle(path.mid(5), request.method() == QHttpServerRequest::Method::Post,
-                                       request.body(), request.remoteAddress().toString());
-        HttpReply::sendJson(r, a.status, a.body);
+        api_.handle(path.mid(5), request.method() == HttpRequest::Method::Post, request.body(),
+                    request.remoteAddress().toString(),
+                    [r](const ApiReply& a) mutable { HttpReply::sendJson(r, a.status, a.body); });
         return true;
     }
     const QString gamePrefix = QLatin1Char('/') + ctx_.config.gameFolder + QLatin1Char('/');
@@ -49,7 +44,7 @@ bool SiteHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         if (parts.size() == 2) {
             const PageReply p = pages_.page(parts[0], parts[1], request.query());
             HttpReply::send(r, p.status, "application/xml; charset=utf-8", p.xml, {{"Cache-Control", "no-store"}},
-                            request.method() == QHttpServerRequest::Method::Head);
+                            request.method() == HttpRequest::Method::Head);
             return true;
         }
     }
@@ -65,29 +60,18 @@ bool SiteHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
     return false;
 }
 
-QTcpSocket* SiteHttpServer::takeUpgraded(quint16 peerPort)
+bool SiteHttpServer::acceptsUpgrade(const HttpRequest& request)
 {
-    QTcpSocket* found = nullptr;
-    for (auto it = upgrading_.begin(); it != upgrading_.end();) {
-        if (!*it) {
-            it = upgrading_.erase(it);
-        } else if (!found && (*it)->peerPort() == peerPort) {
-            found = *it;
-            it = upgrading_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return found;
+    return request.url().path() == QLatin1String("/ws");
 }
 
-void SiteHttpServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket)
+void SiteHttpServer::missingHandler(const HttpRequest& request, QTcpSocket* socket)
 {
-    QHttpServerResponder r = makeResponder(request, socket);
+    HttpResponder r = makeResponder(request, socket);
     HttpReply::send(r, 404, "text/plain; charset=utf-8", "Endereço não encontrado.\n");
 }
 
-void SiteHttpServer::clientConfig(const QHttpServerRequest& request, QHttpServerResponder& r)
+void SiteHttpServer::clientConfig(const HttpRequest& request, HttpResponder& r)
 {
     // Generated from the running settings, so it changes only when the site restarts.
     const QDateTime since = QDateTime::fromMSecsSinceEpoch(ctx_.startedAt, Qt::UTC);
@@ -98,5 +82,5 @@ void SiteHttpServer::clientConfig(const QHttpServerRequest& request, QHttpServer
     }
     HttpReply::send(r, 200, "application/xml; charset=utf-8", pages_.clientConfig(),
                     {{"Last-Modified", lastModified}, {"Cache-Control", "no-cache"}},
-                    request.method() == QHttpServerRequest::Method::Head);
+                    request.method() == HttpRequest::Method::Head);
 }

@@ -1,5 +1,4 @@
 #include "core/StaticFiles.h"
-#include "core/FileStream.h"
 #include "core/HttpReply.h"
 #include <QDir>
 #include <QFile>
@@ -30,10 +29,10 @@ QString StaticFiles::resolve(const QString& relative) const
     return canon;
 }
 
-void StaticFiles::serve(const QHttpServerRequest& request, QHttpServerResponder& responder, const QString& relative)
+void StaticFiles::serve(const HttpRequest& request, HttpResponder& responder, const QString& relative)
 {
-    const bool head = request.method() == QHttpServerRequest::Method::Head;
-    if (request.method() != QHttpServerRequest::Method::Get && !head) {
+    const bool head = request.method() == HttpRequest::Method::Head;
+    if (request.method() != HttpRequest::Method::Get && !head) {
         HttpReply::sendJson(responder, 405, {{QStringLiteral("error"), QStringLiteral("Use GET neste endereço.")}});
         return;
     }
@@ -50,7 +49,7 @@ void StaticFiles::serve(const QHttpServerRequest& request, QHttpServerResponder&
     }
     const QByteArray type = QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension).name().toLatin1();
     if (head) {
-        responder.writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+        responder.writeStatusLine(200);
         responder.writeHeader("Content-Type", type);
         responder.writeHeader("Content-Length", QByteArray::number(info.size()));
         responder.writeHeader("Last-Modified", lastModified);
@@ -63,11 +62,11 @@ void StaticFiles::serve(const QHttpServerRequest& request, QHttpServerResponder&
         HttpReply::send(responder, 500, "text/plain; charset=utf-8", "Erro ao ler o arquivo.\n");
         return;
     }
-    responder.writeStatusLine(QHttpServerResponder::StatusCode::Ok);
+    responder.writeStatusLine(200);
     responder.writeHeader("Content-Type", type);
     responder.writeHeader("Content-Length", QByteArray::number(file->size()));
     responder.writeHeader("Last-Modified", lastModified);
     responder.writeHeader("Cache-Control", "no-cache");
     responder.writeBody(QByteArray());
-    FileStream::start(std::move(file), responder.socket());
+    responder.streamFile(std::move(file));
 }

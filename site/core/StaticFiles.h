@@ -1,6 +1,6 @@
 #pragma once
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
+#include "core/HttpRequest.h"
+#include "core/HttpResponder.h"
 #include <QString>
 #include <functional>
 
@@ -10,7 +10,7 @@ class StaticFiles {
 public:
     StaticFiles(QString root, std::function<void(const QString&)> log);
 
-    void serve(const QHttpServerRequest& request, QHttpServerResponder& responder, const QString& relative);
+    void serve(const HttpRequest& request, HttpResponder& responder, const QString& relative);
 
 private:
     QString resolve(const QString& relative) const;

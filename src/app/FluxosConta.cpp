@@ -93,20 +93,21 @@ void FluxosConta::entrarAutomatico()
 {
     const QList<Conta>& contas = Dados::contas();
     const std::optional<Conta> conta = contas.isEmpty() ? std::nullopt : std::optional<Conta>(contas.first());
-    const std::optional<QString> senha = Dados::senhaDe(conta);
-    if (!conta || !senha) {
-        app_.mostrarEntrar();
-        return;
-    }
-    if (TelaAbertura* a = app_.abertura())
-        a->passo(QStringLiteral("Entrando como ") + (conta->nome.isEmpty() ? conta->usuario : conta->nome)
-                     + QStringLiteral("…"),
-                 100);
-    const QString usuarioConta = conta->usuario;
-    entrarConta(usuarioConta, *senha, true, [this, usuarioConta](bool ok, const QString& msg) {
-        if (!ok)
-            app_.mostrarEntrar(msg, QStringLiteral("erro"), usuarioConta);
-    });
+    Dados::senhaDe(conta, vivo([this, conta](const std::optional<QString>& senha) {
+        if (!conta || !senha) {
+            app_.mostrarEntrar();
+            return;
+        }
+        if (TelaAbertura* a = app_.abertura())
+            a->passo(QStringLiteral("Entrando como ") + (conta->nome.isEmpty() ? conta->usuario : conta->nome)
+                         + QStringLiteral("…"),
+                     100);
+        const QString usuarioConta = conta->usuario;
+        entrarConta(usuarioConta, *senha, true, [this, usuarioConta](bool ok, const QString& msg) {
+            if (!ok)
+                app_.mostrarEntrar(msg, QStringLiteral("erro"), usuarioConta);
+        });
+    }));
 }
 
 void FluxosConta::consultarServidores(std::function<void()> pronto)
@@ -210,29 +211,32 @@ void FluxosConta::criarConta(const QString& nome, const QString& email, const QS
 void FluxosConta::renovarToken(std::function<void()> depois)
 {
     const QString usuario = conta_.usuario();
-    const std::optional<QString> senha = Dados::senhaDe(Dados::conta(usuario));
     auto expirou = [this, usuario] {
         app_.encerrarSessao(QStringLiteral("token vencido"));
         app_.mostrarEntrar(QStringLiteral("A sua sessão expirou. Entre de novo."), QStringLiteral("aviso"), usuario);
     };
-    if (!senha) {
-        expirou();
-        return;
-    }
-    Api::entrar(usuario, *senha, vivo([this, depois, expirou](bool ok, const QJsonValue& dados, int, const QString&) {
-        const QString novo = texto(dados.toObject().value(QStringLiteral("token")));
-        if (!ok || novo.isEmpty()) {
+    Dados::senhaDe(Dados::conta(usuario), vivo([this, usuario, depois, expirou](const std::optional<QString>& senha) {
+        if (!senha) {
             expirou();
             return;
         }
-        conta_.renovou(novo);
-        if (depois)
-            depois();
+        Api::entrar(usuario, *senha, vivo([this, depois, expirou](bool ok, const QJsonValue& dados, int, const QString&) {
+            const QString novo = texto(dados.toObject().value(QStringLiteral("token")));
+            if (!ok || novo.isEmpty()) {
+                expirou();
+                return;
+            }
+            conta_.renovou(novo);
+            if (depois)
+                depois();
+        }));
     }));
 }
 
 void FluxosConta::jogar(const Servidor& servidor, Botao* botao, bool renovado)
 {
+    if (!vida_)
+        return;
     const Ligacoes& lig = app_.ligacoes();
     if (lig.memoriaCheia ? lig.memoriaCheia(app_) : app_.memoriaCheia()) {
         if (!app_.telaAtual())
@@ -319,6 +323,8 @@ void FluxosConta::voltarAoInicio()
 
 void FluxosConta::menuConta(Node* ancora)
 {
+    if (!vida_)
+        return;
     const QRect seguro = app_.seguro();
     QRectF r(0, 0, seguro.width() - Medidas::px(16), Medidas::px(48));
     if (ancora && ancora->onStage())
@@ -338,6 +344,8 @@ void FluxosConta::menuConta(Node* ancora)
 
 void FluxosConta::sairDaConta(bool esquecer)
 {
+    if (!vida_)
+        return;
     const QString anterior = conta_.usuario();
     if (esquecer && conta_.logado()) {
         if (const std::optional<Conta> c = Dados::conta(anterior))

@@ -96,6 +96,12 @@ void Geometria::medirTela()
     remontar();
 }
 
+void Geometria::encerrar()
+{
+    encerrada_ = true;
+    aoRemontar = nullptr;
+}
+
 void Geometria::aoRedimensionar()
 {
     if (!noJogo_)
@@ -130,6 +136,8 @@ void Geometria::aplicarEscalaPalco()
 
 void Geometria::escalarJogo()
 {
+    if (encerrada_)
+        return;
     const double w = larguraTela_, h = alturaTela_;
     if (noJogo_ && w > 0 && h > 0) {
         if (preencherAtivo()) {

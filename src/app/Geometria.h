@@ -49,7 +49,7 @@ public:
     double margemJogoY() const { return margemJogoY_; }
 
     // Later calls change nothing.
-    void encerrar() { encerrada_ = true; aoRemontar = nullptr; }
+    void encerrar();
 
 private:
     QString assinatura() const;

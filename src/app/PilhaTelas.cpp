@@ -29,8 +29,12 @@ void PilhaTelas::encerrar()
 
 void PilhaTelas::trocarTela(Tela* nova)
 {
-    if (encerrada_)
+    if (encerrada_) {
+        // Handed over too late: nothing will show it, so it goes.
+        if (nova)
+            nova->destroy();
         return;
+    }
     Tela* velha = telaAtual_;
     if (velha) {
         velha->fechar();
@@ -83,8 +87,12 @@ void PilhaTelas::trocarTela(Tela* nova)
 
 void PilhaTelas::abrirJanela(Janela* janela)
 {
-    if (!janela || encerrada_)
+    if (!janela)
         return;
+    if (encerrada_) {
+        janela->destroy();
+        return;
+    }
     janela->montar(geometria_.seguro().width(), geometria_.seguro().height());
     camadas_.janelas()->addChild(janela);
     janela->mostrar();
@@ -124,6 +132,8 @@ bool PilhaTelas::voltarNaJanela()
 
 void PilhaTelas::remontar()
 {
+    if (encerrada_)
+        return;
     const QRect seguro = geometria_.seguro();
     if (!geometria_.noJogo() && telaAtual_) {
         camadas_.fundo()->montar(geometria_.larguraTela(), geometria_.alturaTela(), telaAtual_->estiloFundo());

@@ -20,6 +20,7 @@ public:
     PilhaTelas& operator=(const PilhaTelas&) = delete;
 
     // Replaces the current screen with a cross-fade; none leaves the screen layer empty.
+    // The stack owns what it is handed, also once ended (it then frees it).
     void trocarTela(Tela* nova);
     Tela* telaAtual() const;
 

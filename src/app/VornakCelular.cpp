@@ -114,15 +114,13 @@ void VornakCelular::encerrar()
 
 // --- Screens and windows ---------------------------------------------------
 
-void VornakCelular::trocarTela(Tela* nova)
-{
-    if (!encerrado_)
-        pilha_.trocarTela(nova);
-}
+void VornakCelular::trocarTela(Tela* nova) { pilha_.trocarTela(nova); }
 
 void VornakCelular::mostrarEntrar(const QString& mensagem, const QString& tipo, const QString& usuarioInicial,
                                   bool semUsuario)
 {
+    if (encerrado_)
+        return;
     QString u = usuarioInicial;
     if (u.isEmpty() && !semUsuario && !Dados::contas().isEmpty())
         u = Dados::contas().first().usuario;
@@ -131,21 +129,29 @@ void VornakCelular::mostrarEntrar(const QString& mensagem, const QString& tipo, 
 
 void VornakCelular::mostrarCadastro()
 {
+    if (encerrado_)
+        return;
     trocarTela(lig_.telaCadastro ? lig_.telaCadastro(*this) : new TelaCadastro(this));
 }
 
 void VornakCelular::mostrarInicio()
 {
+    if (encerrado_)
+        return;
     trocarTela(lig_.telaInicio ? lig_.telaInicio(*this) : new TelaInicio(this));
 }
 
 void VornakCelular::mostrarPersonagem(const Servidor& servidor)
 {
+    if (encerrado_)
+        return;
     trocarTela(lig_.telaPersonagem ? lig_.telaPersonagem(*this, servidor) : new TelaPersonagem(this, servidor));
 }
 
 void VornakCelular::abrirConfig()
 {
+    if (encerrado_)
+        return;
     abrirJanela(new JanelaConfig(this));
 }
 

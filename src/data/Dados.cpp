@@ -2,14 +2,16 @@
 #include "base/Log.h"
 #include "data/CifraLocal.h"
 #include "data/DadosArquivo.h"
+#include "data/FilaCofre.h"
 #include "data/Privado.h"
 #include "data/UserdataAntigo.h"
-#include "runtime/Device.h"
 #include "runtime/Clock.h"
+#include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/SecureStore.h"
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <memory>
 
 const char* const Dados::ARQUIVO = "vornak-app.json";
@@ -17,12 +19,17 @@ const char* const Dados::ARQUIVO = "vornak-app.json";
 namespace {
 struct Estado {
     Configuracoes config;
+    FilaCofre fila;  // before the stores, which end first and drop their answers
     SecureStore* cofre = nullptr;
     std::unique_ptr<KeychainSecureStore> chaveiro;
     std::unique_ptr<CifraLocal> cifra;
     bool arquivoPreso = false;  // an unreadable file is in place and must survive this run
     bool presoAvisado = false;
     bool salvo = true;  // the last save reached the file
+    // Per account (user in lower case): the latest password change, so that
+    // a late store answer does not undo a later change.
+    QHash<QString, quint64> versoes;
+    quint64 ultimaVersao = 0;
 };
 
 Estado& estado()
@@ -41,6 +48,15 @@ SecureStore& cofre()
     if (!e.chaveiro)
         e.chaveiro = std::make_unique<KeychainSecureStore>();
     return *e.chaveiro;
+}
+
+FilaCofre& fila()
+{
+    Estado& e = estado();
+    SecureStore* atual = &cofre();
+    if (e.fila.store() != atual)
+        e.fila.usar(atual);
+    return e.fila;
 }
 
 CifraLocal& cifra()
@@ -70,13 +86,16 @@ void Dados::carregar()
     e.config = Configuracoes();
     e.config.qualidade = qualidadeAutomatica();
     e.presoAvisado = false;
-    Privado::restringir(pasta(), QStringLiteral("pasta privada"));
-    const QStringList cortadas =
-        DadosArquivo::ler(QDir(pasta()).filePath(QString::fromLatin1(ARQUIVO)), e.config, &e.arquivoPreso);
+    // Checked at every start, not only when the fallback first needs the key.
+    const QDir dir(pasta());
+    Privado::restringir(dir.path(), QStringLiteral("pasta privada"));
+    Privado::restringir(dir.filePath(QString::fromLatin1(ARQUIVO)), QStringLiteral("arquivo de configuracoes"));
+    Privado::restringir(dir.filePath(QString::fromLatin1(CifraLocal::ARQUIVO)), QStringLiteral("chave local"));
+    const QStringList cortadas = DadosArquivo::ler(dir.filePath(QString::fromLatin1(ARQUIVO)), e.config, &e.arquivoPreso);
     // Accounts cut off an overlong list must not leave their passwords behind.
     for (const QString& usuario : cortadas) {
-        if (indice(usuario) < 0 && cofre().available())
-            cofre().remove(QStringLiteral("senha:") + usuario.toLower());
+        if (indice(usuario) < 0 && fila().disponivel())
+            fila().apagar(QStringLiteral("senha:") + usuario.toLower(), nullptr);
     }
     importarAntigo();
 }
@@ -206,40 +225,82 @@ void Dados::atualizarPersonagem(const QString& usuario, const std::optional<QStr
 
 void Dados::guardarSenha(Conta& conta, const std::optional<QString>& senha)
 {
+    Estado& e = estado();
     conta.s.reset();
-    SecureStore& store = cofre();
-    bool feito = false;
-    if (store.available()) {
-        feito = senha ? store.write(item(conta), senha->toUtf8()) : store.remove(item(conta));
-        if (!feito && senha) {
-            // An older item would otherwise shadow the password kept in "s".
-            store.remove(item(conta));
-            Log::info(QStringLiteral("dados: cofre do aparelho falhou; senha guardada com a chave local"));
-        } else if (!feito) {
-            Log::info(QStringLiteral("dados: cofre do aparelho nao apagou a senha"));
-        }
+    const QString usuario = conta.usuario;
+    const quint64 versao = ++e.ultimaVersao;
+    e.versoes.insert(usuario.toLower(), versao);
+    FilaCofre& f = fila();
+    if (!f.disponivel()) {
+        if (senha)
+            conta.s = cifra().cifrar(*senha);
+        return;
     }
-    if (!feito && senha)
-        conta.s = cifra().cifrar(*senha);
+    const QString nome = item(conta);
+    if (!senha) {
+        f.apagar(nome, [](bool ok) {
+            if (!ok)
+                Log::info(QStringLiteral("dados: cofre do aparelho nao apagou a senha"));
+        });
+        return;
+    }
+    f.gravar(nome, senha->toUtf8(), [usuario, versao, nome, texto = *senha](bool ok) {
+        if (ok)
+            return;
+        Log::info(QStringLiteral("dados: cofre do aparelho falhou; senha guardada com a chave local"));
+        Estado& e = estado();
+        const int i = indice(usuario);
+        if (e.versoes.value(usuario.toLower()) == versao && i >= 0) {  // not changed or forgotten since
+            e.config.contas[i].s = cifra().cifrar(texto);
+            salvar();
+        }
+        fila().apagar(nome, nullptr);  // no older item left behind
+    });
 }
 
-std::optional<QString> Dados::senhaDe(const std::optional<Conta>& conta)
+void Dados::senhaDe(const std::optional<Conta>& conta, RetornoSenha fim)
 {
-    if (!conta || !conta->lembrar)
-        return std::nullopt;
-    SecureStore& store = cofre();
-    if (store.available()) {
-        QByteArray bytes;
-        if (store.read(item(*conta), &bytes) == SecureStore::Read::Found)
-            return QString::fromUtf8(bytes);
+    auto responder = [fim](const std::optional<QString>& senha) {
+        if (fim)
+            Runtime::guard([&] { fim(senha); });
+    };
+    if (!conta || !conta->lembrar) {
+        responder(std::nullopt);
+        return;
     }
-    if (!conta->s)
-        return std::nullopt;
-    std::optional<QString> senha = cifra().decifrar(*conta->s);
-    if (!senha)
-        Log::info(QStringLiteral("dados: senha guardada ilegivel"));
-    return senha;
+    // "s" is written only when the store did not take the password and is
+    // removed whenever it does: when present it is the latest password,
+    // also over an item a failing store could not remove.
+    auto doArquivo = [](const Conta& c) -> std::optional<QString> {
+        if (!c.s)
+            return std::nullopt;
+        std::optional<QString> senha = cifra().decifrar(*c.s);
+        if (!senha)
+            Log::info(QStringLiteral("dados: senha guardada ilegivel"));
+        return senha;
+    };
+    FilaCofre& f = fila();
+    if (!f.disponivel()) {
+        responder(doArquivo(*conta));
+        return;
+    }
+    const Conta dada = *conta;
+    f.ler(item(dada), [dada, responder, doArquivo](SecureStore::Read r, const QByteArray& bytes) {
+        // The account as it is now: a write that failed meanwhile left the password in "s".
+        const int i = indice(dada.usuario);
+        const Conta agora = i >= 0 ? estado().config.contas.at(i) : dada;
+        if (!agora.lembrar)
+            responder(std::nullopt);
+        else if (agora.s)
+            responder(doArquivo(agora));
+        else if (r == SecureStore::Read::Found)
+            responder(QString::fromUtf8(bytes));
+        else
+            responder(std::nullopt);
+    });
 }
+
+void Dados::depoisDoCofre(std::function<void()> fim) { fila().depois(std::move(fim)); }
 
 void Dados::importarAntigo()
 {
@@ -271,7 +332,12 @@ void Dados::importarAntigo()
         Log::info(QStringLiteral("dados: nao consegui apagar o userdata do app antigo"));
 }
 
-void Dados::usarCofre(SecureStore* cofre) { estado().cofre = cofre; }
+void Dados::usarCofre(SecureStore* cofre)
+{
+    Estado& e = estado();
+    e.fila.usar(nullptr);
+    e.cofre = cofre;
+}
 
 void Dados::reiniciar()
 {
@@ -280,6 +346,8 @@ void Dados::reiniciar()
     e.arquivoPreso = false;
     e.presoAvisado = false;
     e.salvo = true;
+    e.versoes.clear();
+    e.fila.usar(nullptr);
     e.cofre = nullptr;
     e.chaveiro.reset();
     e.cifra.reset();

@@ -2,6 +2,7 @@
 #include "data/Conta.h"
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class SecureStore;
@@ -39,11 +40,17 @@ public:
                               bool lembrar);
     static void esquecerConta(const QString& usuario);
     static void atualizarPersonagem(const QString& usuario, const std::optional<QString>& apelido, int nivel);
-    static std::optional<QString> senhaDe(const std::optional<Conta>& conta);
+    // The remembered password, once every secure-store job asked before has
+    // ended; may call back before returning.
+    using RetornoSenha = std::function<void(const std::optional<QString>& senha)>;
+    static void senhaDe(const std::optional<Conta>& conta, RetornoSenha fim);
+    // Runs `fim` once every secure-store job asked so far has ended.
+    static void depoisDoCofre(std::function<void()> fim);
 
     // The secure store to use (not owned); null means the device's keychain.
+    // Jobs still running on the previous store are dropped.
     static void usarCofre(SecureStore* cofre);
-    // Tests: back to defaults, forget the local key and the store.
+    // Tests: back to defaults, forget the local key and the store, drop store jobs.
     static void reiniciar();
 
 private:

@@ -17,9 +17,9 @@ bool Privado::restringir(const QString& caminho, const QString& nomeNoLog)
     if (info.isDir())
         dono |= QFileDevice::ExeOwner;
     if (!QFile::setPermissions(caminho, dono)) {
-        Log::info(QStringLiteral("dados: ") + nomeNoLog + QStringLiteral(" aberta a outros usuarios e nao consegui restringir"));
+        Log::info(QStringLiteral("dados: ") + nomeNoLog + QStringLiteral(" com permissao aberta a outros usuarios e nao consegui restringir"));
         return false;
     }
-    Log::info(QStringLiteral("dados: ") + nomeNoLog + QStringLiteral(" estava aberta a outros usuarios; agora so o dono"));
+    Log::info(QStringLiteral("dados: ") + nomeNoLog + QStringLiteral(" com permissao aberta a outros usuarios; agora so o dono"));
     return true;
 }

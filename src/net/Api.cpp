@@ -1,4 +1,5 @@
 #include "net/Api.h"
+#include "base/Log.h"
 #include "data/Cofre.h"
 #include "net/ApiPedido.h"
 #include "runtime/Device.h"
@@ -219,10 +220,12 @@ void Api::personagens(const QString& requestUrl, const QString& uhash, RetornoPe
             return;
         }
         const ApiPaginas::Personagens p = ApiPaginas::lerPersonagens(texto);
-        if (!p.valido)
+        if (!p.valido) {
+            Log::info(QStringLiteral("api LoginSelectList.ashx: XML invalido (") + p.erro + QLatin1Char(')'));
             fim(false, {}, status, QStringLiteral("Resposta inválida do servidor."));
-        else
+        } else {
             fim(true, p.lista, status, QString());
+        }
     };
     // The address comes from the site's server list: only web addresses are fetched.
     if (!temEsquemaWeb(endereco)) {
@@ -244,6 +247,8 @@ void Api::estado(const QString& requestUrl, RetornoEstado fim)
             return;
         }
         const ApiPaginas::Estado e = ApiPaginas::lerEstado(texto);
+        if (!e.valido)
+            Log::info(QStringLiteral("api ServerList.ashx: XML invalido (") + e.erro + QStringLiteral("); vale o contado antes"));
         fim(e.noAr, e.jogadores, true);
     };
     if (!temEsquemaWeb(endereco)) {

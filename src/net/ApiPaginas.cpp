@@ -39,8 +39,10 @@ ApiPaginas::Personagens ApiPaginas::lerPersonagens(const QString& xml)
         out.lista.append(p);
     }
     out.valido = !r.hasError();
-    if (!out.valido)
+    if (!out.valido) {
         out.lista.clear();
+        out.erro = r.errorString();
+    }
     return out;
 }
 
@@ -61,6 +63,8 @@ ApiPaginas::Estado ApiPaginas::lerEstado(const QString& xml)
         soma += qMax(0, inteiro(a.value(QLatin1String("Online")).toString()));
     }
     out.valido = !r.hasError();
+    if (!out.valido)
+        out.erro = r.errorString();
     out.jogadores = int(qMin<qint64>(soma, std::numeric_limits<int>::max()));
     return out;
 }

@@ -21,11 +21,13 @@ public:
     struct Personagens {
         bool valido = false;  // the text was well-formed XML
         QList<Personagem> lista;
+        QString erro;  // why not, for the log
     };
     struct Estado {
         bool noAr = false;
         int jogadores = 0;
         bool valido = false;  // false: the scan stopped at malformed XML
+        QString erro;
     };
 
     static Personagens lerPersonagens(const QString& xml);

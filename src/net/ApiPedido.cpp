@@ -90,8 +90,9 @@ void ApiPedido::statusChegou()
         return;
     if (status_ == 0)
         status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    // A 304 may declare the size of the copy it says is unchanged; it sends no body.
     const QVariant declarado = reply_->header(QNetworkRequest::ContentLengthHeader);
-    if (declarado.isValid())
+    if (declarado.isValid() && status_ != 304 && status_ != 204)
         conferirTamanho(declarado.toLongLong());
 }
 

@@ -52,6 +52,7 @@ int Ponte::iniciar(int portaPreferida)
     }
     for (const int tentativa : {portaPreferida, 0}) {
         auto* ouvinte = new QTcpServer(this);
+        ouvinte->setListenBacklogSize(1024);  // many games may connect at once
         connect(ouvinte, &QTcpServer::newConnection, this, [this] { Runtime::guard([this] { aoAceitar(); }); });
         const bool ok = tentativa >= 0 && tentativa <= 65535
                         && ouvinte->listen(QHostAddress(QString::fromLatin1(HOST_LOCAL)), quint16(tentativa));

@@ -30,6 +30,8 @@ void PonteConexao::iniciar()
     Log::info(prefixo() + QStringLiteral(": jogo conectou"));
     // A bounded read buffer lets TCP slow the game while we hold back.
     local_->setReadBufferSize(LIMITE_LEITURA);
+    // Bursts of small game packets must not wait on Nagle's algorithm.
+    local_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(local_, &QIODevice::readyRead, this, [this] { Runtime::guard([this] { lerJogo(); }); });
     connect(local_, &QAbstractSocket::disconnected, this, [this] { Runtime::guard([this] { aoFimDoJogo(); }); });
     connect(local_, &QAbstractSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {

@@ -59,10 +59,7 @@ void WebSocketCliente::conectar()
     connect(socket_, &QAbstractSocket::disconnected, this, [this] { Runtime::guard([this] { aoFimRemoto(); }); });
     connect(socket_, &QAbstractSocket::errorOccurred, this,
             [this](QAbstractSocket::SocketError e) { Runtime::guard([this, e] { aoErro(e); }); });
-    connect(socket_, &QIODevice::bytesWritten, this, [this] {
-        if (!fechado_ && onEscrito)
-            Runtime::guard(onEscrito);
-    });
+    connect(socket_, &QIODevice::bytesWritten, this, [this](qint64 n) { Runtime::guard([this, n] { aoEscrever(n); }); });
 
     QPointer<WebSocketCliente> self(this);
     prazo_ = Runtime::clock().after(TEMPO_CONEXAO_MS, [self] {
@@ -80,6 +77,8 @@ void WebSocketCliente::aoConectar()
     if (fechado_ || conectado_)
         return;
     conectado_ = true;
+    // Small game packets must not wait on Nagle's algorithm.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     chave_ = Random::bytes(16).toBase64();
     const QString host = endereco_.valorHost();
     const QString pedido = QStringLiteral("GET ") + endereco_.caminho + QStringLiteral(" HTTP/1.1\r\n")
@@ -96,7 +95,10 @@ void WebSocketCliente::aoConectar()
 
 void WebSocketCliente::aoLer()
 {
-    if (fechado_ || pausado_ || !socket_)
+    if (fechado_ || !socket_)
+        return;
+    ultimoRecebido_ = Runtime::clock().now();
+    if (pausado_)
         return;
     if (lendoQuadros_) {
         // Reached from inside a callback: the running parse loop takes it.
@@ -138,7 +140,9 @@ bool WebSocketCliente::lerCabecalho()
 
     const QStringList linhas = cabecalho.split(QStringLiteral("\r\n"));
     const QString status = linhas.value(0);
-    if (!status.startsWith(QLatin1String("HTTP/1.1 101")) && !status.startsWith(QLatin1String("HTTP/1.0 101"))) {
+    const bool eh101 = (status.startsWith(QLatin1String("HTTP/1.1 101")) || status.startsWith(QLatin1String("HTTP/1.0 101")))
+                       && (status.size() == 12 || status.at(12) == QLatin1Char(' '));
+    if (!eh101) {
         falhar(0, QStringLiteral("o gateway recusou o WebSocket: ") + status);
         return false;
     }
@@ -154,17 +158,55 @@ bool WebSocketCliente::lerCabecalho()
         falhar(0, QStringLiteral("o gateway respondeu sem o aceite certo do WebSocket"));
         return false;
     }
+    if (!respostaValida(linhas)) {
+        falhar(0, QStringLiteral("o gateway recusou o WebSocket: ") + status);
+        return false;
+    }
 
     aberto_ = true;
     prazo_.cancel();
+    ultimoRecebido_ = Runtime::clock().now();
     QPointer<WebSocketCliente> self(this);
     ping_ = Runtime::clock().every(INTERVALO_PING_MS, [self] {
         if (self && self->aberto_)
-            self->enviarQuadro(QuadroWebSocket::PING, QByteArray());
+            self->aoPing();
     });
     if (onAberto)
         Runtime::guard(onAberto);
     return self && !fechado_;
+}
+
+// The upgrade must be confirmed, and nothing we did not ask for may be switched on.
+bool WebSocketCliente::respostaValida(const QStringList& linhas) const
+{
+    bool upgrade = false, conexao = false;
+    for (qsizetype i = 1; i < linhas.size(); ++i) {
+        const qsizetype dois = linhas[i].indexOf(QLatin1Char(':'));
+        if (dois <= 0)
+            continue;
+        const QString nome = linhas[i].left(dois).trimmed();
+        const QString valor = linhas[i].mid(dois + 1).trimmed();
+        if (nome.compare(QLatin1String("Upgrade"), Qt::CaseInsensitive) == 0) {
+            upgrade = valor.compare(QLatin1String("websocket"), Qt::CaseInsensitive) == 0;
+        } else if (nome.compare(QLatin1String("Connection"), Qt::CaseInsensitive) == 0) {
+            for (const QString& t : valor.split(QLatin1Char(',')))
+                conexao = conexao || t.trimmed().compare(QLatin1String("upgrade"), Qt::CaseInsensitive) == 0;
+        } else if (nome.compare(QLatin1String("Sec-WebSocket-Extensions"), Qt::CaseInsensitive) == 0
+                   || nome.compare(QLatin1String("Sec-WebSocket-Protocol"), Qt::CaseInsensitive) == 0) {
+            return false;
+        }
+    }
+    return upgrade && conexao;
+}
+
+void WebSocketCliente::aoPing()
+{
+    // While we hold the gateway back its silence is ours, not a hang.
+    if (!pausado_ && Runtime::clock().now() - ultimoRecebido_ >= SILENCIO_MAXIMO_MS) {
+        fechar(QStringLiteral("o gateway parou de responder"));
+        return;
+    }
+    enviarQuadro(QuadroWebSocket::PING, QByteArray());
 }
 
 void WebSocketCliente::lerQuadros()
@@ -250,7 +292,7 @@ void WebSocketCliente::tratarQuadro(QuadroWebSocket& q)
         fechar(QStringLiteral("o gateway encerrou a ponte"));
         return;
     case QuadroWebSocket::PING:
-        enviarQuadro(QuadroWebSocket::PONG, q.carga);
+        responderPing(q.carga);
         return;
     default:
         return;  // pong
@@ -272,7 +314,7 @@ void WebSocketCliente::enviar(const QByteArray& dados)
 
 bool WebSocketCliente::enviarQuadro(quint8 opcode, const QByteArray& carga)
 {
-    if (!socket_ || !conectado_)
+    if (!socket_ || !conectado_ || fimRemoto_)
         return false;
     const QByteArray chave = Random::bytes(4);
     const QByteArray quadro = QuadroWebSocket::montar(opcode, carga, chave.constData());
@@ -280,8 +322,38 @@ bool WebSocketCliente::enviarQuadro(quint8 opcode, const QByteArray& carga)
         fechar(QStringLiteral("falha ao enviar: ") + socket_->errorString());
         return false;
     }
+    entregues_ += quadro.size();
     socket_->flush();
     return true;
+}
+
+void WebSocketCliente::responderPing(const QByteArray& carga)
+{
+    // A pong still in the socket's queue: the peer is not reading, so only the
+    // answer to the latest ping is kept, to go once that pong is out.
+    if (socket_ && socket_->bytesToWrite() > entregues_ - fimDoPong_) {
+        pongPendente_ = true;
+        cargaPong_ = carga;
+        return;
+    }
+    pongPendente_ = false;
+    cargaPong_.clear();
+    if (enviarQuadro(QuadroWebSocket::PONG, carga))
+        fimDoPong_ = entregues_;
+}
+
+void WebSocketCliente::aoEscrever(qint64)
+{
+    if (fechado_)
+        return;
+    if (pongPendente_ && socket_ && socket_->bytesToWrite() <= entregues_ - fimDoPong_) {
+        const QByteArray carga = std::move(cargaPong_);
+        responderPing(carga);
+        if (fechado_)
+            return;
+    }
+    if (onEscrito)
+        Runtime::guard(onEscrito);
 }
 
 void WebSocketCliente::falhar(quint16 codigo, const QString& motivo)
@@ -305,6 +377,7 @@ void WebSocketCliente::pausar(bool pausado)
     if (pausado_ || !socket_)
         return;
     QPointer<WebSocketCliente> self(this);
+    ultimoRecebido_ = Runtime::clock().now();
     aoLer();
     if (self && !fechado_ && !pausado_ && fimPendente_)
         aoFimRemoto();
@@ -321,6 +394,9 @@ void WebSocketCliente::aoFimRemoto()
         aoErro(QAbstractSocket::RemoteHostClosedError);
         return;
     }
+    // The peer is gone: nothing more is written to it (a write now would
+    // reach a socket Qt is already tearing down).
+    fimRemoto_ = true;
     // What the gateway sent before hanging up is still delivered.
     if (pausado_) {
         fimPendente_ = true;

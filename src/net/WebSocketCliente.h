@@ -19,6 +19,8 @@ class WebSocketCliente : public QObject {
 public:
     static constexpr qint64 TEMPO_CONEXAO_MS = 20000;
     static constexpr qint64 INTERVALO_PING_MS = 25000;
+    // Nothing at all received for this long: the gateway is taken for gone.
+    static constexpr qint64 SILENCIO_MAXIMO_MS = 2 * INTERVALO_PING_MS;
     static constexpr qint64 MAX_MENSAGEM = 16 * 1024 * 1024;
     static constexpr qsizetype MAX_CABECALHO = 16 * 1024;
     // What the socket may hold unread while we are paused.
@@ -63,6 +65,10 @@ private:
     void tratarQuadro(QuadroWebSocket& quadro);
     void entregar(const QByteArray& mensagem);
     bool enviarQuadro(quint8 opcode, const QByteArray& carga);
+    void responderPing(const QByteArray& carga);
+    void aoEscrever(qint64 bytes);
+    void aoPing();
+    bool respostaValida(const QStringList& linhas) const;
     void falhar(quint16 codigo, const QString& motivo);
     QString sufixoTls() const;
     void encerrar(const QString& motivo, bool avisar);
@@ -76,6 +82,7 @@ private:
     bool falhouNoTls_ = false;
     bool pausado_ = false;
     bool fimPendente_ = false;
+    bool fimRemoto_ = false;
     bool lendoQuadros_ = false;
     bool fechamentoEnviado_ = false;
     QByteArray chave_;
@@ -83,6 +90,14 @@ private:
     QByteArray fragmento_;
     bool coletando_ = false;
     qint64 maximo_ = MAX_MENSAGEM;
+    // Bytes handed to the socket and bytes it has written, to tell whether
+    // our last pong is still queued; only the answer to the latest ping waits.
+    qint64 entregues_ = 0;
+    qint64 escritos_ = 0;
+    qint64 fimDoPong_ = 0;
+    bool pongPendente_ = false;
+    QByteArray cargaPong_;
+    qint64 ultimoRecebido_ = 0;
     Handle ping_;
     Handle prazo_;
 };

@@ -216,6 +216,27 @@ void ClassSpace::dropOwner(QObject* owner)
     }
 }
 
+int ClassSpace::dropMatching(const std::function<bool(const QMetaObject*)>& test)
+{
+    int dropped = 0;
+    for (auto& c : children_) {
+        if (c)
+            dropped += c->dropMatching(test);
+    }
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        const ClassDef& d = it.value().def;
+        if ((d.meta && test(d.meta)) || (d.classObject && test(d.classObject->metaObject()))) {
+            Entry e = std::move(it.value());
+            it = entries_.erase(it);
+            destroyEntry(e);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
+}
+
 ClassSpace::OwnerScope::OwnerScope(ClassSpace* space, QObject* owner) : space_(space)
 {
     if (space_) {

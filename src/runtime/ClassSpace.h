@@ -92,6 +92,11 @@ public:
     // deletes its live instances and class objects now.
     void dropOwner(QObject* owner);
 
+    // Drops, here and in child spaces, every definition whose QMetaObject or
+    // class object's QMetaObject passes `test`, whoever it was tagged with:
+    // the module loader's net for classes a module defined without its tag.
+    int dropMatching(const std::function<bool(const QMetaObject*)>& test);
+
     // Sets the owner in scope for definitions made without one; restores the
     // previous one when it ends. The module loader wraps its entry call in it.
     class OwnerScope {

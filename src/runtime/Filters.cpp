@@ -183,6 +183,7 @@ QImage applyFilters(const QImage& src, const QVector<Filter>& filters, QPoint& o
 void FilterEffect::setFilters(QVector<Filter> filters)
 {
     filters_ = std::move(filters);
+    result_ = QImage();
     updateBoundingRect();
     update();
 }
@@ -195,16 +196,31 @@ QRectF FilterEffect::boundingRectFor(const QRectF& rect) const
     return rect.adjusted(-m, -m, m, m);
 }
 
+void FilterEffect::sourceChanged(ChangeFlags flags)
+{
+    // A changed source shows as a new source pixmap (new key); only a
+    // detached one lets the result go.
+    if (flags & SourceDetached)
+        result_ = QImage();
+}
+
 void FilterEffect::draw(QPainter* painter)
 {
     QPoint offset;
+    // Qt keeps the source pixmap cached while the source is unchanged; its key says so.
     const QPixmap pm = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
     if (pm.isNull())
         return;
-    QPoint origin = offset;
-    const QImage out = applyFilters(pm.toImage(), filters_, origin);
+    if (result_.isNull() || pm.cacheKey() != sourceKey_ || offset != sourceOffset_) {
+        QPoint origin = offset;
+        result_ = applyFilters(pm.toImage(), filters_, origin);
+        resultOrigin_ = origin;
+        sourceKey_ = pm.cacheKey();
+        sourceOffset_ = offset;
+        ++renders_;
+    }
     const QTransform saved = painter->worldTransform();
     painter->setWorldTransform(QTransform());
-    painter->drawImage(origin, out);
+    painter->drawImage(resultOrigin_, result_);
     painter->setWorldTransform(saved);
 }

@@ -34,15 +34,25 @@ struct Filter {
 QImage applyFilters(const QImage& src, const QVector<Filter>& filters, QPoint& origin);
 
 // The Qt effect that runs a node's filter list.
+// The result is kept until the source's pixels change: a repaint of
+// something over the node (sparkles above a card) only blits it again.
 class FilterEffect : public QGraphicsEffect {
 public:
     explicit FilterEffect(QVector<Filter> filters) : filters_(std::move(filters)) {}
     void setFilters(QVector<Filter> filters);
+    // How many times the filters have really run (repaint accounting, tests).
+    int renders() const { return renders_; }
 
 protected:
     QRectF boundingRectFor(const QRectF& rect) const override;
     void draw(QPainter* painter) override;
+    void sourceChanged(ChangeFlags flags) override;
 
 private:
     QVector<Filter> filters_;
+    QImage result_;
+    QPoint resultOrigin_;
+    QPoint sourceOffset_;
+    qint64 sourceKey_ = 0;
+    int renders_ = 0;
 };

@@ -6,6 +6,7 @@
 
 class QGraphicsProxyWidget;
 class QLineEdit;
+class TypingLimit;
 
 // A single-line text input: a native line edit carried in the scene, so
 // selection, clipboard and input methods come from the platform.
@@ -23,6 +24,7 @@ public:
     void setColor(QColor color);
     void setPassword(bool hidden);
     bool password() const;
+    // Both limit what the user types or pastes, never text set by code.
     void setMaxLength(int n);      // 0: no limit
     void setRestrict(const QString& allowedRegexClass);  // e.g. "A-Za-z0-9_"; empty: any
     void setFocus();
@@ -41,5 +43,6 @@ protected:
 private:
     QGraphicsProxyWidget* proxy_ = nullptr;
     QPointer<QLineEdit> edit_;
+    TypingLimit* limit_ = nullptr;  // owned by the line edit
     double w_ = 100, h_ = 24;
 };

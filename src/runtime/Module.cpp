@@ -6,9 +6,13 @@
 #include "ModuleKey.h"
 #include <QCoreApplication>
 #include <QDebug>
+#include <QGraphicsScene>
+#include <QLoggingCategory>
+#include <QMetaType>
 #include <QThreadPool>
 #include <dlfcn.h>
 #include <exception>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -41,13 +45,61 @@ struct Module::Job {
     }
 };
 
+namespace {
+// Qt keeps a pointer to every type it has been asked about (a property of
+// a module's own type read once is enough), and a module's types live in
+// its library. QMetaType::unregisterMetaType drops such an entry but is
+// private; an explicit instantiation may name a private member, so this
+// takes its address the one way the language allows.
+using Unregister = void (*)(QMetaType);
+Unregister unregisterMetaType();
+template<Unregister F>
+struct Access {
+    friend Unregister unregisterMetaType() { return F; }
+};
+template struct Access<&QMetaType::unregisterMetaType>;
+
+// Takes every type whose description lies in the library holding `anchor`
+// out of Qt's type table; answers how many.
+int forgetTypesOf(const void* anchor)
+{
+    Dl_info home;
+    if (!anchor || !dladdr(anchor, &home))
+        return 0;
+    int forgotten = 0;
+    // Looking up an id nobody holds warns; the scan expects many of those.
+    QLoggingCategory* plain = QLoggingCategory::defaultCategory();
+    const bool warned = plain && plain->isWarningEnabled();
+    if (plain)
+        plain->setEnabled(QtWarningMsg, false);
+    // Custom ids are handed out one after another from User + 1, holes
+    // refilled first; a long gap means the table has ended.
+    for (int id = QMetaType::User + 1, gap = 0; gap < 1024; ++id) {
+        const QMetaType t(id);
+        if (!t.isValid()) {
+            ++gap;
+            continue;
+        }
+        gap = 0;
+        Dl_info where;
+        if (dladdr(t.iface(), &where) && where.dli_fbase == home.dli_fbase) {
+            unregisterMetaType()(t);
+            ++forgotten;
+        }
+    }
+    if (plain)
+        plain->setEnabled(QtWarningMsg, warned);
+    return forgotten;
+}
+}  // namespace
+
 QByteArray Module::builtInKey()
 {
     return QByteArray(reinterpret_cast<const char*>(kModulePublicKey), int(sizeof kModulePublicKey));
 }
 
 Module::Module(ClassSpace* space, Options options, QObject* parent)
-    : QObject(parent), space_(space), options_(std::move(options))
+    : QObject(parent), space_(space), options_(std::move(options)), displayParent_(options_.displayParent)
 {
 }
 
@@ -122,7 +174,7 @@ void Module::verified(const QByteArray& library, const QString& error)
 bool Module::open(const QByteArray& library, QString* why)
 {
     steps_ << QStringLiteral("dlopen");
-    fd_ = memfd_create(("vornak-" + options_.name.toUtf8()).constData(), MFD_CLOEXEC);
+    fd_ = memfd_create(("vornak-" + options_.name.toUtf8()).constData(), MFD_CLOEXEC | MFD_ALLOW_SEALING);
     if (fd_ < 0) {
         *why = QStringLiteral("no memory file for the library");
         return false;
@@ -135,6 +187,11 @@ bool Module::open(const QByteArray& library, QString* why)
         }
         done += n;
     }
+    // Sealed, the bytes that passed the signature check are the bytes that run.
+    if (fcntl(fd_, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) != 0) {
+        *why = QStringLiteral("could not seal the library in memory");
+        return false;
+    }
     const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd_);
     library_ = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
     if (!library_) {
@@ -142,6 +199,7 @@ bool Module::open(const QByteArray& library, QString* why)
         return false;
     }
     auto entry = reinterpret_cast<ModuleEntryFn>(dlsym(library_, VORNAK_MODULE_ENTRY_SYMBOL));
+    anchor_ = reinterpret_cast<const void*>(entry);
     if (!entry) {
         *why = QStringLiteral("the library has no entry " VORNAK_MODULE_ENTRY_SYMBOL);
         return false;
@@ -228,10 +286,64 @@ void Module::unload()
     }, Qt::QueuedConnection);
 }
 
+bool Module::inLibrary(const void* address) const
+{
+    Dl_info home, where;
+    return anchor_ && address && dladdr(anchor_, &home) && dladdr(address, &where) && where.dli_fbase == home.dli_fbase;
+}
+
+// Nodes of the module's own classes that it hung outside its display()
+// would be drawn by unmapped code: find them in the tree (or the scene)
+// around the display parent.
+void Module::removeStrayNodes()
+{
+    Node* parent = displayParent_ ? displayParent_.data() : nullptr;
+    if (!parent)
+        return;
+    QList<QGraphicsItem*> items;
+    if (QGraphicsScene* scene = parent->scene()) {
+        items = scene->items();
+    } else {
+        QList<QGraphicsItem*> todo{parent};
+        while (!todo.isEmpty()) {
+            QGraphicsItem* it = todo.takeLast();
+            items << it;
+            todo << it->childItems();
+        }
+    }
+    std::vector<QPointer<QGraphicsObject>> stray;
+    for (QGraphicsItem* it : items) {
+        QGraphicsObject* o = it->toGraphicsObject();
+        if (o && inLibrary(o->metaObject()))
+            stray.emplace_back(o);
+    }
+    int n = 0;
+    for (auto& o : stray) {
+        if (o) {
+            delete o.data();
+            ++n;
+        }
+    }
+    if (n)
+        log(QStringLiteral("%1 of its nodes were outside its display; removed").arg(n));
+}
+
 void Module::teardown()
 {
     if (space_ && services_)
         space_->dropOwner(services_->owner());
+    if (anchor_)
+        removeStrayNodes();
+    if (space_ && anchor_) {
+        // Classes of the module defined without its tag (after the entry,
+        // or in another space of the tree) would outlive its code.
+        ClassSpace* root = space_;
+        while (root->parentSpace())
+            root = root->parentSpace();
+        const int n = root->dropMatching([this](const QMetaObject* meta) { return inLibrary(meta); });
+        if (n)
+            log(QStringLiteral("%1 of its classes were defined without its tag; dropped too").arg(n));
+    }
     if (services_)
         services_->free();
     services_.reset();
@@ -240,6 +352,9 @@ void Module::teardown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     gone_ = true;
     if (library_) {
+        if (const int n = forgetTypesOf(anchor_))
+            log(QStringLiteral("%1 of its types taken out of Qt's type table").arg(n));
+        anchor_ = nullptr;
         dlclose(library_);
         library_ = nullptr;
         const QByteArray path = "/proc/self/fd/" + QByteArray::number(fd_);

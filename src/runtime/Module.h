@@ -1,5 +1,7 @@
 #pragma once
+#include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
+#include "runtime/Node.h"
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
@@ -7,7 +9,6 @@
 #include <QStringList>
 #include <memory>
 
-class ClassSpace;
 class Clock;
 class Node;
 class QNetworkAccessManager;
@@ -42,10 +43,13 @@ struct ModuleOptions {
 // unload() stops the module's callbacks at once, then on the next turn of
 // the event loop (so that no module code is on the stack) frees every node,
 // timer, frame listener, socket, load and object it made, destroys the class
-// objects it defined, drops posted events for them, dlclose's and checks
-// that the library is gone (dlopen RTLD_NOLOAD answers null); unloaded(gone)
-// follows. Deleting the handle does all of that at once: never delete it
-// from inside the module's own callbacks.
+// objects it defined (also those defined without its tag, and the nodes of
+// its classes hung outside its display, both found by where their
+// QMetaObject lives), runs pending deleteLater()s, takes its types out of
+// Qt's type table, dlclose's and checks that the library is gone (dlopen
+// RTLD_NOLOAD answers null); unloaded(gone) follows. Deleting the handle
+// does all of that at once: never delete it from inside the module's own
+// callbacks.
 
 class Module : public QObject {
     Q_OBJECT
@@ -88,6 +92,8 @@ private:
     bool open(const QByteArray& library, QString* why);
     void finish(bool ok, const QString& reason);
     void teardown();
+    bool inLibrary(const void* address) const;
+    void removeStrayNodes();
     void log(const QString& line) const;
 
     QPointer<ClassSpace> space_;
@@ -100,5 +106,7 @@ private:
     std::unique_ptr<ModuleServices> services_;
     std::shared_ptr<Job> job_;
     void* library_ = nullptr;
+    const void* anchor_ = nullptr;  // an address inside the library
+    QPointer<Node> displayParent_;
     int fd_ = -1;
 };

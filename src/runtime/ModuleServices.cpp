@@ -1,5 +1,6 @@
 #include "runtime/ModuleServices.h"
 #include "runtime/Device.h"
+#include "runtime/Module.h"
 #include "runtime/Node.h"
 #include "runtime/Runtime.h"
 #include <QDebug>
@@ -115,7 +116,7 @@ Handle ModuleServices::get(const QUrl& url, Done done, Progress progress, const 
             return;
         }
         if (auto s = weak.lock(); s && s->progress)
-            s->progress(got, total);
+            Runtime::guard([&] { s->progress(got, total); });
     });
     connect(reply, &QNetworkReply::finished, this, [this, weak, alive, guard] {
         if (!guard)
@@ -134,7 +135,7 @@ Handle ModuleServices::get(const QUrl& url, Done done, Progress progress, const 
             r.error = guard->error() != QNetworkReply::NoError ? guard->errorString()
                                                                : QStringLiteral("HTTP status %1").arg(r.status);
         if (auto s = weak.lock(); s && s->done)
-            s->done(r);
+            Runtime::guard([&] { s->done(r); });
     });
     loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](const LoadEntry& e) { return !e.reply; }),
                  loads_.end());
@@ -174,6 +175,19 @@ QString ModuleServices::storageFolder() const
         folder = Runtime::device().storageFolder() + QStringLiteral("/modules/") + setup_.name;
     QDir().mkpath(folder);
     return folder;
+}
+
+ModuleOptions ModuleServices::moduleOptions(const QString& name) const
+{
+    ModuleOptions o;
+    o.name = name;
+    o.clock = setup_.clock;
+    o.network = setup_.network;
+    o.displayParent = root_;
+    o.log = setup_.log;
+    if (!setup_.storageFolder.isEmpty())
+        o.storageFolder = setup_.storageFolder + QStringLiteral("/") + name;
+    return o;
 }
 
 void ModuleServices::log(const QString& line) const

@@ -13,6 +13,7 @@
 #include <vector>
 
 class ClassSpace;
+struct ModuleOptions;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QTcpSocket;
@@ -28,9 +29,14 @@ class QTcpSocket;
 //  - make sockets with createSocket() and nodes under display() (or hand
 //    any other QObject to own()); connect signals with a context object the
 //    module owns, so the connection dies with it;
-//  - no qRegisterMetaType, Q_GLOBAL_STATIC, resources, fonts, translators,
-//    event filters or thread_local objects with destructors: nothing that
-//    leaves a pointer into the module in a process-wide table;
+//  - no qRegisterMetaType, converters, Q_GLOBAL_STATIC, resources, fonts,
+//    translators, event filters or thread_local objects with destructors:
+//    nothing that leaves a pointer into the module in a process-wide table
+//    (the types Qt registers by itself, when a property of a module type is
+//    read, are taken out at unload);
+//  - no listener on what the module does not own (the stage, host objects)
+//    unless its own objects remove it when they are destroyed;
+//  - define classes only in the space the entry was given;
 //  - art stays bytes in the module; whatever takes it copies what it keeps.
 //
 // After unload every call here is refused: handles come back inactive,
@@ -95,6 +101,12 @@ public:
     // A folder of the module's own in private storage (made on demand).
     QString storageFolder() const;
     void log(const QString& line) const;
+
+    // Options for a module this module loads itself (a loader fetching the
+    // main module): the same clock, network and log, its nodes under this
+    // module's display(), a storage folder of its own; include
+    // "runtime/Module.h" to use it.
+    ModuleOptions moduleOptions(const QString& name) const;
 
     bool stopped() const { return stopped_; }
 

@@ -74,6 +74,8 @@ public:
 
 signals:
     void resized();
+    // A paint pass of the view has just finished (start-up timing).
+    void painted();
 
 private:
     void bubble(PointerEvent& e, Node* target);

@@ -46,6 +46,7 @@ void StageView::paintEvent(QPaintEvent* e)
         for (const QRect& r : e->region())
             p.drawRect(r.adjusted(0, 0, -1, -1));
     }
+    emit stage_->painted();
 }
 
 void StageView::resizeEvent(QResizeEvent* e)

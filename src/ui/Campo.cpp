@@ -103,6 +103,12 @@ Campo::Campo(double larguraDp, const QString& textoGuia, const QString& icone, b
 
     guia_ = Texto::criar(textoGuia, 15, M::cor(M::APAGADO_2), QString::fromLatin1(M::INTER));
     addChild(guia_);
+    // A narrow field shortens its guide rather than running it under the counter or the eye.
+    QString guia = textoGuia;
+    while (!guia.isEmpty() && guia_->textWidth() > tf_->width() + M::px(2)) {
+        guia.chop(1);
+        guia_->setText(guia.trimmed() + QStringLiteral("…"));
+    }
     Texto::em(guia_, xTexto, (h_ - guia_->textHeight()) / 2);
 
     erro_ = Texto::criar(QString(), 12, M::cor(M::ERRO_TEXTO), QString::fromLatin1(M::INTER_500),

@@ -190,7 +190,7 @@ Controle* Controles::segmentos(const QStringList& opcoes, int i, double larguraD
     return c;
 }
 
-Node* Controles::caixaMensagem(const QString& texto, double larguraPx, const QString& tipo)
+Node* Controles::caixaMensagem(const QString& texto, double larguraPx, const QString& tipo, double margemDp)
 {
     quint32 destaque = M::ERRO, corTexto = M::ERRO_TEXTO;
     QString nomeIcone = QStringLiteral("alerta");
@@ -204,7 +204,7 @@ Node* Controles::caixaMensagem(const QString& texto, double larguraPx, const QSt
     }
     auto* caixa = new Node;
     caixa->setName(QStringLiteral("caixaMensagem"));
-    const double margem = M::px(11), icone = M::px(17), vao = M::px(9);
+    const double margem = M::px(margemDp), icone = M::px(17), vao = M::px(9);
     const double larguraTexto = std::max(1.0, larguraPx - 2 * margem - icone - vao);
     Rotulo* r = Texto::criar(texto, 13, cor(corTexto), QString::fromLatin1(M::INTER_500));
     r->setLarguraCaixa(larguraTexto + 2 * Rotulo::MARGEM);

@@ -17,5 +17,7 @@ public:
     static Controle* segmentos(const QStringList& opcoes, int i, double larguraDp,
                                std::function<void(int)> aoMudar = nullptr);
     static QVariant valor(const Node* controle);
-    static Node* caixaMensagem(const QString& texto, double larguraPx, const QString& tipo = QStringLiteral("erro"));
+    // `margemDp`: the inner margin; short screens pass a smaller one.
+    static Node* caixaMensagem(const QString& texto, double larguraPx, const QString& tipo = QStringLiteral("erro"),
+                               double margemDp = 11);
 };

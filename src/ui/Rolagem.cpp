@@ -6,6 +6,7 @@
 #include "ui/Animacao.h"
 #include "ui/Desenho.h"
 #include <QGraphicsScene>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -111,6 +112,7 @@ void Rolagem::mover(const PointerEvent& e)
     yUltimo_ = y;
     tUltimo_ = agora;
     desenharBarra();
+    atualizarSinais();
 }
 
 void Rolagem::soltar()
@@ -148,12 +150,194 @@ void Rolagem::passoInercia()
     }
     conteudo_->setY(y);
     desenharBarra();
+    atualizarSinais();
     if (std::fabs(velocidade_) < 0.2 && std::fabs(lim - conteudo_->y()) < 0.5) {
         conteudo_->setY(lim);
         inercia_.cancel();
+        const double alvo = repousoSemCorte(lim);
+        if (alvo == lim) {
+            atualizarSinais();
+            repousarBarra();
+            return;
+        }
+        // The bottom edge came to rest inside a row: settle to the nearer edge of that row.
+        QPointer<Rolagem> eu(this);
         OpcoesAnimacao o;
-        o.atraso = 0.5;
-        Animacao::para(barra_, 0.4, {{QStringLiteral("alpha"), 0}}, o);
+        o.cada = [eu](double) {
+            if (eu) {
+                eu->desenharBarra();
+                eu->atualizarSinais();
+            }
+        };
+        o.fim = [eu] {
+            if (eu)
+                eu->repousarBarra();
+        };
+        Animacao::para(conteudo_, 0.2, {{QStringLiteral("y"), alvo}}, o);
+    }
+}
+
+void Rolagem::repousarBarra()
+{
+    OpcoesAnimacao o;
+    o.atraso = 0.5;
+    Animacao::para(barra_, 0.4, {{QStringLiteral("alpha"), fadeBase_ ? BARRA_REPOUSO : 0.0}}, o);
+}
+
+double Rolagem::repousoSemCorte(double y) const
+{
+    const double base = -y + h_;
+    const double ex = excesso();
+    for (const auto& [topo, fim] : linhas_) {
+        if (!(topo < base - 0.5 && fim > base + 0.5) || fim - topo > h_)
+            continue;
+        // Either show the whole row or stop just above it, whichever moves less.
+        const double mostrarInteira = -(fim - h_);
+        const double pararAntes = -(topo - h_);
+        const bool podeInteira = -mostrarInteira <= ex + 0.5;
+        const bool podeAntes = pararAntes <= 0.5;
+        if (podeInteira && (!podeAntes || std::fabs(mostrarInteira - y) <= std::fabs(pararAntes - y)))
+            return std::max(-ex, mostrarInteira);
+        if (podeAntes)
+            return std::min(0.0, pararAntes);
+        return y;
+    }
+    return y;
+}
+
+namespace {
+// What an item draws, hidden children left out (a field's hidden error line
+// would otherwise join it to the row below).
+QRectF visivel(const QGraphicsItem* n)
+{
+    QRectF r = n->boundingRect();
+    for (const QGraphicsItem* c : n->childItems()) {
+        if (c->isVisible())
+            r |= c->mapRectToParent(visivel(c));
+    }
+    return r;
+}
+}  // namespace
+
+Rolagem::Faixas Rolagem::linhasDe(const Node* conteudo, double dy)
+{
+    Faixas brutas;
+    if (!conteudo)
+        return brutas;
+    for (Node* n : conteudo->childNodes()) {
+        if (!n->isVisible())
+            continue;
+        const QRectF r = n->mapRectToParent(visivel(n));
+        if (r.height() > 0)
+            brutas.append({r.top() + dy, r.bottom() + dy});
+    }
+    std::sort(brutas.begin(), brutas.end());
+    Faixas unidas;
+    for (const auto& f : brutas) {
+        if (!unidas.isEmpty() && f.first < unidas.last().second)
+            unidas.last().second = std::max(unidas.last().second, f.second);
+        else
+            unidas.append(f);
+    }
+    return unidas;
+}
+
+double Rolagem::alturaSemCorte(const Faixas& linhas, double altura)
+{
+    for (const auto& [topo, fim] : linhas) {
+        if (topo < altura && fim > altura)
+            return topo > 0 ? topo : altura;  // a row taller than the window is cut anyway
+    }
+    return altura;
+}
+
+void Rolagem::sinalizar(const QColor& fundo)
+{
+    if (!fadeBase_) {
+        fadeTopo_ = new Shape(this);
+        fadeBase_ = new Shape(this);
+        for (Shape* s : {fadeTopo_, fadeBase_})
+            s->setInteractive(false);
+        setChildIndex(barra_, int(childNodes().size()) - 1);  // the bar stays above the fades
+    }
+    fundo_ = fundo;
+    alturaFadeTopo_ = alturaFadeBase_ = -1;
+    atualizarSinais();
+    if (excesso() > 0) {
+        desenharBarra();
+        barra_->setAlpha(BARRA_REPOUSO);
+    }
+}
+
+// The fade fills the gap between the edge and the nearest whole row, so a
+// page at rest dims no row; an edge through a row gets the full fade.
+double Rolagem::alturaFade(bool base) const
+{
+    const double cheia = std::min(Medidas::pxf(18), h_ / 4);
+    const double y = conteudo_ ? conteudo_->y() : 0;
+    if (linhas_.isEmpty())
+        return cheia;
+    const double borda = base ? h_ - y : -y;  // the edge in content coordinates
+    double vao = cheia;
+    for (const auto& [topo, fim] : linhas_) {
+        if (topo < borda - 0.5 && fim > borda + 0.5)
+            return cheia;
+        if (base && fim <= borda + 0.5)
+            vao = borda - fim;
+        if (!base && topo >= borda - 0.5) {
+            vao = topo - borda;
+            break;
+        }
+    }
+    return std::clamp(vao, Medidas::pxf(4), cheia);
+}
+
+void Rolagem::desenharFade(Shape* s, bool base, double f)
+{
+    QColor claro = fundo_;
+    claro.setAlphaF(0);
+    s->clear();
+    if (base)
+        s->beginGradientFill(Gradient::linear({0, h_ - f}, {0, h_}, {{0, claro}, {1, fundo_}}));
+    else
+        s->beginGradientFill(Gradient::linear({0, 0}, {0, f}, {{0, fundo_}, {1, claro}}));
+    s->drawRect(0, base ? h_ - f : 0, w_, f);
+    s->endFill();
+}
+
+Node* Rolagem::indicadorMais()
+{
+    if (!mais_) {
+        const double lado = Medidas::pxf(14);
+        Shape* s = Desenho::icone(QStringLiteral("baixo"), lado, Medidas::cor(Medidas::APAGADO));
+        s->setInteractive(false);
+        s->setAlpha(0.85);
+        mais_ = s;
+        atualizarSinais();
+    }
+    return mais_;
+}
+
+void Rolagem::atualizarSinais()
+{
+    if (!conteudo_)
+        return;
+    const double y = conteudo_->y();
+    const bool maisAbaixo = y > -excesso() + 0.5;
+    if (mais_)
+        mais_->setVisible(maisAbaixo);
+    if (!fadeBase_)
+        return;
+    fadeTopo_->setVisible(y < -0.5);
+    fadeBase_->setVisible(maisAbaixo);
+    const double topo = alturaFade(false), base = alturaFade(true);
+    if (std::fabs(topo - alturaFadeTopo_) >= 0.5) {
+        alturaFadeTopo_ = topo;
+        desenharFade(fadeTopo_, false, topo);
+    }
+    if (std::fabs(base - alturaFadeBase_) >= 0.5) {
+        alturaFadeBase_ = base;
+        desenharFade(fadeBase_, true, base);
     }
 }
 
@@ -179,10 +363,16 @@ void Rolagem::mostrar(double y0, double y1)
     if (!conteudo_)
         return;
     const double topo = -conteudo_->y();
+    QPointer<Rolagem> eu(this);
+    OpcoesAnimacao o;
+    o.cada = [eu](double) {
+        if (eu)
+            eu->atualizarSinais();
+    };
     if (y0 < topo)
-        Animacao::para(conteudo_, 0.25, {{QStringLiteral("y"), -std::max(0.0, y0 - Medidas::pxf(8))}});
+        Animacao::para(conteudo_, 0.25, {{QStringLiteral("y"), -std::max(0.0, y0 - Medidas::pxf(8))}}, o);
     else if (y1 > topo + h_)
-        Animacao::para(conteudo_, 0.25, {{QStringLiteral("y"), -std::min(excesso(), y1 - h_ + Medidas::pxf(8))}});
+        Animacao::para(conteudo_, 0.25, {{QStringLiteral("y"), -std::min(excesso(), y1 - h_ + Medidas::pxf(8))}}, o);
 }
 
 QVariant Rolagem::itemChange(GraphicsItemChange change, const QVariant& value)

@@ -1,6 +1,9 @@
 #pragma once
 #include "runtime/Clock.h"
 #include "runtime/Node.h"
+#include <QColor>
+#include <QList>
+#include <QPair>
 #include <QPointer>
 
 class Shape;
@@ -26,6 +29,26 @@ public:
     void mostrar(double y0, double y1);
     void encerrar();  // drops listeners and the glide
 
+    // Vertical spans of the content's rows, in content coordinates: a glide
+    // that comes to rest with the bottom edge inside one settles to its edge.
+    using Faixas = QList<QPair<double, double>>;
+    void setLinhas(const Faixas& linhas) { linhas_ = linhas; }
+    const Faixas& linhas() const { return linhas_; }
+    // Tells that there is more: a fade into `fundo` at each edge with content
+    // beyond it, and the bar kept in sight at rest.
+    void sinalizar(const QColor& fundo);
+    // A small down chevron shown while there is more below; the owner places
+    // it just under the window (the window's mask would clip it).
+    Node* indicadorMais();
+    Shape* fadeTopo() const { return fadeTopo_; }
+    Shape* fadeBase() const { return fadeBase_; }
+
+    // The direct children's vertical spans, overlapping ones merged, shifted by `dy`.
+    static Faixas linhasDe(const Node* conteudo, double dy = 0);
+    // The tallest window up to `altura` whose bottom edge cuts no span.
+    static double alturaSemCorte(const Faixas& linhas, double altura);
+    static constexpr double BARRA_REPOUSO = 0.6;  // the bar's opacity at rest when signalled
+
     static bool arrastou();
     static void setArrastou(bool v);
 
@@ -42,9 +65,20 @@ private:
     double limitar(double y, bool elastico) const;
     void pararSeguir();
     double alturaConteudo() const;
+    double repousoSemCorte(double y) const;
+    void atualizarSinais();
+    void desenharFade(Shape* s, bool base, double altura);
+    double alturaFade(bool base) const;
+    void repousarBarra();
 
     QPointer<Node> conteudo_;
     Shape* barra_ = nullptr;
+    Shape* fadeTopo_ = nullptr;
+    Shape* fadeBase_ = nullptr;
+    Faixas linhas_;
+    QPointer<Node> mais_;
+    QColor fundo_;
+    double alturaFadeTopo_ = -1, alturaFadeBase_ = -1;
     double w_, h_;
     bool arrastando_ = false;
     double velocidade_ = 0;

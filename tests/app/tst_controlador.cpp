@@ -73,6 +73,63 @@ private slots:
         QVERIFY(!app->eDoApp(stage->root()));
     }
 
+    // A late tap or answer may still reach an ended controller: it does nothing.
+    void endedControllerIgnoresEveryOperation_data()
+    {
+        QTest::addColumn<QString>("operacao");
+        for (const char* op : {"trocarTela", "mostrarEntrar", "abrirConfig", "aviso", "menuConta", "sairDaConta", "jogar",
+                               "modoJogo", "remontar", "escalarJogo", "aplicarConfig", "tentarDeNovo"})
+            QTest::newRow(op) << QString(op);
+    }
+    void endedControllerIgnoresEveryOperation()
+    {
+        QFETCH(QString, operacao);
+        app->conta().entrou("t", "h", "ana", "Ana", {}, 0);
+        Servidor s;
+        s.requestUrl = "http://127.0.0.1:1/";
+        app->conta().definirServidores({s});
+        auto* ancora = new Shape(app->camadaTelas());
+        ancora->beginFill(Qt::white);
+        ancora->drawRect(0, 0, 40, 40);
+        app->encerrar();
+        const int enviados = Api::enviados();
+        if (operacao == "trocarTela") {
+            QPointer<Tela> tarde = new TelaTeste(app.get());
+            app->trocarTela(tarde);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY(!tarde);  // freed, not left behind
+        }
+        else if (operacao == "mostrarEntrar")
+            app->mostrarEntrar("x");
+        else if (operacao == "abrirConfig")
+            app->abrirConfig();
+        else if (operacao == "aviso")
+            app->aviso("a", "b");
+        else if (operacao == "menuConta")
+            app->menuConta(ancora);
+        else if (operacao == "sairDaConta")
+            app->sairDaConta(true);
+        else if (operacao == "jogar")
+            app->jogar(s);
+        else if (operacao == "modoJogo")
+            app->modoJogo(true);
+        else if (operacao == "remontar")
+            app->remontar();
+        else if (operacao == "escalarJogo")
+            app->escalarJogo();
+        else if (operacao == "aplicarConfig")
+            app->aplicarConfig();
+        else if (operacao == "tentarDeNovo")
+            app->iniciarAbertura();
+        rt->clock.advance(1000);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!app->raiz());
+        QVERIFY(app->janelas().isEmpty());
+        QVERIFY(!app->noJogo());
+        QCOMPARE(Api::enviados(), enviados);
+        QVERIFY(app->conta().logado());
+    }
+
     void switchingTwiceQuicklyLeavesOnlyTheLast()
     {
         auto* a = new TelaTeste(app.get());

@@ -1,3 +1,4 @@
+#include "SenhaLembrada.h"
 #include "TestRuntime.h"
 #include "data/Dados.h"
 #include "runtime/SecureStore.h"
@@ -26,10 +27,12 @@ private slots:
     {
         KeychainSecureStore store;
         QVERIFY(!store.available());
-        QByteArray lido;
-        QCOMPARE(store.read("senha:x", &lido), SecureStore::Read::Failed);
-        QVERIFY(!store.write("senha:x", "y"));
-        QVERIFY(!store.remove("senha:x"));
+        // Each job ends at once, with one failure.
+        QList<int> respostas;
+        store.read("senha:x", [&](SecureStore::Read r, const QByteArray&) { respostas << int(r == SecureStore::Read::Failed); });
+        store.write("senha:x", "y", [&](bool ok) { respostas << int(!ok); });
+        store.remove("senha:x", [&](bool ok) { respostas << int(!ok); });
+        QCOMPARE(respostas, (QList<int>{1, 1, 1}));
     }
 
     void dadosUsamAChaveLocal()
@@ -42,7 +45,7 @@ private slots:
         QVERIFY(QFile::exists(rt->path("vornak-chave.bin")));
         Dados::reiniciar();
         Dados::carregar();
-        QCOMPARE(*Dados::senhaDe(Dados::conta("ana")), QStringLiteral("pw"));
+        QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("pw"));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "SenhaLembrada.h"
 #include "MemorySecureStore.h"
 #include "TestRuntime.h"
 #include "data/CifraLocal.h"
@@ -26,6 +27,17 @@ class TstDados : public QObject {
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return QJsonDocument::fromJson(f.readAll()).object();
+    }
+    QByteArray arquivoBruto()
+    {
+        QFile f(rt->path("vornak-app.json"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void esperarCofre()
+    {
+        auto feito = std::make_shared<bool>(false);
+        Dados::depoisDoCofre([feito] { *feito = true; });
+        QTRY_VERIFY(*feito);
     }
     // A fresh run of the app over the same storage.
     void novaExecucao()
@@ -104,7 +116,7 @@ private slots:
         QCOMPARE(c.apelido, std::optional<QString>(QStringLiteral("Tanque")));
         QCOMPARE(c.nivel, 12);
         QCOMPARE(c.ultimo, qint64(1717171717171));
-        QCOMPARE(*Dados::senhaDe(Dados::conta("JoAo")), QStringLiteral("y"));
+        QCOMPARE(*senhaLembrada(Dados::conta("JoAo")), QStringLiteral("y"));
 
         const QJsonObject salvo = arquivo().value("contas").toArray().at(0).toObject();
         QCOMPARE(salvo.value("usuario").toString(), QStringLiteral("joao"));
@@ -117,12 +129,12 @@ private slots:
         Dados::lembrarConta("Maria", "Maria", QStringLiteral("segredo é"), true);
         QCOMPARE(store.items.value("senha:maria"), QStringLiteral("segredo é").toUtf8());
         novaExecucao();
-        QCOMPARE(Dados::senhaDe(Dados::conta("maria")), std::optional<QString>(QStringLiteral("segredo é")));
+        QCOMPARE(senhaLembrada(Dados::conta("maria")), std::optional<QString>(QStringLiteral("segredo é")));
 
         // Not remembering any more erases the stored password.
         Dados::lembrarConta("maria", "Maria", QStringLiteral("segredo é"), false);
         QVERIFY(!store.items.contains("senha:maria"));
-        QVERIFY(!Dados::senhaDe(Dados::conta("maria")));
+        QVERIFY(!senhaLembrada(Dados::conta("maria")));
 
         Dados::lembrarConta("maria", "Maria", QStringLiteral("outra"), true);
         Dados::esquecerConta("MARIA");
@@ -158,7 +170,7 @@ private slots:
         QCOMPARE(salvo.value("s").toString(), cifrada);
         QCOMPARE(salvo.value("s").toString().size(), senha.toUtf8().size() * 2);
         novaExecucao();
-        QCOMPARE(Dados::senhaDe(Dados::conta("ana")), std::optional<QString>(senha));
+        QCOMPARE(senhaLembrada(Dados::conta("ana")), std::optional<QString>(senha));
     }
 
     void chaveLocalCriadaOuTrocada_data()
@@ -179,7 +191,7 @@ private slots:
         QCOMPARE(chave.size(), qint64(CifraLocal::TAMANHO_CHAVE));
         QCOMPARE(chave.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
         novaExecucao();
-        QCOMPARE(*Dados::senhaDe(Dados::conta("ana")), QStringLiteral("pw"));
+        QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("pw"));
     }
 
     void cofreQueFalha()
@@ -190,11 +202,98 @@ private slots:
         Dados::lembrarConta("ana", "Ana", QStringLiteral("nova"), true);
         QVERIFY(Dados::conta("ana")->s.has_value());
         QVERIFY(!store.items.contains("senha:ana"));
-        QCOMPARE(*Dados::senhaDe(Dados::conta("ana")), QStringLiteral("nova"));
+        QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("nova"));
 
         store.failWrites = false;
         store.failReads = true;
-        QCOMPARE(*Dados::senhaDe(Dados::conta("ana")), QStringLiteral("nova"));
+        QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("nova"));
+    }
+
+    // A store that answers later, as a real keychain does: no call waits for it, and its jobs keep their order.
+    void cofreQueRespondeDepois()
+    {
+        store.later = true;
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("velha"), true);
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("nova"), true);
+        QCOMPARE(store.jobs, 0);  // nothing was answered inside the calls
+        auto veio = std::make_shared<int>(0);
+        Dados::senhaDe(Dados::conta("ana"), [veio](const std::optional<QString>& s) {
+            QCOMPARE(s, std::optional<QString>(QStringLiteral("nova")));
+            ++*veio;
+        });
+        QCOMPARE(*veio, 0);
+        QTRY_COMPARE(*veio, 1);
+        QCOMPARE(store.items.value("senha:ana"), QByteArray("nova"));
+
+        const std::optional<Conta> antes = Dados::conta("ana");
+        Dados::esquecerConta("ana");
+        QVERIFY(!senhaLembrada(antes));
+        QVERIFY(store.items.isEmpty());
+    }
+
+    // A write refused after the call returned still leaves the password in the file,
+    // unless the account changed meanwhile.
+    void falhaQueChegaDepois_data()
+    {
+        QTest::addColumn<bool>("esquecidaAntes");
+        QTest::newRow("falha depois") << false;
+        QTest::newRow("deixou de lembrar antes da falha chegar") << true;
+    }
+    void falhaQueChegaDepois()
+    {
+        QFETCH(bool, esquecidaAntes);
+        store.later = true;
+        store.failWrites = true;
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("pw"), true);
+        QVERIFY(!Dados::conta("ana")->s);
+        if (esquecidaAntes)
+            Dados::lembrarConta("ana", "Ana", QStringLiteral("pw"), false);
+        esperarCofre();
+        const QJsonObject salvo = arquivo().value("contas").toArray().at(0).toObject();
+        QCOMPARE(salvo.contains("s"), !esquecidaAntes);
+        novaExecucao();
+        QCOMPARE(senhaLembrada(Dados::conta("ana")),
+                 esquecidaAntes ? std::optional<QString>() : std::optional<QString>(QStringLiteral("pw")));
+    }
+
+    // A read asked while a write is still running sees where that write ended up.
+    void leituraNaFilaVeAFalhaAnterior()
+    {
+        store.later = true;
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("pw"), true);
+        auto veio = std::make_shared<std::optional<std::optional<QString>>>();
+        Dados::senhaDe(Dados::conta("ana"), [veio](const std::optional<QString>& s) { *veio = s; });
+        store.usable = false;  // gone while the write runs: the write fails, the read fails at once
+        QTRY_VERIFY(veio->has_value());
+        QCOMPARE(**veio, std::optional<QString>(QStringLiteral("pw")));
+        QVERIFY(Dados::conta("ana")->s);
+    }
+
+    // A run without the store keeps the new password in the file; the store's
+    // older item, which it could not remove then, must not win once it is back.
+    void senhaDoArquivoVenceItemAntigo()
+    {
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("velha"), true);
+        store.usable = false;
+        novaExecucao();
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("nova"), true);
+        store.usable = true;
+        novaExecucao();
+        QCOMPARE(store.items.value("senha:ana"), QByteArray("velha"));
+        QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("nova"));
+    }
+
+    // An answer that arrives after the data were reset (a new run) changes nothing.
+    void respostaDepoisDeReiniciar()
+    {
+        store.later = true;
+        store.failWrites = true;
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("pw"), true);
+        const QByteArray antes = arquivoBruto();
+        novaExecucao();
+        QTRY_COMPARE(store.jobs, 1);
+        QCOMPARE(arquivoBruto(), antes);
+        QVERIFY(!Dados::conta("ana")->s);
     }
 
     void senhaGuardadaIlegivel()
@@ -202,7 +301,7 @@ private slots:
         escrever("vornak-app.json",
                  R"({"contas":[{"usuario":"ana","nome":"Ana","ultimo":1,"lembrar":true,"s":"zz12"}]})");
         novaExecucao();
-        QVERIFY(!Dados::senhaDe(Dados::conta("ana")));
+        QVERIFY(!senhaLembrada(Dados::conta("ana")));
         QVERIFY(Log::ultimas().join('\n').contains("dados: senha guardada ilegivel"));
     }
 
@@ -240,7 +339,7 @@ private slots:
         } else {
             QCOMPARE(usuarios(), QStringList{usuario});
             QCOMPARE(Dados::contas().first().nome, usuario);
-            QCOMPARE(*Dados::senhaDe(Dados::conta(usuario)), senha);
+            QCOMPARE(*senhaLembrada(Dados::conta(usuario)), senha);
         }
         if (!log.isEmpty())
             QVERIFY2(Log::ultimas().join('\n').contains(log), qPrintable(Log::ultimas().join('\n')));
@@ -252,7 +351,7 @@ private slots:
         escrever("userdata", userdata("x:maria:nova"));
         novaExecucao();
         QCOMPARE(usuarios(), QStringList{"Maria"});
-        QCOMPARE(*Dados::senhaDe(Dados::conta("maria")), QStringLiteral("antiga"));
+        QCOMPARE(*senhaLembrada(Dados::conta("maria")), QStringLiteral("antiga"));
         QVERIFY(!QFile::exists(rt->path("userdata")));
     }
 };

@@ -1,3 +1,4 @@
+#include "SenhaLembrada.h"
 #include "MemorySecureStore.h"
 #include "Permissoes.h"
 #include "TestRuntime.h"
@@ -262,15 +263,20 @@ private slots:
         QVERIFY(QFile::setPermissions(rt->dir.path(), dono | QFileDevice::ExeOwner
                                                           | (larga ? QFileDevice::ReadOther | QFileDevice::ExeOther
                                                                    : QFileDevice::Permissions())));
-        store.usable = false;  // the key is used only by the fallback
+        QVERIFY(Permissoes::criar(arquivo(), "{}", larga ? Permissoes::LARGA : dono));
         novaExecucao();
+        // Found and narrowed at start-up, before anything is saved or needs the key.
+        QVERIFY(Permissoes::soDono(rt->dir.path()));
+        QVERIFY(Permissoes::soDono(arquivo()));
+        QVERIFY(Permissoes::soDono(chave));
+        store.usable = false;
         Dados::lembrarConta("ana", "Ana", QStringLiteral("pw"), true);
         QVERIFY(Permissoes::soDono(rt->dir.path()));
         QVERIFY(Permissoes::soDono(chave));
         QVERIFY(Permissoes::soDono(arquivo()));
-        QCOMPARE(Log::ultimas().filter("estava aberta a outros usuarios").size(), larga ? 2 : 0);
+        QCOMPARE(Log::ultimas().filter("com permissao aberta a outros usuarios; agora so o dono").size(), larga ? 3 : 0);
         novaExecucao();
-        QCOMPARE(*Dados::senhaDe(Dados::conta("ana")), QStringLiteral("pw"));
+        QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("pw"));
     }
 
     void contasLimpas()

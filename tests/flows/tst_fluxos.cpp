@@ -1,7 +1,9 @@
 // The controller's flows against a scripted site on 127.0.0.1.
+#include "SenhaLembrada.h"
 #include "HttpFixture.h"
 #include "TelaMarcada.h"
 #include "TestRuntime.h"
+#include "WaitFor.h"
 #include "app/VornakCelular.h"
 #include "app/screens/JanelaAviso.h"
 #include "app/screens/MenuConta.h"
@@ -16,6 +18,9 @@
 namespace {
 HttpFixture::Resposta json(int status, const QByteArray& corpo) { return {status, corpo, "application/json", HttpFixture::Modo::Normal}; }
 }  // namespace
+
+// Waits for a condition that a network answer makes true, ending on that answer.
+#define ESPERAR(cond, ms) QVERIFY2(waitFor([&] { return bool(cond); }, ms), #cond)
 
 class TstFluxos : public QObject {
     Q_OBJECT
@@ -67,7 +72,7 @@ private slots:
         endereco.replace("BASE", site->base());
         rotas["/api/server"] = {json(426, corpo)};
         iniciar();
-        QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 10000);
+        ESPERAR(!app->janelas().isEmpty(), 10000);
         QCOMPARE(app->abertura()->situacao(), QStringLiteral("erro"));
         QCOMPARE(app->abertura()->textoPasso(), QStringLiteral("Atualização necessária"));
         auto* alerta = qobject_cast<JanelaAviso*>(app->janelas().first());
@@ -87,14 +92,14 @@ private slots:
     {
         Api::usarBase(QStringLiteral("http://127.0.0.1:%1").arg(HttpFixture::portaFechada()));
         iniciar();
-        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->situacao(), QStringLiteral("erro"), 10000);
+        ESPERAR(app->abertura()->situacao() == QStringLiteral("erro"), 10000);
         QVERIFY(!app->abertura()->textoPasso().isEmpty());
         QCOMPARE(app->abertura()->alvoPorcento(), 12.0);
         // The site comes back; "Tentar de novo" runs the whole flow again.
         Api::usarBase(site->base());
         rotas["/api/server"] = {json(200, "{\"servers\":[]}")};
         app->abertura()->aoTentar();
-        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->alvoPorcento(), 45.0, 10000);
+        ESPERAR(app->abertura()->alvoPorcento() == 45.0, 10000);
         rt->clock.advance(200);
         QCOMPARE(app->abertura()->situacao(), QStringLiteral("ok"));  // no servers: the sweep ends at once
         QCOMPARE(app->conta().jogadoresOnline(), 0);
@@ -107,7 +112,7 @@ private slots:
     {
         rotas["/api/server"] = {json(200, "{\"servers\":\"nenhum\"}")};
         iniciar();
-        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->textoPasso(), QStringLiteral("Falha ao conectar ao servidor."), 10000);
+        ESPERAR(app->abertura()->textoPasso() == QStringLiteral("Falha ao conectar ao servidor."), 10000);
     }
 
     void sweepSumsEveryAnswer()
@@ -119,9 +124,9 @@ private slots:
         rotas["/a/ServerList.ashx"] = {{200, "<List><Item State=\"2\" Online=\"120\"/></List>", "text/xml", HttpFixture::Modo::Normal}};
         rotas["/b/ServerList.ashx"] = {{500, "", "text/xml", HttpFixture::Modo::Normal}};
         iniciar();
-        QTRY_COMPARE_WITH_TIMEOUT(app->conta().servidores().size(), 2, 10000);
+        ESPERAR(app->conta().servidores().size() == 2, 10000);
         rt->clock.advance(200);
-        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->situacao(), QStringLiteral("ok"), 10000);
+        ESPERAR(app->abertura()->situacao() == QStringLiteral("ok"), 10000);
         QCOMPARE(app->conta().jogadoresOnline(), 120);
         QVERIFY(app->conta().servidorNoAr());
         QVERIFY(app->conta().servidores()[0].consultado && app->conta().servidores()[0].noAr);
@@ -157,7 +162,7 @@ private slots:
             recebida = m;
             respondeu = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(respondeu, 10000);
+        ESPERAR(respondeu, 10000);
         QCOMPARE(recebida, mensagem);
         QVERIFY(app->conta().token().isEmpty());
         QVERIFY(Dados::contas().isEmpty());
@@ -169,13 +174,13 @@ private slots:
         iniciarSemAbertura();
         bool ok = false;
         app->entrarConta("ana", "segredo", true, [&](bool o, const QString&) { ok = o; });
-        QTRY_COMPARE_WITH_TIMEOUT(app->telaAtual()->name(), QStringLiteral("inicio"), 10000);
+        ESPERAR(app->telaAtual()->name() == QStringLiteral("inicio"), 10000);
         QVERIFY(ok);
         QCOMPARE(app->conta().token(), QStringLiteral("t1"));
         QCOMPARE(app->conta().uhash(), QStringLiteral("h1"));
         QCOMPARE(app->conta().nomeExibido(), QStringLiteral("Ana"));
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("ana"));
-        QCOMPARE(*Dados::senhaDe(Dados::conta("ana")), QStringLiteral("segredo"));
+        QCOMPARE(*senhaLembrada(Dados::conta("ana")), QStringLiteral("segredo"));
     }
 
     void sessionKeyAnswers_data()
@@ -198,11 +203,11 @@ private slots:
         logado();
         app->jogar(servidor());
         if (entra) {
-            QTRY_COMPARE_WITH_TIMEOUT(chaves, QStringList({"k"}), 10000);
+            ESPERAR(chaves == QStringList({"k"}), 10000);
             QCOMPARE(app->conta().personagemApelido(), QStringLiteral("Rex"));
             QCOMPARE(app->conta().personagemNivel(), 7);
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 10000);
+            ESPERAR(!app->janelas().isEmpty(), 10000);
             auto* a = qobject_cast<JanelaAviso*>(app->janelas().first());
             QCOMPARE(a->titulo(), QStringLiteral("Não foi possível entrar"));
             QCOMPARE(a->texto(), QStringLiteral("O servidor não abriu a sessão agora. Tente de novo em instantes."));
@@ -219,7 +224,7 @@ private slots:
         logado();
         app->trocarTela(new TelaMarcada(app.get(), "personagem"));
         app->jogar(servidor());
-        QTRY_VERIFY_WITH_TIMEOUT(app->temSessao(), 10000);
+        ESPERAR(app->temSessao(), 10000);
         QVERIFY(app->ladoSessao().carregando());
         QCOMPARE(app->ladoSessao().carregando()->parentNode(), app->camadaCarga());
         QCOMPARE(app->ladoSessao().orcamento().entradas(), 1);
@@ -237,7 +242,7 @@ private slots:
                                              HttpFixture::Modo::Normal}};
         logado();
         app->jogar(servidor());
-        QTRY_VERIFY_WITH_TIMEOUT(app->temSessao(), 10000);
+        ESPERAR(app->temSessao(), 10000);
         app.reset();  // the app goes with its session still loading
         QCOMPARE(Log::ultimas().filter("sessao: encerrando (fim do app)").size(), 1);
     }
@@ -248,7 +253,7 @@ private slots:
         rotas["/s/LoginSelectList.ashx"] = {{200, "<List/>", "text/xml", HttpFixture::Modo::Normal}};
         logado();
         app->jogar(servidor());
-        QTRY_COMPARE_WITH_TIMEOUT(app->telaAtual()->name(), QStringLiteral("personagem"), 10000);
+        ESPERAR(app->telaAtual()->name() == QStringLiteral("personagem"), 10000);
         QVERIFY(chaves.isEmpty());
     }
 
@@ -261,7 +266,7 @@ private slots:
         logado();
         Dados::lembrarConta("ana", "Ana", QStringLiteral("segredo"), true);
         app->jogar(servidor());
-        QTRY_COMPARE_WITH_TIMEOUT(chaves, QStringList({"novo"}), 10000);
+        ESPERAR(chaves == QStringList({"novo"}), 10000);
         QCOMPARE(app->conta().token(), QStringLiteral("t2"));
     }
 
@@ -272,7 +277,7 @@ private slots:
         logado();
         Dados::lembrarConta("ana", "Ana", QStringLiteral("segredo"), true);
         app->jogar(servidor());
-        QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 10000);
+        ESPERAR(!app->janelas().isEmpty(), 10000);
         auto* a = qobject_cast<JanelaAviso*>(app->janelas().first());
         QCOMPARE(a->titulo(), QStringLiteral("Não foi possível entrar"));
         QVERIFY(!a->texto().isEmpty());
@@ -287,7 +292,7 @@ private slots:
         rotas["/api/createKey"] = {json(401, "{}")};
         logado();
         app->jogar(servidor());
-        QTRY_COMPARE_WITH_TIMEOUT(app->telaAtual()->name(), QStringLiteral("entrar"), 10000);
+        ESPERAR(app->telaAtual()->name() == QStringLiteral("entrar"), 10000);
         auto* t = static_cast<TelaMarcada*>(app->telaAtual());
         QCOMPARE(t->mensagem, QStringLiteral("A sua sessão expirou. Entre de novo."));
         QCOMPARE(t->usuario, QStringLiteral("ana"));
@@ -300,7 +305,7 @@ private slots:
         app->sairDaConta(true);
         QVERIFY(app->conta().token().isEmpty());
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("ana"));
-        QVERIFY(!Dados::senhaDe(Dados::conta("ana")));
+        QVERIFY(!senhaLembrada(Dados::conta("ana")));
         auto* t = static_cast<TelaMarcada*>(app->telaAtual());
         QCOMPARE(t->mensagem, QStringLiteral("Você saiu da conta."));
         QCOMPARE(t->usuario, QStringLiteral("ana"));
@@ -311,7 +316,7 @@ private slots:
         logado();
         Dados::lembrarConta("ana", "Ana", QStringLiteral("segredo"), true);
         app->sairDaConta(false);
-        QVERIFY(Dados::senhaDe(Dados::conta("ana")));
+        QVERIFY(senhaLembrada(Dados::conta("ana")));
         QCOMPARE(static_cast<TelaMarcada*>(app->telaAtual())->usuario, QString());
     }
 
@@ -365,7 +370,7 @@ private slots:
         app->entrarConta("ana", "x", true, [&](bool, const QString&) { chamou = true; });
         app->encerrar();
         // The request's own log line comes just before its callback would.
-        QTRY_VERIFY(Log::ultimas().join('\n').contains("api login: ok"));
+        ESPERAR(Log::ultimas().join('\n').contains("api login: ok"), 5000);
         QVERIFY(!chamou);
     }
 

@@ -1,6 +1,7 @@
 // The app's controller, headless, against a real demo site on a free loopback port.
 #include "TelaMarcada.h"
 #include "TestRuntime.h"
+#include "WaitFor.h"
 #include "app/VornakCelular.h"
 #include "app/screens/JanelaAviso.h"
 #include "app/screens/Tela.h"
@@ -13,6 +14,10 @@
 #include "core/Site.h"
 #include "runtime/Stage.h"
 #include <QtTest>
+
+// Waits for a condition on the next event, re-checking every 5 ms for the waits
+// whose check moves the manual clock on (nomeTela, telaReal).
+#define ESPERAR(cond, ms) QVERIFY2(waitFor([&] { return bool(cond); }, ms, 5), #cond)
 
 class TstPontaAPonta : public QObject {
     Q_OBJECT
@@ -45,7 +50,7 @@ private slots:
     void firstStartRegisterRestartAndPlay()
     {
         abrirApp();
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);  // no account yet
+        ESPERAR(nomeTela() == QStringLiteral("entrar"), 15000);  // no account yet
         QCOMPARE(app->conta().servidores().size(), 3);
         QVERIFY(app->conta().jogadoresOnline() > 0);
 
@@ -54,8 +59,8 @@ private slots:
             QVERIFY2(ok, qPrintable(m));
             criada = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(criada, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
+        ESPERAR(criada, 15000);
+        ESPERAR(nomeTela() == QStringLiteral("inicio"), 15000);
         QVERIFY(!app->conta().token().isEmpty());
         QCOMPARE(Dados::contas().first().usuario, QStringLiteral("jogadora"));
 
@@ -63,19 +68,19 @@ private slots:
         app.reset();
         stage.reset();
         abrirApp();
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
+        ESPERAR(nomeTela() == QStringLiteral("inicio"), 15000);
         QCOMPARE(app->conta().usuario(), QStringLiteral("jogadora"));
 
         // No character yet: "Jogar" leads to character creation, which then plays.
         app->jogar(app->conta().servidores().first());
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("personagem"), 15000);
+        ESPERAR(nomeTela() == QStringLiteral("personagem"), 15000);
         bool feito = false;
         app->criarPersonagem(app->conta().servidores().first(), "Trovao", false, [&](bool ok, const QString& m) {
             QVERIFY2(ok, qPrintable(m));
             feito = true;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(feito, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(chaves.size(), 1, 15000);
+        ESPERAR(feito, 15000);
+        ESPERAR(chaves.size() == 1, 15000);
         QVERIFY(!chaves.first().isEmpty());
         QCOMPARE(app->conta().personagemApelido(), QStringLiteral("Trovao"));
     }
@@ -83,13 +88,13 @@ private slots:
     void wrongPasswordGivesTheSitesWords()
     {
         abrirApp();
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);
+        ESPERAR(nomeTela() == QStringLiteral("entrar"), 15000);
         QString msg;
         app->entrarConta("demo", "errada123", true, [&](bool ok, const QString& m) {
             QVERIFY(!ok);
             msg = m;
         });
-        QTRY_VERIFY_WITH_TIMEOUT(!msg.isEmpty(), 15000);
+        ESPERAR(!msg.isEmpty(), 15000);
         QCOMPARE(msg, QStringLiteral("Usuário ou senha incorretos. Confira e tente de novo."));
         QVERIFY(Dados::contas().isEmpty());
     }
@@ -98,32 +103,32 @@ private slots:
     {
         lig = Ligacoes{};  // the app's own screens
         abrirApp();
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TelaEntrar*>(telaReal()), 15000);
+        ESPERAR(qobject_cast<TelaEntrar*>(telaReal()), 15000);
         auto* t = qobject_cast<TelaEntrar*>(app->telaAtual());
         QTest::keyClicks(t->campoUsuario()->tf()->lineEdit(), "demo");
         QTest::keyClicks(t->campoSenha()->tf()->lineEdit(), "errada123");
         QTest::keyClick(t->campoSenha()->tf()->lineEdit(), Qt::Key_Return);
         rt->clock.advance(400);  // the field hands its text over
-        QTRY_COMPARE_WITH_TIMEOUT(t->mensagem(), QStringLiteral("Usuário ou senha incorretos. Confira e tente de novo."), 15000);
+        ESPERAR(t->mensagem() == QStringLiteral("Usuário ou senha incorretos. Confira e tente de novo."), 15000);
         QVERIFY(t->campoSenha()->valor().isEmpty());
         QCOMPARE(t->campoUsuario()->valor(), QStringLiteral("demo"));
         // The right password reaches the home screen.
         QTest::keyClicks(t->campoSenha()->tf()->lineEdit(), "demo1234");
         QTest::keyClick(t->campoSenha()->tf()->lineEdit(), Qt::Key_Return);
         rt->clock.advance(400);
-        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<TelaInicio*>(telaReal()), 15000);
+        ESPERAR(qobject_cast<TelaInicio*>(telaReal()), 15000);
         QCOMPARE(app->conta().personagemApelido(), QStringLiteral("Demo"));
     }
 
     void expiredTokenIsRenewedOnce()
     {
         abrirApp();
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);
+        ESPERAR(nomeTela() == QStringLiteral("entrar"), 15000);
         entrar("demo", "demo1234");
         const QString antigo = app->conta().token();
         agoraSite += 3600 * 1000;  // past the token's lifetime on the site
         app->jogar(app->conta().servidores().first());  // the demo account has a character on server 1
-        QTRY_COMPARE_WITH_TIMEOUT(chaves.size(), 1, 15000);
+        ESPERAR(chaves.size() == 1, 15000);
         QVERIFY(app->conta().token() != antigo);
     }
 
@@ -132,12 +137,12 @@ private slots:
         const quint16 porta = site->port();
         site->stop();
         abrirApp();
-        QTRY_COMPARE_WITH_TIMEOUT(app->abertura()->situacao(), QStringLiteral("erro"), 35000);
+        ESPERAR(app->abertura()->situacao() == QStringLiteral("erro"), 35000);
         QVERIFY(!app->abertura()->textoPasso().isEmpty());
         // Still usable: the site comes back on the same port and "Tentar de novo" gets through.
         ligarSite(porta);
         app->abertura()->aoTentar();
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("entrar"), 15000);
+        ESPERAR(nomeTela() == QStringLiteral("entrar"), 15000);
     }
 
     void oldAppGetsTheUpdateAlert()
@@ -146,7 +151,7 @@ private slots:
         site->stop();
         ligarSite();
         abrirApp();
-        QTRY_VERIFY_WITH_TIMEOUT(!app->janelas().isEmpty(), 15000);
+        ESPERAR(!app->janelas().isEmpty(), 15000);
         auto* alerta = qobject_cast<JanelaAviso*>(app->janelas().first());
         QVERIFY(alerta);
         QCOMPARE(alerta->titulo(), QStringLiteral("Atualização necessária"));
@@ -179,8 +184,8 @@ private:
     {
         bool ok = false;
         app->entrarConta(u, s, true, [&](bool o, const QString&) { ok = o; });
-        QTRY_VERIFY_WITH_TIMEOUT(ok, 15000);
-        QTRY_COMPARE_WITH_TIMEOUT(nomeTela(), QStringLiteral("inicio"), 15000);
+        ESPERAR(ok, 15000);
+        ESPERAR(nomeTela() == QStringLiteral("inicio"), 15000);
     }
     Tela* telaReal()
     {

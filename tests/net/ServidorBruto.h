@@ -45,8 +45,7 @@ public:
     }
     void responderAceite()
     {
-        enviar("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Accept: "
-               + aceite() + "\r\n\r\n" + depoisDoAceite);
+        enviar(linhaStatus + "\r\n" + cabecalhosAceite + "Sec-WebSocket-Accept: " + aceite() + "\r\n\r\n" + depoisDoAceite);
     }
     void enviar(const QByteArray& bytes)
     {
@@ -114,6 +113,8 @@ public:
     Resposta modo;
     QByteArray respostaFixa;    // sent instead of a 101 in FIXA mode
     QByteArray depoisDoAceite;  // written right behind the 101
+    QByteArray linhaStatus = "HTTP/1.1 101 Switching Protocols";
+    QByteArray cabecalhosAceite = "Upgrade: websocket\r\nConnection: Upgrade\r\n";  // each line ends in CR LF
     QByteArray recebido;
     QByteArray pedido;
     QByteArray chave;

@@ -387,6 +387,22 @@ private slots:
         QVERIFY(log().contains("api modulo.vmod: ok (HTTP 200)"));
     }
 
+    // "Not modified" may declare the size of the unchanged copy; it is no answer too large.
+    void naoModificadoComTamanhoDoGuardado()
+    {
+        site->responder = [](const HttpFixture::Pedido&) {
+            HttpFixture::Resposta r{304, QByteArray()};
+            r.declarado = Api::MAX_MODULO + 1;
+            return r;
+        };
+        std::optional<ApiResultado> fim;
+        Api::baixar(site->base() + "/jogo/modulo.vmod", {{"If-Modified-Since", "ontem"}}, nullptr,
+                    [&fim](const ApiResultado& r) { fim = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(fim.has_value(), 15000);
+        QCOMPARE(fim->status, 304);
+        QVERIFY(!log().contains("resposta grande demais"));
+    }
+
     void reiniciarNaoChamaDepois()
     {
         Api::usarBase(site->base());

@@ -120,6 +120,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(vezes, 1, 15000);
         QTEST(ok, "ok");
         QTEST(msg, "msg");
+        QCOMPARE(Log::ultimas().join('\n').contains("api LoginSelectList.ashx: XML invalido ("),
+                 msg == QStringLiteral("Resposta inválida do servidor."));
         QCOMPARE(recebida.size(), lista.size());
         for (int i = 0; i < lista.size(); ++i) {
             QCOMPARE(recebida[i].apelido, lista[i].apelido);
@@ -154,6 +156,7 @@ private slots:
         QCOMPARE(e.valido, aceito);
         QVERIFY(e.noAr);
         QCOMPARE(e.jogadores, aceito ? 7 : 3);
+        QCOMPARE(p.erro.isEmpty(), aceito);
     }
 
     void enderecoQueNaoEWeb()

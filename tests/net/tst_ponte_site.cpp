@@ -1,5 +1,7 @@
 // The bridge carrying game packets through the demo site's gateway to its game server.
 #include "TestRuntime.h"
+#include "core/Gateway.h"
+#include "core/GameServer.h"
 #include "core/Site.h"
 #include "net/Ponte.h"
 #include "net/PonteConexao.h"
@@ -7,6 +9,7 @@
 #include "protocol/PacketHeader.h"
 #include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -111,6 +114,63 @@ private slots:
         QVERIFY(!pacote(jogo, buffer).isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(ponte->conexoesAbertas(), 1, 10000);
         jogo.disconnectFromHost();
+        QTRY_COMPARE_WITH_TIMEOUT(ponte->conexoesAbertas(), 0, 15000);
+    }
+
+    void bulkOneWayThenCloseLeavesNothingBehind_data()
+    {
+        QTest::addColumn<bool>("fromGame");
+        QTest::newRow("game sends 16 MB and closes") << true;
+        QTest::newRow("server sends 16 MB and closes") << false;
+    }
+    void bulkOneWayThenCloseLeavesNothingBehind()
+    {
+        QFETCH(bool, fromGame);
+        constexpr qint64 TOTAL = 16 * 1024 * 1024;
+        // The gateway dials a plain server that counts what arrives or sends the bulk itself.
+        QTcpServer servidor;
+        QVERIFY(servidor.listen(QHostAddress::LocalHost, 0));
+        QPointer<QTcpSocket> lado;
+        qint64 recebido = 0;
+        connect(&servidor, &QTcpServer::newConnection, this, [&] {
+            lado = servidor.nextPendingConnection();
+            connect(lado, &QTcpSocket::readyRead, this, [&] { recebido += lado->readAll().size(); });
+            if (!fromGame) {
+                lado->write(QByteArray(TOTAL, 's'));
+                lado->disconnectFromHost();
+            }
+        });
+        ponte.reset();
+        site.reset();
+        site = std::make_unique<Site>();
+        SiteOptions o;
+        o.port = 0;
+        o.dataDir = rt->path(QStringLiteral("site2"));
+        o.config = SiteConfig::defaults();
+        o.config.cheapHashing = true;
+        o.config.gameTarget = QStringLiteral("127.0.0.1:%1").arg(servidor.serverPort());
+        o.log = [](const QString&) {};
+        QString erro;
+        QVERIFY2(site->start(o, erro), qPrintable(erro));
+        ponte = std::make_unique<Ponte>(site->baseUrl().replace(QStringLiteral("http://"), QStringLiteral("ws://"))
+                                        + QStringLiteral("/ws"));
+        QVERIFY(ponte->iniciar(0) > 0);
+
+        QTcpSocket jogo;
+        jogo.connectToHost(QStringLiteral("127.0.0.1"), quint16(ponte->porta()));
+        QTRY_COMPARE_WITH_TIMEOUT(jogo.state(), QAbstractSocket::ConnectedState, 10000);
+        qint64 chegou = 0;
+        connect(&jogo, &QTcpSocket::readyRead, this, [&] { chegou += jogo.readAll().size(); });
+        if (fromGame) {
+            jogo.write(QByteArray(TOTAL, 'g'));
+            QTRY_VERIFY_WITH_TIMEOUT(recebido == TOTAL, 20000);
+            jogo.disconnectFromHost();
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(chegou == TOTAL, 20000);
+            QTRY_COMPARE_WITH_TIMEOUT(jogo.state(), QAbstractSocket::UnconnectedState, 15000);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(site->gateway().openLinks(), 0, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!lado || lado->state() == QAbstractSocket::UnconnectedState, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(ponte->conexoesAbertas(), 0, 15000);
     }
 

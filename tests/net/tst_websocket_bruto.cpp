@@ -18,8 +18,13 @@ private slots:
     void quadrosDefeituosos();
     void recusas_data();
     void recusas();
+    void aceiteConfere_data();
+    void aceiteConfere();
     void quadrosPicadosEJuntos();
     void pingEPong();
+    void pongsSoDoUltimoPing();
+    void gatewayCalado_data();
+    void gatewayCalado();
     void gatewayFecha();
     void appFecha();
     void servidorCaiDepoisDeMandar();
@@ -184,6 +189,48 @@ void TestWebSocketBruto::recusas()
     QVERIFY(!c->falhouNoTls());
 }
 
+void TestWebSocketBruto::aceiteConfere_data()
+{
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<QByteArray>("cabecalhos");
+    QTest::addColumn<bool>("abre");
+    const QByteArray ok = "HTTP/1.1 101 Switching Protocols";
+    const QByteArray up = "Upgrade: websocket\r\n", con = "Connection: Upgrade\r\n";
+    QTest::newRow("completo") << ok << up + con << true;
+    QTest::newRow("maiusculas e lista") << ok << QByteArray("upgrade: WebSocket\r\nconnection: keep-alive, upgrade\r\n") << true;
+    QTest::newRow("http 1.0 so o codigo") << QByteArray("HTTP/1.0 101") << up + con << true;
+    QTest::newRow("sem upgrade") << ok << con << false;
+    QTest::newRow("upgrade de outra coisa") << ok << QByteArray("Upgrade: h2c\r\n") + con << false;
+    QTest::newRow("sem connection") << ok << up << false;
+    QTest::newRow("connection keep-alive") << ok << up + "Connection: keep-alive\r\n" << false;
+    QTest::newRow("status 1010") << QByteArray("HTTP/1.1 1010 Switching") << up + con << false;
+    QTest::newRow("extensao nao pedida") << ok << up + con + "Sec-WebSocket-Extensions: permessage-deflate\r\n" << false;
+    QTest::newRow("subprotocolo nao pedido") << ok << up + con + "Sec-WebSocket-Protocol: chat\r\n" << false;
+}
+
+void TestWebSocketBruto::aceiteConfere()
+{
+    QFETCH(QByteArray, status);
+    QFETCH(QByteArray, cabecalhos);
+    QFETCH(bool, abre);
+    ServidorBruto s;
+    s.linhaStatus = status;
+    s.cabecalhosAceite = cabecalhos;
+    s.depoisDoAceite = QByteArray::fromHex("820161");
+    Observador o;
+    auto c = conectar(s, o);
+    if (abre) {
+        QTRY_COMPARE_WITH_TIMEOUT(o.mensagens.size(), 1, 10000);
+        QCOMPARE(o.abertos, 1);
+        QVERIFY(o.fechados.isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(o.fechados.size(), 1, 10000);
+    QCOMPARE(o.fechados.first(), QStringLiteral("o gateway recusou o WebSocket: ") + QString::fromLatin1(status));
+    QCOMPARE(o.abertos, 0);
+    QVERIFY(o.mensagens.isEmpty());
+}
+
 void TestWebSocketBruto::quadrosPicadosEJuntos()
 {
     ServidorBruto s;
@@ -244,6 +291,82 @@ void TestWebSocketBruto::pingEPong()
     QCOMPARE(pings(), 2);
 }
 
+void TestWebSocketBruto::pongsSoDoUltimoPing()
+{
+    ServidorBruto s;
+    Observador o;
+    auto c = conectar(s, o);
+    QTRY_COMPARE_WITH_TIMEOUT(o.abertos, 1, 10000);
+    // The gateway stops reading; a large message fills every buffer on the way.
+    s.pausarLeitura(true);
+    const QByteArray grande(16 * 1024 * 1024, 'g');
+    c->enviar(grande);
+    QVERIFY(c->bytesParaEnviar() > 0);
+    QByteArray pings;
+    const int n = 1000;
+    for (int i = 0; i < n; ++i)
+        pings += QByteArray::fromHex("8904") + QByteArray::number(1000 + i);
+    s.enviar(pings);
+    // The client has read every ping once it answers a later frame: a text message.
+    s.enviar(QByteArray::fromHex("8101") + "f");
+    QTRY_COMPARE_WITH_TIMEOUT(o.mensagens.size(), 1, 10000);
+    QVERIFY(c->bytesParaEnviar() <= grande.size() + 14 + 2 * 10);
+
+    s.pausarLeitura(false);
+    const qsizetype total = s.corpo + grande.size() + 14 + 2 * (6 + 4);
+    QTRY_COMPARE_WITH_TIMEOUT(s.recebido.size(), total, 20000);
+    QStringList pongs;
+    for (const QuadroCliente& q : s.quadros()) {
+        if (q.opcode == 10)
+            pongs << QString::fromLatin1(q.carga);
+    }
+    QCOMPARE(pongs, (QStringList{"1000", QString::number(1000 + n - 1)}));
+    QVERIFY(o.fechados.isEmpty());
+}
+
+void TestWebSocketBruto::gatewayCalado_data()
+{
+    QTest::addColumn<bool>("responde");
+    QTest::addColumn<bool>("pausado");
+    QTest::addColumn<bool>("fecha");
+    QTest::newRow("calado") << false << false << true;
+    QTest::newRow("responde") << true << false << false;
+    QTest::newRow("calado com o app retendo") << false << true << false;
+}
+
+void TestWebSocketBruto::gatewayCalado()
+{
+    QFETCH(bool, responde);
+    QFETCH(bool, pausado);
+    QFETCH(bool, fecha);
+    ServidorBruto s;
+    Observador o;
+    auto c = conectar(s, o);
+    QTRY_COMPARE_WITH_TIMEOUT(o.abertos, 1, 10000);
+    c->pausar(pausado);
+    auto pongs = [&] {
+        int k = 0;
+        for (const QuadroCliente& q : s.quadros())
+            k += q.opcode == 10;
+        return k;
+    };
+    for (int periodo = 1; periodo <= 2; ++periodo) {
+        if (responde) {
+            // A ping from the gateway: its pong shows the client has read it.
+            s.enviar(QByteArray::fromHex("8900"));
+            QTRY_COMPARE_WITH_TIMEOUT(pongs(), periodo, 10000);
+        }
+        rt->clock.advance(WebSocketCliente::INTERVALO_PING_MS);
+    }
+    if (fecha) {
+        QCOMPARE(o.fechados, QStringList{"o gateway parou de responder"});
+        QTRY_VERIFY_WITH_TIMEOUT(s.socket->state() == QAbstractSocket::UnconnectedState, 10000);
+    } else {
+        QVERIFY(o.fechados.isEmpty());
+        QVERIFY(c->aberto());
+    }
+}
+
 void TestWebSocketBruto::gatewayFecha()
 {
     ServidorBruto s;
@@ -279,6 +402,8 @@ void TestWebSocketBruto::appFecha()
 
 void TestWebSocketBruto::servidorCaiDepoisDeMandar()
 {
+    // Qt complains when a write reaches a socket it is tearing down.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("QSocketNotifier")));
     ServidorBruto s;
     s.depoisDoAceite = QByteArray::fromHex("820475c3b86c");
     Observador o;

@@ -1,3 +1,4 @@
+#include "Permissoes.h"
 #include "TestRuntime.h"
 #include <QtTest>
 
@@ -42,6 +43,9 @@ private slots:
     {
         rt->device.setStorageFolder(rt->path("a/b"));
         QVERIFY(QFileInfo(rt->device.storageFolder()).isDir());
+        // Private storage: the app's user alone may list or enter it.
+        QCOMPARE(QFileInfo(rt->path("a/b")).permissions() & Permissoes::OUTROS, QFileDevice::Permissions());
+        QVERIFY(QFileInfo(rt->path("a/b")).isWritable());
     }
 
 private:

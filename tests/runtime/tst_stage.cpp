@@ -171,6 +171,48 @@ private slots:
         QTRY_VERIFY(stage->paintCount() > 0);
     }
 
+    void filterRunsOnlyWhenItsSourceChanges_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("reruns");
+        QTest::newRow("something above moves") << "above" << false;
+        QTest::newRow("something above fades") << "fade" << false;
+        QTest::newRow("a child of the node") << "child" << true;
+        QTest::newRow("the node moves") << "move" << true;
+    }
+    void filterRunsOnlyWhenItsSourceChanges()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, reruns);
+        auto* card = box(stage->root(), 60, 60, 200, 120);
+        card->setFilters({Filter::dropShadow(10, 90, Qt::black, 0.6, 60, 60)});
+        auto* inside = box(card, 20, 20, 40, 20);
+        auto* above = box(stage->root(), 100, 100, 12, 12);  // overlaps the card and its shadow
+        auto* effect = dynamic_cast<FilterEffect*>(card->graphicsEffect());
+        QVERIFY(effect);
+        stage->show();
+        QVERIFY(QTest::qWaitForWindowExposed(stage->view()));
+        QTRY_VERIFY(effect->renders() > 0);
+        QCoreApplication::processEvents();
+        const int before = effect->renders();
+        for (int i = 1; i <= 5; ++i) {
+            stage->resetPaintCount();
+            if (change == QLatin1String("above"))
+                above->setPos(100 + 3 * i, 100 + 2 * i);
+            else if (change == QLatin1String("fade"))
+                above->setAlpha(1 - 0.1 * i);
+            else if (change == QLatin1String("child"))
+                inside->setX(20 + 4 * i);
+            else
+                card->setPos(60 + 3 * i, 60);
+            QTRY_VERIFY(stage->paintCount() > 0);
+        }
+        if (reruns)
+            QCOMPARE(effect->renders(), before + 5);
+        else
+            QCOMPARE(effect->renders(), before);
+    }
+
     void grabDrawsTheTree()
     {
         box(stage->root(), 0, 0, 20, 20);

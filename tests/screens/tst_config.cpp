@@ -110,7 +110,7 @@ private slots:
     void aResizeKeepsTheScrollAndTheValues()
     {
         // A short screen: the rows are tighter and the body scrolls inside the card.
-        cena = std::make_unique<Cena>(QSize(1280, 340));
+        cena = std::make_unique<Cena>(QSize(1280, 280));
         JanelaConfig* j = abrir();
         QVERIFY(j->apertada());
         QVERIFY(j->rolagem());
@@ -120,7 +120,7 @@ private slots:
         const double rolado = -j->rolagem()->conteudo()->y();
         QVERIFY(rolado > 0);
 
-        cena->stage->resize(QSize(1300, 360));
+        cena->stage->resize(QSize(1300, 300));
         cena->rt.clock.frames(1);
         QVERIFY(j->aberta());
         QCOMPARE(j->larguraPx(), 1300.0);

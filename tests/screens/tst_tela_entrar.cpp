@@ -182,6 +182,38 @@ private slots:
         QCOMPARE(c->corpo("/api/login").value("password").toString(), QString("senha-da-bia"));
     }
 
+    // The keychain answers later: the chip waits for it without sending twice,
+    // and an answer that finds the screen gone does nothing.
+    void fichaEsperaOCofre_data()
+    {
+        QTest::addColumn<bool>("telaFechada");
+        QTest::newRow("entra com a senha que chegou") << false;
+        QTest::newRow("tela fechada antes da resposta") << true;
+    }
+    void fichaEsperaOCofre()
+    {
+        QFETCH(bool, telaFechada);
+        c->site.responder = [](const HttpFixture::Pedido&) { return Cenario::json(401, "{}"); };
+        Dados::lembrarConta("bia", "Bia", QStringLiteral("senha-da-bia"), true);
+        c->rt.cofre.later = true;
+        const int antes = c->rt.cofre.jobs;
+        c->redimensionar(QSize(560, 350));
+        QPointer<TelaEntrar> t = tela();
+        c->tocar(t->fichasCartao()[0]);
+        c->tocar(t->fichasCartao()[0]);
+        t->enviar();
+        QCOMPARE(t->campoSenha()->valor(), QString());
+        if (telaFechada)
+            c->app->mostrarCadastro();
+        QTRY_COMPARE(c->rt.cofre.jobs, antes + 1);  // one read, its answer delivered
+        if (telaFechada) {
+            QCOMPARE(c->pedidos("/api/login"), 0);
+            return;
+        }
+        QTRY_COMPARE(c->pedidos("/api/login"), 1);
+        QCOMPARE(c->corpo("/api/login").value("password").toString(), QString("senha-da-bia"));
+    }
+
     void reconstrucaoGuardaOQueFoiDigitado()
     {
         TelaEntrar* t = tela();

@@ -166,6 +166,55 @@ private slots:
         QVERIFY(!t->outrosMundos());
     }
 
+    void manutencaoSeVeMasAindaTenta()
+    {
+        servidores({"Vale", "Forte"});
+        for (int i = 0; i < 2; ++i)
+            c->app->conta().estadoDe(i, c->app->conta().servidores()[i].requestUrl, i == 0, 0);
+        TelaInicio* t = tela();
+        QCOMPARE(t->linhas()[0]->botao()->tipo(), QStringLiteral("ouro"));
+        QCOMPARE(t->linhas()[1]->botao()->tipo(), QStringLiteral("normal"));
+        QVERIFY(t->linhas()[1]->emManutencao());
+        QCOMPARE(t->linhas()[1]->texto()->text(), QStringLiteral("Em manutenção"));
+        // The look changes, not the tap: it still tries to enter.
+        c->tocar(t->linhas()[1]->botao());
+        QTRY_COMPARE(c->pedidos("/api/createKey"), 1);
+    }
+
+    void linhaTrocaOBotaoComOEstado()
+    {
+        Servidor s;
+        s.serverName = "Forte";
+        s.consultado = true;
+        auto* l = new LinhaServidor(s, 600, 64, c->stage->root());
+        int tentativas = 0;
+        l->aoJogar = [&] { ++tentativas; };
+        QCOMPARE(l->botao()->tipo(), QStringLiteral("normal"));
+        const int largura = l->botao()->larguraPx();
+        c->tocar(l->botao());
+        QCOMPARE(tentativas, 1);
+
+        s.noAr = true;
+        s.jogadores = 3;
+        l->pintarEstado(s);
+        QCOMPARE(l->botao()->tipo(), QStringLiteral("ouro"));
+        QVERIFY(!l->emManutencao());
+        QCOMPARE(l->botao()->larguraPx(), largura);
+        c->tocar(l->botao());
+        QCOMPARE(tentativas, 2);
+
+        // An entry in flight keeps its button until it ends.
+        l->botao()->setOcupado(true);
+        s.noAr = false;
+        l->pintarEstado(s);
+        QCOMPARE(l->botao()->tipo(), QStringLiteral("ouro"));
+        QVERIFY(l->botao()->ocupado());
+        l->botao()->setOcupado(false);
+        l->pintarEstado(s);
+        QCOMPARE(l->botao()->tipo(), QStringLiteral("normal"));
+        delete l;
+    }
+
     void jogarTravaOsOutros()
     {
         servidores({"Vale", "Forte"});

@@ -40,7 +40,9 @@ public:
         return c;
     }
 
-    explicit SiteFixture(const SiteConfig& config = testConfig(), bool withTls = false) : tls(withTls)
+    // `files`: the folder served as the game files (the game's tests); empty: the data folder's.
+    explicit SiteFixture(const SiteConfig& config = testConfig(), bool withTls = false, QString files = {})
+        : tls(withTls), gameFiles(std::move(files))
     {
         start(config);
     }
@@ -51,6 +53,7 @@ public:
         o.port = 0;
         o.dataDir = rt.path(QStringLiteral("site"));
         o.config = config;
+        o.gameFiles = gameFiles;
         o.tls = tls;
         o.now = [this] { return EPOCH + rt.clock.now(); };
         o.log = [this](const QString& line) { logLines.append(line); };
@@ -124,6 +127,7 @@ public:
     }
 
     bool tls = false;
+    QString gameFiles;
     TestRuntime rt;
     QStringList logLines;
     std::unique_ptr<Site> site;

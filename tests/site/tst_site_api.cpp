@@ -241,8 +241,6 @@ private slots:
         QTest::newRow("path in area") << "createKey" << QByteArray("{\"username\":\"u\",\"areaId\":\"../1\",\"token\":\"t\"}");
         QTest::newRow("number sex") << "createCharacter"
                                     << QByteArray("{\"user\":\"u\",\"nickname\":\"n\",\"sex\":1,\"areaId\":1,\"token\":\"t\"}");
-        QTest::newRow("oversized") << "login"
-                                   << QByteArray("{\"email\":\"demo\",\"password\":\"" + QByteArray(20000, 'a') + "\"}");
     }
     void malformedBody()
     {

@@ -24,6 +24,16 @@ private slots:
         QCOMPARE(c.gameFolder, QString("jogo"));
     }
 
+    void connectionCapsFromTheFile()
+    {
+        SiteConfig c;
+        QString error;
+        QVERIFY(SiteConfig::fromJson(R"({"maxPerAddress": 500, "hashQueue": 4})", c, error));
+        QCOMPARE(c.limits.maxPerAddress, 500);
+        QCOMPARE(c.limits.hashQueue, 4);
+        QCOMPARE(c.limits.maxConnections, SiteLimits().maxConnections);
+    }
+
     void badFilesAreRefused_data()
     {
         QTest::addColumn<QByteArray>("json");
@@ -34,6 +44,7 @@ private slots:
         QTest::newRow("repeated area") << QByteArray(
             R"({"servers": [{"areaId": 1, "serverName": "A"}, {"areaId": "1", "serverName": "B"}]})");
         QTest::newRow("negative window") << QByteArray(R"({"windowSeconds": -1})");
+        QTest::newRow("no connections at all") << QByteArray(R"({"maxConnections": 0})");
     }
     void badFilesAreRefused()
     {

@@ -50,6 +50,46 @@ private slots:
         QCOMPARE(c->valor(), QString("abcde"));
     }
 
+    void maximoLimitaSoADigitacao_data()
+    {
+        QTest::addColumn<QString>("escrito");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("fica");
+        QTest::newRow("set past the maximum stays whole") << "abcdefghij" << "" << "abcdefghij";
+        QTest::newRow("no growth past it") << "abcdefghij" << "k" << "abcdefghij";
+        QTest::newRow("shortened by typing") << "abcdefghij" << "\b\b" << "abcdefgh";
+        QTest::newRow("typing stops at it") << "abcd" << "efgh" << "abcdef";
+        QTest::newRow("set refused characters stay") << "a<b>" << "<" << "a<b>";
+    }
+    void maximoLimitaSoADigitacao()
+    {
+        QFETCH(QString, escrito);
+        QFETCH(QString, digitado);
+        auto* c = new Campo(260, "Apelido", QString(), false, 6, "<>");
+        p->stage->root()->addChild(c);
+        c->setValor(escrito);
+        QCOMPARE(c->valor(), escrito);
+        QCOMPARE(c->contador()->text(), QStringLiteral("%1/6").arg(escrito.size()));
+        QLineEdit* le = c->tf()->lineEdit();
+        le->end(false);
+        for (const QChar ch : digitado) {  // '\b' stands for the backspace key
+            if (ch == QLatin1Char('\b'))
+                QTest::keyClick(le, Qt::Key_Backspace);
+            else
+                QTest::keyClicks(le, QString(ch));
+        }
+        QTEST(c->valor(), "fica");
+    }
+
+    void colarPassandoDoMaximoGuardaOQueCabe()
+    {
+        Campo* c = novo(false, 6);
+        digitar(c, "ab");
+        QLineEdit* le = c->tf()->lineEdit();
+        le->insert("cdefgh");  // what a paste does
+        QCOMPARE(c->valor(), QString("abcdef"));
+    }
+
     void olhoMostraEEsconde()
     {
         Campo* c = novo(true);

@@ -4,6 +4,20 @@
 #include <QtTest>
 
 namespace {
+// Rows of `alto` px with `vao` px between them, `n` of them, 200 px wide.
+Node* linhas(int n, double alto, double vao)
+{
+    auto* c = new Node;
+    for (int i = 0; i < n; ++i) {
+        auto* s = new Shape(c);
+        s->beginFill(Qt::gray);
+        s->drawRect(0, 0, 200, alto);
+        s->endFill();
+        s->setY(i * (alto + vao));
+    }
+    return c;
+}
+
 // A column of content `altura` px tall and 200 px wide.
 Node* coluna(double altura)
 {
@@ -185,6 +199,105 @@ private slots:
         rolagem->removeFromParent();
         QVERIFY(!rolagem->deslizando());
         delete rolagem;
+    }
+
+    void janelaSemCorte_data()
+    {
+        QTest::addColumn<double>("disponivel");
+        QTest::addColumn<double>("janela");
+        // Rows of 100 px with 20 px gaps: 0..100, 120..220, 240..340.
+        QTest::newRow("in a gap") << 110.0 << 110.0;
+        QTest::newRow("on a row's bottom") << 220.0 << 220.0;
+        QTest::newRow("through the second row") << 180.0 << 120.0;
+        QTest::newRow("through the third row") << 339.0 << 240.0;
+        QTest::newRow("inside the first row") << 50.0 << 50.0;  // nothing whole fits: cut anyway
+        QTest::newRow("past the end") << 500.0 << 500.0;
+    }
+    void janelaSemCorte()
+    {
+        QFETCH(double, disponivel);
+        QFETCH(double, janela);
+        Node* c = linhas(3, 100, 20);
+        QCOMPARE(Rolagem::alturaSemCorte(Rolagem::linhasDe(c), disponivel), janela);
+        delete c;
+    }
+
+    void linhasQueSeTocamViramUma()
+    {
+        auto* c = new Node;
+        for (QRectF r : {QRectF(0, 0, 50, 30), QRectF(60, 10, 50, 40), QRectF(0, 70, 50, 10)}) {
+            auto* s = new Shape(c);
+            s->beginFill(Qt::gray);
+            s->drawRect(r.x(), r.y(), r.width(), r.height());
+            s->endFill();
+        }
+        const Rolagem::Faixas f = Rolagem::linhasDe(c, 5);
+        QCOMPARE(f.size(), 2);
+        QCOMPARE(f[0], qMakePair(5.0, 55.0));
+        QCOMPARE(f[1], qMakePair(75.0, 85.0));
+        delete c;
+    }
+
+    void filhoEscondidoNaoAlongaALinha()
+    {
+        // A field with its error line hidden reaches no lower than its box.
+        Node* c = linhas(2, 40, 10);
+        auto* erro = new Shape(c->childNodes().first());
+        erro->beginFill(Qt::red);
+        erro->drawRect(0, 45, 200, 20);
+        erro->endFill();
+        erro->setVisible(false);
+        QCOMPARE(Rolagem::linhasDe(c).size(), 2);
+        erro->setVisible(true);
+        QCOMPARE(Rolagem::linhasDe(c).size(), 1);  // shown, it joins the row below
+        delete c;
+    }
+
+    void deslizeParaEntreLinhas_data()
+    {
+        QTest::addColumn<double>("arrasto");
+        QTest::newRow("short drag") << -40.0;
+        QTest::newRow("medium drag") << -130.0;
+        QTest::newRow("long drag") << -260.0;
+    }
+    void deslizeParaEntreLinhas()
+    {
+        QFETCH(double, arrasto);
+        Node* c = linhas(30, 90, 10);  // rows every 100 px
+        rolagem = new Rolagem(c, 200, 250, p->stage->root());
+        rolagem->setLinhas(Rolagem::linhasDe(c));
+        rolagem->sinalizar(Qt::black);
+        p->arrastar({150, 200}, arrasto, 4);
+        p->rt.clock.frames(600);
+        QVERIFY(!rolagem->deslizando());
+        const double base = 250 - rolagem->conteudo()->y();
+        // The bottom edge rests in a gap (…90..100…) or on a row's bottom, never inside a row.
+        const double resto = std::fmod(base, 100);
+        QVERIFY2(resto >= 90 - 0.5 || resto <= 0.5, qPrintable(QString::number(base)));
+        QVERIFY(rolagem->conteudo()->y() < 0);
+        QVERIFY(rolagem->fadeTopo()->isVisible());
+        QVERIFY(rolagem->fadeBase()->isVisible());
+        QVERIFY(rolagem->indicadorMais()->isVisible());
+        QCOMPARE(rolagem->barra()->alpha(), Rolagem::BARRA_REPOUSO);  // stays in sight at rest
+    }
+
+    void sinaisSomemNasPontas()
+    {
+        Node* c = linhas(5, 90, 10);
+        rolagem = new Rolagem(c, 200, 250, p->stage->root());
+        rolagem->sinalizar(Qt::black);
+        Node* mais = rolagem->indicadorMais();
+        QVERIFY(!rolagem->fadeTopo()->isVisible());
+        QVERIFY(rolagem->fadeBase()->isVisible());
+        QVERIFY(mais->isVisible());
+        QCOMPARE(rolagem->barra()->alpha(), Rolagem::BARRA_REPOUSO);
+        p->arrastar({150, 200}, -400, 8);
+        p->rt.clock.frames(600);
+        QCOMPARE(rolagem->conteudo()->y(), -rolagem->excesso());
+        QVERIFY(rolagem->fadeTopo()->isVisible());
+        QVERIFY(!rolagem->fadeBase()->isVisible());
+        QVERIFY(!mais->isVisible());
+        delete mais;
     }
 };
 

@@ -16,9 +16,9 @@ namespace {
 class SemCofre : public SecureStore {
 public:
     bool available() override { return false; }
-    Read read(const QString&, QByteArray*) override { return Read::Failed; }
-    bool write(const QString&, const QByteArray&) override { return false; }
-    bool remove(const QString&) override { return false; }
+    void read(const QString&, ReadDone done) override { done(Read::Failed, QByteArray()); }
+    void write(const QString&, const QByteArray&, Done done) override { done(false); }
+    void remove(const QString&, Done done) override { done(false); }
 };
 
 QString argumento(const CapturaContexto& ctx, const QString& chave, const QString& padrao = {})
@@ -49,9 +49,12 @@ QList<Servidor> servidoresDeExemplo(int quantos)
         bool noAr;
         int jogadores;
     };
-    const Exemplo exemplos[] = {{"Vale das Brasas", true, 342}, {"Fortaleza do Norte", false, 0}, {"Arena Tempestade", true, 1}};
+    const Exemplo exemplos[] = {{"Vale das Brasas", true, 342},      {"Fortaleza do Norte", false, 0},
+                                {"Arena Tempestade", true, 1},      {"Planície dos Canhões Esquecidos", true, 87},
+                                {"Ilha do Trovão", true, 0},        {"Deserto Vermelho", false, 0},
+                                {"Montanhas Geladas", true, 1204},  {"Cidade Submersa", true, 56}};
     QList<Servidor> lista;
-    for (int i = 0; i < quantos && i < 3; ++i) {
+    for (int i = 0; i < quantos && i < 8; ++i) {
         Servidor s;
         s.serverName = QString::fromUtf8(exemplos[i].nome);
         s.requestUrl = QStringLiteral("http://127.0.0.1:1/s%1/").arg(i + 1);
@@ -100,7 +103,7 @@ void registrarCapturasTelas(Capturas& c)
                     tela->campo(QStringLiteral("confirma"))->setValor(QStringLiteral("canhao-forte"));
                     tela->enviar();
                 });
-    c.adicionar(QStringLiteral("inicio"), QStringLiteral("home screen, three servers with one down (arg servidores=N, personagem=0)"),
+    c.adicionar(QStringLiteral("inicio"), QStringLiteral("home screen, three servers with one down (arg servidores=0..8, personagem=0)"),
                 [](CapturaContexto& ctx) {
                     VornakCelular* app = controlador(ctx);
                     EstadoConta& conta = app->conta();

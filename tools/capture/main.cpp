@@ -3,6 +3,7 @@
 #include "base/Medidas.h"
 #include "CapturasApp.h"
 #include "CapturasJanelas.h"
+#include "CapturasJogo.h"
 #include "CapturasSessao.h"
 #include "CapturasTelas.h"
 #include "CapturasUi.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
     registrarCapturasUi(capturas);
     registrarCapturasJanelas(capturas);
     registrarCapturasTelas(capturas);
+    registrarCapturasJogo(capturas);
     registrarCapturasSessao(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {

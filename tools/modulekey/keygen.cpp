@@ -26,7 +26,6 @@ int main(int argc, char** argv)
     unsigned char pk[crypto_sign_PUBLICKEYBYTES];
     unsigned char sk[crypto_sign_SECRETKEYBYTES];
     crypto_sign_keypair(pk, sk);
-    std::remove((dir + "/public.key").c_str());
     if (!put(dir + "/secret.key", sk, sizeof sk, 0600) || !put(dir + "/public.key", pk, sizeof pk, 0644)) {
         std::fprintf(stderr, "keygen: cannot write the keys in %s\n", dir.c_str());
         sodium_memzero(sk, sizeof sk);

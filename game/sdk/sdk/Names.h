@@ -12,16 +12,26 @@
 //  - an event of the game is a Qt signal named after the event's type;
 //  - display objects are runtime Nodes (shared by every module);
 //  - a class's qualified name is also its Q_CLASSINFO "qualifiedName".
+//
+// The loader module's root object is its display root
+// (Module::services()->display()): the host sets the properties _user,
+// _pass and _configURL on it and then puts it on the stage; the loader
+// starts on the first frame that finds it there with _configURL set. The
+// loader file is "carregador.vmod" in the game files; it fetches
+// "cliente.vmod" and "cliente-arte.cbor" from the same folder.
 namespace GameName {
 
 // Networking. Socket bytes: see quarzel.comm.JsSocket below.
 //   Instance: socket (QObject*, the packet socket), isLogin (bool), out (QObject*)
 //   Instance.connectTo(host, port); Instance.close()
 constexpr const char* SocketManager = "volo.manager.SocketManager";
-//   socket: connected (bool), close(); signals data(QObject* packageIn),
-//   connectedToServer(), closedByServer(), error(QString)
+//   socket: connected (bool), bytes (the JsSocket under it), close(); signals
+//   data(QObject* packageIn), connectedToServer(), closedByServer(), error(QString).
+//   Made by SocketManager itself (not defined in the space); the name is its
+//   qualifiedName.
 constexpr const char* PacketSocket = "volo.comm.PacketSocket";
-//   out: sendPackage(QObject* packageOut); sendDailyAward(int kind)
+//   out: sendPackage(QObject* packageOut) -> bool; sendRequest(int code) for
+//   the hall's empty requests; sendDailyAward(int kind). Made by SocketManager.
 constexpr const char* PackageSender = "volo.comm.PackageSender";
 //   PackageOut: init(int code) first; writeByte/writeInt/writeBoolean/
 //   writeUTF/writeDate; code, length. The 20-byte header is written on send.
@@ -118,7 +128,7 @@ constexpr const char* CheckMoneyUtils = "volo.utils.CheckMoneyUtils";
 
 // The hall.
 constexpr const char* HallIconManager = "hallIcon.HallIconManager";  // instance.model: icons (QStringList), signal updateLeftIconView()
-constexpr const char* HallLeftIconView = "hallIcon.view::HallLeftIconView";  // qualified name of the left column's Node
+constexpr const char* HallLeftIconView = "hallIcon.view::HallLeftIconView";  // the left column (a Node on layer 4): setModel(model); signal iconClicked(QString id)
 constexpr const char* HallView = "volo.view.hall.HallView";  // build(), dispose(); the hall on layer 0
 // The toolbar (a Node): class-level Insance (spelled so); initView(), show(),
 // hide(), dispose(), setComplainGlow(bool).

@@ -1,4 +1,5 @@
 #include "app/screens/CadeiaCampos.h"
+#include "runtime/Device.h"
 #include "runtime/InputField.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
@@ -59,6 +60,18 @@ void CadeiaCampos::focar(int i)
 {
     if (i >= 0 && i < campos_.size() && campos_[i])
         campos_[i]->focar();
+}
+
+void CadeiaCampos::focarPrimeiroVazio()
+{
+    if (!Runtime::device().isDesktopTestBuild() || focado() >= 0)
+        return;
+    for (const QPointer<Campo>& c : campos_) {
+        if (c && c->valor().isEmpty()) {
+            c->focar();
+            return;
+        }
+    }
 }
 
 bool CadeiaCampos::eventFilter(QObject*, QEvent* evento)

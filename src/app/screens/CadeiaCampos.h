@@ -20,6 +20,10 @@ public:
     // The field with the keyboard focus, -1 when none.
     int focado() const;
     void focar(int i);
+    // On the desktop build, where a keyboard is at hand, puts the focus in the
+    // first empty field unless one has it already. Not on phones: it would pop
+    // the soft keyboard over a screen the player has not looked at yet.
+    void focarPrimeiroVazio();
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;

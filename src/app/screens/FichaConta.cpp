@@ -63,13 +63,18 @@ FichaConta::FichaConta(const Conta& conta, bool temSenha, double w, double h, No
     addChild(iniciais_);
     Texto::centrar(iniciais_, quadrado->x(), quadrado->y(), lado, lado);
 
+    // A narrow chip gives the arrow's room to the name.
     const double seta = M::px(16);
-    auto* icone = Desenho::icone(QStringLiteral("seta"), seta, M::cor(M::APAGADO));
-    addChild(icone);
-    icone->setPos(w - pad - seta, std::round((h - seta) / 2));
+    double fimTexto = w - pad;
+    if (w >= M::px(160)) {
+        auto* icone = Desenho::icone(QStringLiteral("seta"), seta, M::cor(M::APAGADO));
+        addChild(icone);
+        icone->setPos(w - pad - seta, std::round((h - seta) / 2));
+        fimTexto = icone->x() - M::px(8);
+    }
 
     const double x = pad + lado + M::px(10);
-    const double room = std::max(0.0, icone->x() - M::px(8) - x);
+    const double room = std::max(0.0, fimTexto - x);
     nome_ = Texto::criar(nome, 14, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_600));
     detalhe_ = Texto::criar(detalhe(conta, temSenha), 11.5, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_500));
     addChild(nome_);

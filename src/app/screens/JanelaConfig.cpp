@@ -94,15 +94,18 @@ void JanelaConfig::montarCartao(double largura, double altura)
     Painel* c = cartao();
     Node* m = c->miolo();
     apertada_ = M::alturaDp() < 480;
-    const double w = std::round(qMax<double>(M::px(200), qMin<double>(M::px(560), largura - M::px(28))));
-    const double pad = M::px(apertada_ ? 18 : 22);
+    // A short window gets more width where there is room, so descriptions wrap less.
+    const double maxima = M::px(apertada_ ? 640 : 560);
+    const double w = std::round(qMax<double>(M::px(200), qMin<double>(maxima, largura - M::px(28))));
+    const double pad = M::px(apertada_ ? 14 : 22);
     const double cw = w - 2 * pad;
 
     // Title and the close button at the top right.
-    Rotulo* titulo = Texto::criar(QStringLiteral("Configurações"), 20, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
+    Rotulo* titulo = Texto::criar(QStringLiteral("Configurações"), apertada_ ? 18 : 20, M::cor(M::TEXTO),
+                                  QString::fromLatin1(M::CINZEL));
     m->addChild(titulo);
-    auto* fecharBotao = new Botao(QStringLiteral("icone"), QString(), 0, 38, QStringLiteral("x"), QStringLiteral("dir"),
-                                  15, m);
+    auto* fecharBotao = new Botao(QStringLiteral("icone"), QString(), 0, apertada_ ? 34 : 38, QStringLiteral("x"),
+                                  QStringLiteral("dir"), 15, m);
     const double cabecalho = qMax<double>(fecharBotao->altura(), titulo->textHeight());
     Texto::em(titulo, 0, (cabecalho - titulo->textHeight()) / 2);
     fecharBotao->setPos(cw - fecharBotao->larguraPx() + M::px(6), std::round((cabecalho - fecharBotao->altura()) / 2));
@@ -114,8 +117,9 @@ void JanelaConfig::montarCartao(double largura, double altura)
     };
 
     // The rows, then the version line, in one body that scrolls when too tall.
+    // Each row is one node, so a scrolled page can end between rows, never through one.
     auto* corpo = new Node;
-    const double vaoLinha = M::px(apertada_ ? 8 : 12);
+    const double vaoLinha = M::px(apertada_ ? 5 : 12);
     double y = 0;
     for (int i = 0; i < LINHAS; ++i) {
         const Opcao& op = opcao(i);
@@ -155,63 +159,70 @@ void JanelaConfig::montarCartao(double largura, double altura)
             y += M::linha();
         }
         y += vaoLinha;
-        Rotulo* tt = Texto::criar(QString::fromUtf8(op.titulo), 15, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_600));
-        Rotulo* dd = Texto::criar(QString::fromUtf8(op.descricao), 12.5, M::cor(M::APAGADO), QString::fromLatin1(M::INTER),
-                                  QStringLiteral("left"), 0, 0, 2);
+        auto* no = new Node(corpo);
+        no->setName(QStringLiteral("linhaOpcao"));
+        no->setY(std::round(y));
+        Rotulo* tt = Texto::criar(QString::fromUtf8(op.titulo), apertada_ ? 14.5 : 15, M::cor(M::TEXTO),
+                                  QString::fromLatin1(M::INTER_600));
+        Rotulo* dd = Texto::criar(QString::fromUtf8(op.descricao), apertada_ ? 12 : 12.5, M::cor(M::APAGADO),
+                                  QString::fromLatin1(M::INTER), QStringLiteral("left"), 0, 0, 2);
         dd->setLarguraCaixa(larguraTexto);
-        corpo->addChild(tt);
-        corpo->addChild(dd);
-        const double alturaTexto = tt->textHeight() + M::px(4) + dd->textHeight();
+        no->addChild(tt);
+        no->addChild(dd);
+        const double entre = M::px(apertada_ ? 2 : 4);
+        const double alturaTexto = tt->textHeight() + entre + dd->textHeight();
+        double alturaLinha = 0;
         if (lado) {
-            const double alturaLinha = qMax(alturaTexto, ctlH);
-            const double yTexto = y + (alturaLinha - alturaTexto) / 2;
+            alturaLinha = qMax(alturaTexto, ctlH);
+            const double yTexto = (alturaLinha - alturaTexto) / 2;
             Texto::em(tt, 0, yTexto);
-            Texto::em(dd, 0, yTexto + tt->textHeight() + M::px(4));
-            corpo->addChild(ctl);
-            ctl->setPos(std::round(cw - ctlW), std::round(y + (alturaLinha - ctlH) / 2));
-            y += alturaLinha;
+            Texto::em(dd, 0, yTexto + tt->textHeight() + entre);
+            no->addChild(ctl);
+            ctl->setPos(std::round(cw - ctlW), std::round((alturaLinha - ctlH) / 2));
         } else {
-            Texto::em(tt, 0, y);
-            Texto::em(dd, 0, y + tt->textHeight() + M::px(4));
-            corpo->addChild(ctl);
-            ctl->setPos(0, std::round(y + alturaTexto + M::px(8)));
-            y += alturaTexto + M::px(8) + ctlH;
+            Texto::em(tt, 0, 0);
+            Texto::em(dd, 0, tt->textHeight() + entre);
+            no->addChild(ctl);
+            ctl->setPos(0, std::round(alturaTexto + M::px(8)));
+            alturaLinha = alturaTexto + M::px(8) + ctlH;
         }
-        y += vaoLinha;
+        y = no->y() + alturaLinha + vaoLinha;
     }
     Rotulo* versao = Texto::criar(textoVersao(), 11.5, M::cor(M::APAGADO_2), QString::fromLatin1(M::INTER_500),
                                   QStringLiteral("left"), 0, 0, 2);
     versao->setLarguraCaixa(cw);
     corpo->addChild(versao);
-    y += M::px(6);
+    y += M::px(apertada_ ? 2 : 6);
     Texto::em(versao, 0, y);
     y += versao->textHeight();
     versao_ = versao;
 
     // As tall as the content, at most the window's height less 20 dp; the body scrolls past that.
-    const double yCorpo = cabecalho + M::px(4);
+    const double yCorpo = cabecalho + M::px(apertada_ ? 2 : 4);
     const double alturaMax = qMax(yCorpo + 2 * pad + M::px(40), altura - M::px(20));
     const double inteira = yCorpo + y + 2 * pad;
-    const double h = std::round(qMin(inteira, alturaMax));
+    double h = std::round(qMin(inteira, alturaMax));
     if (inteira > h) {
-        // The scroller spans the card's inner width so drags start anywhere on it.
-        const double visivel = h - yCorpo - 2 * pad;
-        // Room below the last line, and a fade at the bottom edge that tells there is more.
-        const double fade = M::px(16);
+        // The window ends between two rows; the card shrinks to it.
+        const Rolagem::Faixas linhas = Rolagem::linhasDe(corpo);
+        const double visivel = std::floor(Rolagem::alturaSemCorte(linhas, h - yCorpo - 2 * pad));
+        h = std::round(visivel + yCorpo + 2 * pad);
+        // Room below the last line.
         auto* fim = new Shape(corpo);
         fim->setInteractive(false);
         fim->beginFill(Qt::black, 0);
-        fim->drawRect(0, y, 1, fade);
+        fim->drawRect(0, y, 1, M::px(8));
         fim->endFill();
+        // The scroller spans the card's inner width so drags start anywhere on it.
         auto* r = new Rolagem(corpo, std::round(cw + pad / 2), visivel, m);
         r->setPos(0, std::round(yCorpo));
-        auto* sombra = new Shape(m);
-        sombra->setInteractive(false);
-        sombra->beginGradientFill(Gradient::linear({0, 0}, {0, fade}, {{0, M::cor(M::CARTAO, 0)}, {1, M::cor(M::CARTAO, 0.94)}}));
-        sombra->drawRect(0, 0, cw, fade);
-        sombra->endFill();
-        sombra->setPos(0, std::round(yCorpo + visivel - fade));
+        r->setLinhas(linhas);
         corpo->setY(-qMin(rolado_, r->excesso()));
+        r->sinalizar(M::cor(M::CARTAO, 0.94));
+        Node* mais = r->indicadorMais();
+        m->addChild(mais);
+        const double lado = M::pxf(14);
+        mais->setPos(std::round((cw - lado) / 2), std::round(yCorpo + visivel + (pad - lado) / 2));
         rolagem_ = r;
     } else {
         rolagem_ = nullptr;

@@ -10,13 +10,20 @@
 
 namespace {
 using M = Medidas;
-
-Botao* botaoJogar(bool comIcone)
-{
-    return new Botao(QStringLiteral("ouro"), QStringLiteral("Jogar"), 0, 40, comIcone ? QStringLiteral("seta") : QString(),
-                     QStringLiteral("dir"), 14);
-}
 }  // namespace
+
+// Gold while the server may be played; plain while it is in maintenance (same size: both kinds
+// share margins and font).
+Botao* LinhaServidor::criarBotao(bool parado)
+{
+    auto* b = new Botao(parado ? QStringLiteral("normal") : QStringLiteral("ouro"), QStringLiteral("Jogar"), 0, alturaBotao_,
+                        comIcone_ ? QStringLiteral("seta") : QString(), QStringLiteral("dir"), 14);
+    b->aoTocar = [this] {
+        if (aoJogar)
+            aoJogar();
+    };
+    return b;
+}
 
 QString LinhaServidor::textoEstado(const Servidor& s, bool curto)
 {
@@ -40,7 +47,9 @@ LinhaServidor::LinhaServidor(const Servidor& servidor, double w, double alturaDp
     Desenho::borda(*fundo, 0, 0, w, h, M::px(M::RAIO_M), M::linha(), M::cor(M::LINHA_BORDA), M::LINHA_BORDA_ALFA);
 
     const double pad = M::px(12);
-    Picture* escudo = Imagens::altura(QStringLiteral("escudo"), M::px(40));
+    alturaBotao_ = std::min(40.0, alturaDp - 16);
+    Picture* escudo = Imagens::altura(QStringLiteral("escudo"), M::px(std::min(40.0, alturaDp - 16)));
+    escudo_ = escudo;
     addChild(escudo);
     escudo->setPos(pad, std::round((h - escudo->height()) / 2));
     const double x = escudo->x() + escudo->width() + M::px(12);
@@ -52,11 +61,12 @@ LinhaServidor::LinhaServidor(const Servidor& servidor, double w, double alturaDp
     nome_ = Texto::criar(servidor.serverName, 14.5, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_700));
     addChild(nome_);
 
-    botao_ = botaoJogar(true);
+    botao_ = criarBotao(false);
     auto sala = [&] { return w - pad - botao_->larguraPx() - M::px(10) - x; };
     if (nome_->textWidth() > sala() || larguraEstado > sala()) {
         delete botao_;
-        botao_ = botaoJogar(false);
+        comIcone_ = false;
+        botao_ = criarBotao(false);
     }
     curto_ = larguraEstado > sala();
     if (nome_->textWidth() > sala()) {
@@ -96,9 +106,30 @@ bool LinhaServidor::pintarEstado(const Servidor& s)
         ponto_->endFill();
     }
     Texto::mudar(texto_, textoEstado(s, curto_));
+    mostrarParado(s.consultado && !s.noAr);
     if (s.consultado && s.noAr && !pulsando_) {
         pulsando_ = true;
         return true;
     }
     return false;
+}
+
+void LinhaServidor::mostrarParado(bool parado)
+{
+    // A busy button belongs to an entry in flight: its look changes on the next paint.
+    if (parado == parado_ || !botao_ || botao_->ocupado())
+        return;
+    parado_ = parado;
+    const bool ligado = botao_->ligado();
+    const double bx = botao_->x(), by = botao_->y();
+    botao_->destroy();
+    botao_ = criarBotao(parado);
+    addChild(botao_);
+    botao_->mover(bx, by);
+    botao_->setLigado(ligado);
+    if (!parado)
+        botao_->brilharSozinho();
+    escudo_->setAlpha(parado ? 0.5 : 1);
+    nome_->texto()->setColor(M::cor(parado ? M::TEXTO_2 : M::TEXTO));
+    texto_->texto()->setColor(M::cor(parado ? M::ERRO_TEXTO : M::TEXTO_2));
 }

@@ -9,10 +9,14 @@ class Rotulo;
 class Shape;
 
 // One server row of the home screen: shield, name, live status and "Jogar".
+// A server in maintenance keeps its button, but plain and with the row dimmed.
 class LinhaServidor : public Node {
     Q_OBJECT
 public:
     LinhaServidor(const Servidor& servidor, double larguraPx, double alturaDp = 64, Node* parent = nullptr);
+
+    // Run by a tap on "Jogar", whichever look the button has.
+    std::function<void()> aoJogar;
 
     // Paints the status of this server's current record; true the first time it shows up.
     bool pintarEstado(const Servidor& atual);
@@ -24,10 +28,14 @@ public:
     Rotulo* texto() const { return texto_; }
     Rotulo* nome() const { return nome_; }
     bool curto() const { return curto_; }
+    bool emManutencao() const { return parado_; }
     bool pulsando() const { return pulsando_; }
     double raio() const { return raio_; }
 
 private:
+    Botao* criarBotao(bool parado);
+    void mostrarParado(bool parado);
+
     QString requestUrl_;
     QPointer<Botao> botao_;
     Shape* ponto_ = nullptr;
@@ -37,4 +45,8 @@ private:
     bool curto_ = false;
     bool pulsando_ = false;
     quint32 corPonto_ = 0;
+    bool comIcone_ = true;
+    bool parado_ = false;
+    double alturaBotao_ = 40;
+    Node* escudo_ = nullptr;
 };

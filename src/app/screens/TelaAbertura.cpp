@@ -185,12 +185,10 @@ void TelaAbertura::montar(int w, int h)
 
 void TelaAbertura::entrar()
 {
-    if (marca_) {
-        marca_->setAlpha(0);
-        marca_->setScaleXY(0.86, 0.86);
-        Animacao::para(marca_, 0.55, {{QStringLiteral("alpha"), 1}, {QStringLiteral("scaleX"), 1}, {QStringLiteral("scaleY"), 1}});
-    }
-    subir(slogan_, 0.18);
+    // The first thing the player sees is on screen with the first frame:
+    // no fade for the screen, the brand or the tagline; the bar still rises.
+    Animacao::parar(this);
+    setAlpha(1);
     subir(barra_, 0.3);
 }
 
@@ -324,5 +322,14 @@ double TelaAbertura::larguraPreenchimento() const
 }
 
 bool TelaAbertura::linhaErroVisivel() const { return linhaErro_ && linhaErro_->isVisible(); }
+
+bool TelaAbertura::marcaNaTela() const
+{
+    for (const QPointer<Node>& n : {marca_, slogan_}) {
+        if (!n || !n->onStage() || !n->isVisible() || n->effectiveOpacity() < 0.99)
+            return false;
+    }
+    return true;
+}
 
 bool TelaAbertura::brilhoVisivel() const { return faixaBrilho_ && faixaBrilho_->isVisible(); }

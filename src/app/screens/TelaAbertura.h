@@ -39,6 +39,8 @@ public:
     double larguraPreenchimento() const;
     bool linhaErroVisivel() const;
     bool brilhoVisivel() const;
+    // The brand and the tagline are fully shown (start-up timing ends here).
+    bool marcaNaTela() const;
     Botao* botaoSair() const { return sair_; }
     Botao* botaoTentar() const { return tentar_; }
     Node* barra() const { return barra_; }

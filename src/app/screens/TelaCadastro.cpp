@@ -88,7 +88,10 @@ void TelaCadastro::montar(int w, int h)
 double TelaCadastro::montarConteudo(Node* miolo, double cw)
 {
     const bool baixa = alturaPx() / M::u() < 400;
-    const double vao = p(baixa ? 10 : 14);
+    // One column on a short screen: lower fields, closer rows, the link beside the button.
+    const bool apertada = baixa && !larga_;
+    const double vao = p(apertada ? 8 : baixa ? 10 : 14);
+    const double alturaCampo = apertada ? 42 : 46;
     double y = 0;
 
     auto* volta = new Botao(QStringLiteral("icone"), QString(), 0, 38, QStringLiteral("voltar"));
@@ -121,7 +124,7 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
         const Molde& e = CAMPOS[i];
         const QString chave = QString::fromLatin1(CHAVES[i]);
         auto* c = new Campo(fw / M::u(), QString::fromUtf8(e.guia), QString::fromLatin1(e.icone), e.senha, e.maximo,
-                            QString::fromLatin1(e.recusa));
+                            QString::fromLatin1(e.recusa), alturaCampo);
         miolo->addChild(c);
         c->setValor(valores_.value(chave));
         if (!erros_.value(chave).isEmpty())
@@ -144,23 +147,25 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
         y += caixaGeral_->height() + vao;
     }
 
-    const double bw = larga_ ? std::min<double>(p(300), cw) : cw;
-    botaoCriar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Criar conta"), bw / M::u(), 46, QStringLiteral("seta"));
+    Rotulo* pergunta = Texto::criar(QStringLiteral("Já tem conta?"), 13, M::cor(M::TEXTO_2));
+    auto* link = new Botao(QStringLiteral("link"), QStringLiteral("Entrar"), 0, 32, QString(), QStringLiteral("dir"), 13);
+    const double largura = pergunta->textWidth() + p(2) + link->larguraPx();
+    const bool aoLado = larga_ || (apertada && cw - largura - p(12) >= p(140));
+    const double bw = larga_ ? std::min<double>(p(300), cw) : aoLado ? cw - largura - p(12) : cw;
+    botaoCriar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Criar conta"), bw / M::u(), alturaCampo,
+                            QStringLiteral("seta"));
     miolo->addChild(botaoCriar_);
     botaoCriar_->mover(cw - bw, y);
     botaoCriar_->aoTocar = [this] { enviar(); };
     botaoCriar_->brilharSozinho();
     botaoCriar_->setOcupado(enviando_);
 
-    Rotulo* pergunta = Texto::criar(QStringLiteral("Já tem conta?"), 13, M::cor(M::TEXTO_2));
-    auto* link = new Botao(QStringLiteral("link"), QStringLiteral("Entrar"), 0, 32, QString(), QStringLiteral("dir"), 13);
     link->aoTocar = [this] { irParaEntrar(); };
     miolo->addChild(pergunta);
     miolo->addChild(link);
-    const double largura = pergunta->textWidth() + p(2) + link->larguraPx();
     double yLink = y + (botaoCriar_->altura() - link->altura()) / 2;
     double x0 = 0;
-    if (!larga_) {
+    if (!aoLado) {
         y += botaoCriar_->altura() + p(6);
         yLink = y;
         x0 = std::round((cw - largura) / 2);
@@ -177,6 +182,7 @@ void TelaCadastro::entrar()
 {
     if (cartao_)
         cartao_->entrar(0.05);
+    cadeia_->focarPrimeiroVazio();
 }
 
 bool TelaCadastro::voltar()

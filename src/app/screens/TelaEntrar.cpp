@@ -85,24 +85,35 @@ void TelaEntrar::montar(int w, int h)
 
 double TelaEntrar::montarCartao(Node* miolo, double cw)
 {
-    const double vao = p(compacta_ ? 9 : 14);
+    // A short card that also carries the chips packs its rows closer.
+    const bool fichasNoCartao = !duasColunas_ && !Dados::contas().isEmpty();
+    const double vao = p(compacta_ ? (fichasNoCartao ? 7 : 9) : 14);
     const double alturaCampo = compacta_ ? 42 : 46;
     double y = 0;
 
+    // A short single column keeps the brand on the title's line, so the form fits the height.
+    Picture* marca = nullptr;
     if (!duasColunas_) {
-        Picture* marca = Imagens::altura(QStringLiteral("marca"), p(compacta_ ? 34 : 52));
+        marca = Imagens::altura(QStringLiteral("marca"), p(compacta_ ? 32 : 52));
         miolo->addChild(marca);
         marca->setPos(std::round((cw - marca->width()) / 2), y);
-        y += marca->height() + vao;
+        if (!compacta_)
+            y += marca->height() + vao;
     }
 
-    auto* config = new Botao(QStringLiteral("icone"), QString(), 0, 38, QStringLiteral("engrenagem"));
+    auto* config = new Botao(QStringLiteral("icone"), QString(), 0, compacta_ ? 34 : 38, QStringLiteral("engrenagem"));
     miolo->addChild(config);
     config->aoTocar = [this] { app()->abrirConfig(); };
     Rotulo* titulo = Texto::criar(QStringLiteral("Entrar"), compacta_ ? 22 : 26, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
     miolo->addChild(titulo);
-    const double linhaTitulo = std::max<double>(config->altura(), titulo->textHeight());
-    Texto::em(titulo, 0, y + (linhaTitulo - titulo->textHeight()) / 2);
+    double linhaTitulo = std::max<double>(config->altura(), titulo->textHeight());
+    double xTitulo = 0;
+    if (marca && compacta_) {
+        linhaTitulo = std::max<double>(linhaTitulo, marca->height());
+        marca->setPos(0, y + std::round((linhaTitulo - marca->height()) / 2));
+        xTitulo = marca->width() + p(10);
+    }
+    Texto::em(titulo, xTitulo, y + (linhaTitulo - titulo->textHeight()) / 2);
     config->mover(cw - config->larguraPx() + p(6), y + (linhaTitulo - config->altura()) / 2);
     y += linhaTitulo + p(2);
 
@@ -117,7 +128,7 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
         const int n = int(std::min<qsizetype>(3, contas.size()));
         const double entre = p(8);
         const double fw = std::floor((cw - (n - 1) * entre) / n);
-        const double fh = p(compacta_ ? 46 : ALTURA_FICHA);
+        const double fh = p(compacta_ ? 42 : ALTURA_FICHA);
         for (int i = 0; i < n; ++i) {
             FichaConta* f = ficha(contas[i], fw, fh);
             miolo->addChild(f);
@@ -149,39 +160,52 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
     caixaLembrar_ = Controles::caixinha(QStringLiteral("Lembrar minha senha"), lembrar_, [this](bool v) { lembrar_ = v; });
     miolo->addChild(caixaLembrar_);
     caixaLembrar_->setPos(0, y);
-    y += caixaLembrar_->height() + (compacta_ ? p(4) : vao);
+    // Short: the checkbox's touch area (taller than its box) reaches into the gap below it.
+    y += caixaLembrar_->height() + (compacta_ ? -p(6) : vao);
 
     if (!mensagem_.isEmpty()) {
-        Node* caixa = Controles::caixaMensagem(mensagem_, cw, tipo_);
+        Node* caixa = Controles::caixaMensagem(mensagem_, cw, tipo_, compacta_ ? 8 : 11);
         miolo->addChild(caixa);
         caixa->setPos(0, y);
         y += caixa->height() + vao;
     }
 
-    botaoEntrar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Entrar"), cw / M::u(), alturaCampo, QStringLiteral("seta"));
-    miolo->addChild(botaoEntrar_);
-    botaoEntrar_->mover(0, y);
-    botaoEntrar_->aoTocar = [this] { enviar(); };
-    botaoEntrar_->brilharSozinho();
-    botaoEntrar_->setOcupado(ocupada_);
-    y += botaoEntrar_->altura() + p(compacta_ ? 4 : 8);
-
     Rotulo* pergunta = Texto::criar(QStringLiteral("Não tem conta?"), 13, M::cor(M::TEXTO_2));
     auto* criar = new Botao(QStringLiteral("link"), QStringLiteral("Criar conta"), 0, 32, QString(), QStringLiteral("dir"), 13);
     criar->aoTocar = [this] { app()->mostrarCadastro(); };
+    const double larguraLink = pergunta->textWidth() + p(2) + criar->larguraPx();
+    // Short screens put the link beside the button, on the same line, when the button keeps a fair width.
+    const double larguraBotao = cw - larguraLink - p(12);
+    const bool aoLado = compacta_ && larguraBotao >= p(140);
+
+    botaoEntrar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Entrar"), (aoLado ? larguraBotao : cw) / M::u(),
+                             alturaCampo, QStringLiteral("seta"));
+    miolo->addChild(botaoEntrar_);
+    botaoEntrar_->mover(aoLado ? cw - botaoEntrar_->larguraPx() : 0, y);
+    botaoEntrar_->aoTocar = [this] { enviar(); };
+    botaoEntrar_->brilharSozinho();
+    botaoEntrar_->setOcupado(ocupada_);
+
     miolo->addChild(pergunta);
     miolo->addChild(criar);
-    const double largura = pergunta->textWidth() + p(2) + criar->larguraPx();
-    const double x0 = std::round((cw - largura) / 2);
-    Texto::em(pergunta, x0, y + (criar->altura() - pergunta->textHeight()) / 2);
-    criar->mover(x0 + pergunta->textWidth() + p(2), y);
-    y += criar->altura();
+    double x0 = 0, yLink = y + (botaoEntrar_->altura() - criar->altura()) / 2;
+    if (aoLado) {
+        y += botaoEntrar_->altura();
+    } else {
+        y += botaoEntrar_->altura() + p(compacta_ ? 4 : 8);
+        x0 = std::round((cw - larguraLink) / 2);
+        yLink = y;
+        y += criar->altura();
+    }
+    Texto::em(pergunta, x0, yLink + (criar->altura() - pergunta->textHeight()) / 2);
+    criar->mover(x0 + pergunta->textWidth() + p(2), yLink);
     return y;
 }
 
 FichaConta* TelaEntrar::ficha(const Conta& c, double w, double h)
 {
-    auto* f = new FichaConta(c, Dados::senhaDe(c).has_value(), w, h);
+    // The remember flag stands for the password: reading it from the secure store is a job.
+    auto* f = new FichaConta(c, c.lembrar, w, h);
     const Conta conta = c;
     f->aoEscolher = [this, conta] { escolherConta(conta); };
     return f;
@@ -252,6 +276,7 @@ void TelaEntrar::entrar()
 {
     if (cartao_)
         cartao_->entrar(0.1);
+    cadeia_->focarPrimeiroVazio();
 }
 
 void TelaEntrar::fechar()
@@ -265,14 +290,23 @@ void TelaEntrar::escolherConta(const Conta& conta)
     if (ocupada_ || aguardando_ || !campoUsuario_ || !campoSenha_)
         return;
     campoUsuario_->setValor(conta.usuario);
-    const std::optional<QString> senha = Dados::senhaDe(conta);
-    if (senha) {
-        campoSenha_->setValor(*senha);
-        enviar();
-        return;
-    }
-    campoSenha_->setValor(QString());
-    campoSenha_->focar();
+    // Busy until the store answers, so that a second tap or "Entrar" waits for it.
+    aguardando_ = true;
+    QPointer<TelaEntrar> eu(this);
+    Dados::senhaDe(conta, [eu](const std::optional<QString>& senha) {
+        if (!eu)
+            return;
+        eu->aguardando_ = false;
+        if (!eu->campoSenha_)
+            return;
+        if (senha) {
+            eu->campoSenha_->setValor(*senha);
+            eu->enviar();
+            return;
+        }
+        eu->campoSenha_->setValor(QString());
+        eu->campoSenha_->focar();
+    });
 }
 
 void TelaEntrar::enviar()
@@ -329,5 +363,7 @@ void TelaEntrar::validarEEntrar(const QString& usuario, const QString& senha)
         eu->mensagem_ = msg;
         eu->tipo_ = QStringLiteral("erro");
         eu->montar(eu->larguraPx(), eu->alturaPx());
+        // A keyboard user types the password again at once.
+        eu->cadeia_->focarPrimeiroVazio();
     });
 }

@@ -82,9 +82,12 @@ void TelaInicio::montar(int w, int h)
 
     const double margem = p(16);
     montarTopo(w);
-    const double topo = p(12) + p(48) + p(8);
-    const double alturaMax = h - topo - p(12);
-    const double cw = larga_ ? std::floor(std::min<double>(p(420), w / 2.0)) : std::min<double>(p(440), w - 2 * margem);
+    const double topo = baixa() ? p(8) + p(44) + p(6) : p(12) + p(48) + p(8);
+    const double alturaMax = h - topo - p(baixa() ? 8 : 12);
+    // Wide: the card takes what the headline column can spare (it needs about 280 dp), so a
+    // squarer screen such as a tablet does not cut the server names.
+    const double cw = larga_ ? std::floor(std::min<double>(p(440), std::max<double>(w / 2.0, w - p(280))))
+                             : std::min<double>(p(440), w - 2 * margem);
     const double cx = larga_ ? w - margem - cw : std::round((w - cw) / 2);
     const double pad = p(baixa() ? 14 : 18);
     auto* conteudo = new Node;
@@ -109,7 +112,7 @@ void TelaInicio::montar(int w, int h)
 
 void TelaInicio::montarTopo(double w)
 {
-    const double y = p(12), alto = p(48);
+    const double y = p(baixa() ? 8 : 12), alto = p(baixa() ? 44 : 48);
     Picture* marca = Imagens::altura(QStringLiteral("marca"), p(40));
     addChild(marca);
     marca->setPos(p(16), y + std::round((alto - marca->height()) / 2));
@@ -119,7 +122,7 @@ void TelaInicio::montarTopo(double w)
     auto* fundo = new Shape(chip);
     Node* foto = avatar(p(34));
     chip->addChild(foto);
-    foto->setPos(p(7), p(7));
+    foto->setPos(p(7), std::round((alto - p(34)) / 2));
     double x = p(7) + p(34) + p(9);
     if (app()->conta().personagemNivel() > 0) {
         Rotulo* nv = Texto::criar(QStringLiteral("Nv. %1").arg(app()->conta().personagemNivel()), 12, M::cor(M::OURO),
@@ -159,7 +162,8 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
     Aplicativo& a = *app();
     const bool temApelido = !a.conta().personagemApelido().isEmpty();
     double y = 0;
-    Node* foto = avatar(p(46));
+    const double lado = p(baixa() ? 40 : 46);
+    Node* foto = avatar(lado);
     miolo->addChild(foto);
     Rotulo* saudacao = legenda(temApelido ? QStringLiteral("BEM-VINDO DE VOLTA") : QStringLiteral("BEM-VINDO"), 10.5);
     Rotulo* quem = Texto::criar(temApelido ? a.conta().personagemApelido() : a.conta().nomeExibido(), 17, M::cor(M::TEXTO),
@@ -174,34 +178,35 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
         Desenho::caixaDegrade(*pilula, 0, 0, tw, th, th / 2, {M::cor(M::OURO_TOPO), M::cor(M::OURO_2)}, {1, 1}, {0, 255});
     else
         Desenho::caixa(*pilula, 0, 0, tw, th, th / 2, M::cor(M::LINHA), 1);
-    pilula->setPos(cw - tw, std::round((p(46) - th) / 2));
+    pilula->setPos(cw - tw, std::round((lado - th) / 2));
     miolo->addChild(tag);
     Texto::centrar(tag, pilula->x(), pilula->y(), tw, th);
-    const double xTexto = p(46) + p(12);
+    const double xTexto = lado + p(12);
     const double bloco = saudacao->textHeight() + p(2) + quem->textHeight();
-    Texto::em(saudacao, xTexto, (p(46) - bloco) / 2);
-    Texto::em(quem, xTexto, (p(46) - bloco) / 2 + saudacao->textHeight() + p(2));
+    Texto::em(saudacao, xTexto, (lado - bloco) / 2);
+    Texto::em(quem, xTexto, (lado - bloco) / 2 + saudacao->textHeight() + p(2));
     QString nome = quem->text();
     while (!nome.isEmpty() && xTexto + quem->textWidth() > pilula->x() - p(8)) {
         nome.chop(1);
         quem->setText(nome.trimmed() + QStringLiteral("…"));
     }
-    y += p(46) + p(baixa() ? 10 : 16);
+    y += lado + p(baixa() ? 8 : 16);
 
     tituloLista_ = a.conta().servidores().size() > 1 ? QStringLiteral("ESCOLHA O SERVIDOR") : QStringLiteral("CONTINUAR ONDE PAROU");
     Rotulo* titulo = legenda(tituloLista_);
     miolo->addChild(titulo);
     Texto::em(titulo, 0, y);
-    y += titulo->textHeight() + p(8);
+    const double vao = p(baixa() ? 6 : 8);
+    y += titulo->textHeight() + vao;
 
     for (const Servidor& s : a.conta().servidores()) {
-        auto* linha = new LinhaServidor(s, cw, baixa() ? 56 : 64);
+        auto* linha = new LinhaServidor(s, cw, baixa() ? 52 : 64);
         miolo->addChild(linha);
         linha->setPos(0, y);
-        y += linha->height() + p(8);
+        y += linha->height() + vao;
         linhas_.append(linha);
         QPointer<LinhaServidor> pl(linha);
-        linha->botao()->aoTocar = [this, pl] {
+        linha->aoJogar = [this, pl] {
             if (pl)
                 jogar(pl);
         };
@@ -213,9 +218,9 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
                                                QStringLiteral("aviso"));
         miolo->addChild(caixa);
         caixa->setPos(0, y);
-        y += caixa->height() + p(8);
+        y += caixa->height() + vao;
     }
-    y -= p(8);
+    y -= vao;
 
     outros_ = nullptr;
     if (alturaMax - y - p(32) > p(96)) {

@@ -33,8 +33,10 @@ void TelaPersonagem::montar(int w, int h)
     const bool focado = cadeia_->focado() >= 0;
     cadeia_->limpar();
     Tela::montar(w, h);
-    larga_ = w / M::u() >= 560;
     const bool baixa = h / M::u() < 400;
+    // A short screen puts the looks beside the form as soon as both fit across: stacked, the
+    // form would fall below the fold.
+    larga_ = w / M::u() >= 560 || (baixa && w / M::u() >= 400);
     const double margem = p(baixa ? 16 : 24);
     const double cw = std::min<double>(p(larga_ ? 660 : 420), w - 2 * margem);
     const double pad = p(baixa ? 18 : 24);
@@ -61,7 +63,8 @@ void TelaPersonagem::montar(int w, int h)
 
     // The form: label, field, hint, button; measured first so the looks can take the room left.
     auto* form = new Node(conteudo);
-    const double fw = larga_ ? std::floor(iw * 0.5) : iw;
+    // Side by side on a narrow screen, the form keeps a little more than half, for its field.
+    const double fw = larga_ ? std::floor(iw * (w / M::u() < 560 ? 0.56 : 0.5)) : iw;
     double fy = 0;
     Rotulo* rotulo = Texto::criar(QStringLiteral("APELIDO"), 11, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700),
                                   QStringLiteral("left"), 0, 1.4);
@@ -96,6 +99,8 @@ void TelaPersonagem::montar(int w, int h)
     if (larga_) {
         const double sobra = alturaMax - 2 * pad - y;
         cartaoH = std::clamp(sobra, double(p(170)), double(p(250)));
+        // Narrow looks stay about as tall as the form beside them.
+        cartaoH = std::min(cartaoH, std::max(fy, cartaoW * 1.5));
     } else {
         cartaoH = std::min<double>(p(baixa ? 170 : 210), cartaoW * 1.25);
     }
@@ -144,6 +149,8 @@ bool TelaPersonagem::voltar()
     voltarInicio();
     return true;
 }
+
+void TelaPersonagem::entrar() { cadeia_->focarPrimeiroVazio(); }
 
 void TelaPersonagem::fechar()
 {

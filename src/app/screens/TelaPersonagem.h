@@ -21,6 +21,7 @@ public:
 
     void montar(int largura, int altura) override;
     bool voltar() override;  // always taken: back home
+    void entrar() override;
     void fechar() override;
 
     void enviar();
