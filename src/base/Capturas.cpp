@@ -11,3 +11,13 @@ void Capturas::montar(const QString& nome, CapturaContexto& ctx) const
     if (it != itens_.cend() && it->montar)
         it->montar(ctx);
 }
+
+QString CapturaContexto::argumento(const QString& chave, const QString& padrao) const
+{
+    const QString prefixo = chave + QLatin1Char('=');
+    for (const QString& a : argumentos) {
+        if (a.startsWith(prefixo))
+            return a.mid(prefixo.size());
+    }
+    return padrao;
+}

@@ -12,6 +12,9 @@ struct CapturaContexto {
     Stage& palco;
     ManualClock& relogio;
     QStringList argumentos;  // extra "chave=valor" arguments of the tool
+
+    // The value of the first "chave=..." argument, or `padrao`.
+    QString argumento(const QString& chave, const QString& padrao = {}) const;
 };
 
 // The named views that vornak-capture can render.

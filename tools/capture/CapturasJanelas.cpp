@@ -9,16 +9,6 @@
 #include "runtime/Stage.h"
 
 namespace {
-QString argumento(const CapturaContexto& ctx, const QString& chave, const QString& padrao = {})
-{
-    const QString prefixo = chave + QLatin1Char('=');
-    for (const QString& a : ctx.argumentos) {
-        if (a.startsWith(prefixo))
-            return a.mid(prefixo.size());
-    }
-    return padrao;
-}
-
 // A controller on the capture's stage that never talks to a site; it lives as long as the stage.
 VornakCelular* controlador(CapturaContexto& ctx)
 {
@@ -33,11 +23,11 @@ void abertura(CapturaContexto& ctx)
 {
     VornakCelular* app = controlador(ctx);
     TelaAbertura* t = app->abertura();
-    const QString passo = argumento(ctx, QStringLiteral("passo"), QStringLiteral("Consultando os servidores…"));
-    t->passo(passo, argumento(ctx, QStringLiteral("porcento"), QStringLiteral("70")).toDouble());
-    if (argumento(ctx, QStringLiteral("pronto")) == QLatin1String("1"))
+    const QString passo = ctx.argumento(QStringLiteral("passo"), QStringLiteral("Consultando os servidores…"));
+    t->passo(passo, ctx.argumento(QStringLiteral("porcento"), QStringLiteral("70")).toDouble());
+    if (ctx.argumento(QStringLiteral("pronto")) == QLatin1String("1"))
         t->pronto();
-    const QString erro = argumento(ctx, QStringLiteral("erro"));
+    const QString erro = ctx.argumento(QStringLiteral("erro"));
     if (!erro.isEmpty())
         t->erro(erro);
 }
@@ -46,7 +36,7 @@ void aviso(CapturaContexto& ctx)
 {
     VornakCelular* app = controlador(ctx);
     app->abertura()->erro(QStringLiteral("Atualização necessária"));
-    const QString tipo = argumento(ctx, QStringLiteral("tipo"), QStringLiteral("atualizar"));
+    const QString tipo = ctx.argumento(QStringLiteral("tipo"), QStringLiteral("atualizar"));
     if (tipo == QLatin1String("jogo")) {
         app->abrirJanela(Janela::aviso(QStringLiteral("Vornak"), QStringLiteral("Você está no jogo. O que deseja fazer?"),
                                        {{QStringLiteral("Sair do jogo"), QStringLiteral("normal"), nullptr},
@@ -74,10 +64,10 @@ void queda(CapturaContexto& ctx)
 {
     VornakCelular* app = controlador(ctx);
     app->abertura()->pronto();
-    const QString tipo = argumento(ctx, QStringLiteral("tipo"), QStringLiteral("atualizacao"));
-    const bool voltou = argumento(ctx, QStringLiteral("servidor")) == QLatin1String("voltou");
+    const QString tipo = ctx.argumento(QStringLiteral("tipo"), QStringLiteral("atualizacao"));
+    const bool voltou = ctx.argumento(QStringLiteral("servidor")) == QLatin1String("voltou");
     // Status requests go nowhere; without an address the server counts as back at the first poll.
-    auto* t = new TelaQueda(tipo, argumento(ctx, QStringLiteral("mensagem")),
+    auto* t = new TelaQueda(tipo, ctx.argumento(QStringLiteral("mensagem")),
                             voltou ? QString() : QStringLiteral("http://127.0.0.1:9/status"),
                             [](const QString&, std::function<void(bool)>) {});
     app->abrirJanela(t);

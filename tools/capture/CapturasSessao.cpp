@@ -6,23 +6,13 @@
 #include "session/TelaCarregamento.h"
 
 namespace {
-QString argumento(const CapturaContexto& ctx, const QString& chave, const QString& padrao = {})
-{
-    const QString prefixo = chave + QLatin1Char('=');
-    for (const QString& a : ctx.argumentos) {
-        if (a.startsWith(prefixo))
-            return a.mid(prefixo.size());
-    }
-    return padrao;
-}
-
 void carregamento(CapturaContexto& ctx)
 {
     auto* tela = new TelaCarregamento;
     ctx.palco.root()->addChild(tela);
     tela->montar(ctx.palco.width(), ctx.palco.height(), QRectF(Runtime::device().info().safeArea));
-    const QString fase = argumento(ctx, QStringLiteral("fase"), QStringLiteral("carregador"));
-    const double porcento = argumento(ctx, QStringLiteral("porcento"), QStringLiteral("47")).toDouble();
+    const QString fase = ctx.argumento(QStringLiteral("fase"), QStringLiteral("carregador"));
+    const double porcento = ctx.argumento(QStringLiteral("porcento"), QStringLiteral("47")).toDouble();
     // Reports that bring the bar's target to the asked percentage in the asked phase.
     if (fase == QLatin1String("app")) {
         tela->progressoApp(porcento / 8);

@@ -21,15 +21,6 @@ public:
     void remove(const QString&, Done done) override { done(false); }
 };
 
-QString argumento(const CapturaContexto& ctx, const QString& chave, const QString& padrao = {})
-{
-    for (const QString& a : ctx.argumentos) {
-        if (a.startsWith(chave + QLatin1Char('=')))
-            return a.mid(chave.size() + 1);
-    }
-    return padrao;
-}
-
 // A controller on the capture's stage that never talks to a site.
 VornakCelular* controlador(CapturaContexto& ctx)
 {
@@ -81,20 +72,20 @@ void registrarCapturasTelas(Capturas& c)
 {
     c.adicionar(QStringLiteral("entrar"), QStringLiteral("login screen (arg contas=0|3, online=N, erro=TEXT)"),
                 [](CapturaContexto& ctx) {
-                    if (argumento(ctx, QStringLiteral("contas"), QStringLiteral("0")) != QLatin1String("0"))
+                    if (ctx.argumento(QStringLiteral("contas"), QStringLiteral("0")) != QLatin1String("0"))
                         contasDeExemplo();
                     VornakCelular* app = controlador(ctx);
-                    const QString online = argumento(ctx, QStringLiteral("online"), QStringLiteral("128"));
+                    const QString online = ctx.argumento(QStringLiteral("online"), QStringLiteral("128"));
                     app->conta().resumir(online != QLatin1String("-1"), qMax(0, online.toInt()));
                     const QString usuario = Dados::contas().isEmpty() ? QString() : Dados::contas().first().usuario;
-                    app->trocarTela(new TelaEntrar(app, argumento(ctx, QStringLiteral("erro")), QStringLiteral("erro"), usuario));
+                    app->trocarTela(new TelaEntrar(app, ctx.argumento(QStringLiteral("erro")), QStringLiteral("erro"), usuario));
                 });
     c.adicionar(QStringLiteral("cadastro"), QStringLiteral("registration screen with a field error (arg erro=0 for none)"),
                 [](CapturaContexto& ctx) {
                     VornakCelular* app = controlador(ctx);
                     auto* tela = new TelaCadastro(app);
                     app->trocarTela(tela);
-                    if (argumento(ctx, QStringLiteral("erro")) == QLatin1String("0"))
+                    if (ctx.argumento(QStringLiteral("erro")) == QLatin1String("0"))
                         return;
                     // A check with a short name and a wrong address, the way a player would meet it.
                     tela->campo(QStringLiteral("nome"))->setValor(QStringLiteral("  jo "));
@@ -107,7 +98,7 @@ void registrarCapturasTelas(Capturas& c)
                 [](CapturaContexto& ctx) {
                     VornakCelular* app = controlador(ctx);
                     EstadoConta& conta = app->conta();
-                    conta.definirServidores(servidoresDeExemplo(argumento(ctx, QStringLiteral("servidores"), QStringLiteral("3")).toInt()));
+                    conta.definirServidores(servidoresDeExemplo(ctx.argumento(QStringLiteral("servidores"), QStringLiteral("3")).toInt()));
                     int jogadores = 0;
                     bool noAr = false;
                     for (const Servidor& s : conta.servidores()) {
@@ -115,7 +106,7 @@ void registrarCapturasTelas(Capturas& c)
                         noAr = noAr || s.noAr;
                     }
                     conta.resumir(noAr, jogadores);
-                    const bool personagem = argumento(ctx, QStringLiteral("personagem")) != QLatin1String("0");
+                    const bool personagem = ctx.argumento(QStringLiteral("personagem")) != QLatin1String("0");
                     conta.entrou(QStringLiteral("captura"), QString(), QStringLiteral("comandante"), QStringLiteral("Comandante Lobo"),
                                  personagem ? QStringLiteral("LoboDeAço") : QString(), personagem ? 27 : 0);
                     // Shown without its entrance query, which would reach no site: the sweep's figures stay.
@@ -130,9 +121,9 @@ void registrarCapturasTelas(Capturas& c)
                     VornakCelular* app = controlador(ctx);
                     auto* tela = new TelaPersonagem(app, servidoresDeExemplo(1).first());
                     app->trocarTela(tela);
-                    if (argumento(ctx, QStringLiteral("menina")) == QLatin1String("1"))
+                    if (ctx.argumento(QStringLiteral("menina")) == QLatin1String("1"))
                         tela->escolher(false);
-                    const QString erro = argumento(ctx, QStringLiteral("erro"));
+                    const QString erro = ctx.argumento(QStringLiteral("erro"));
                     if (!erro.isEmpty()) {
                         tela->apelido()->setValor(QStringLiteral("LoboDeAço"));
                         tela->apelido()->erro(erro);
