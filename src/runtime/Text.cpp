@@ -75,7 +75,10 @@ void Text::layoutNow()
     font_ = Fonts::font(family_, size_);
     if (spacing_ != 0)
         font_.setLetterSpacing(QFont::AbsoluteSpacing, spacing_);
-    layout_ = std::make_unique<QTextLayout>(text_, font_);
+    // QTextLayout breaks lines only at a line separator, not at '\n'.
+    QString shown = text_;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout_ = std::make_unique<QTextLayout>(shown, font_);
     QTextOption opt;
     opt.setWrapMode(wrap_ > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
     opt.setAlignment(align_ == Left ? Qt::AlignLeft : align_ == Center ? Qt::AlignHCenter : Qt::AlignRight);

@@ -32,6 +32,24 @@ private slots:
         rt.reset();
     }
 
+    void newlinesBreakTheText_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("linhas");
+        QTest::newRow("one line") << "Bem-vindo" << 1;
+        QTest::newRow("a newline") << "Bem-vindo!\nBoa mira." << 2;
+        QTest::newRow("a blank line between") << "Bem-vindo!\n\nBoa mira." << 3;
+    }
+    void newlinesBreakTheText()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, linhas);
+        auto* t = new Text(stage->root());
+        t->setText(texto);
+        QCOMPARE(t->lineCount(), linhas);
+        QCOMPARE(t->text(), texto);  // the text itself is kept as given
+    }
+
     void hitTestPicksTopmostAndBubbles()
     {
         Node* root = stage->root();
