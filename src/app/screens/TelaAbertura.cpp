@@ -18,6 +18,7 @@ const double PI = 3.14159265358979323846;
 
 constexpr double ALTURA_BARRA = 104;  // dp
 constexpr double MARGEM_BARRA = 28;
+constexpr double PASSO_BRILHO_MS = 80;
 constexpr double ICONE = 18;
 
 QString fonte(const char* f) { return QString::fromLatin1(f); }
@@ -295,7 +296,10 @@ void TelaAbertura::aoQuadro()
     if (icone_ && iconeMostrado_ == QLatin1String("girando"))
         icone_->setRotation(std::fmod(t, 800.0) / 800.0 * 360.0);
     if (brilhoMarca_) {
-        const double k = 0.5 - std::cos(2 * PI * t / 3200.0) / 2;
+        // The breathing is slow and soft: stepping it in 80 ms steps looks the
+        // same and leaves the large glow unpainted on most frames.
+        const double tb = std::floor(t / PASSO_BRILHO_MS) * PASSO_BRILHO_MS;
+        const double k = 0.5 - std::cos(2 * PI * tb / 3200.0) / 2;
         brilhoMarca_->setAlpha(0.55 + 0.45 * k);
         brilhoMarca_->setScaleXY(0.92 + 0.12 * k, 0.92 + 0.12 * k);
     }
