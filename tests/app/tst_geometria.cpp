@@ -76,6 +76,19 @@ private slots:
                                     << "tela do jogo: preencher pedido, mas a tela e mais estreita que o jogo: proporcao original";
         QTest::newRow("21:9 original") << QSize(2520, 1080) << "original" << 1.8 << 1.8 << 360.0 << 0.0 << true
                                        << "tela do jogo: proporcao original";
+        const QString cheia = "tela do jogo: preencher a tela";
+        const QString original = "tela do jogo: proporcao original";
+        const QString estreita = "tela do jogo: preencher pedido, mas a tela e mais estreita que o jogo: proporcao original";
+        QTest::newRow("phone fills") << QSize(2340, 1080) << "preencher" << 2.34 << 1.8 << 0.0 << 0.0 << false << cheia;
+        QTest::newRow("phone original") << QSize(2340, 1080) << "original" << 1.8 << 1.8 << 270.0 << 0.0 << true << original;
+        QTest::newRow("desktop 720p fills") << QSize(1280, 720) << "preencher" << 1.28 << 1.2 << 0.0 << 0.0 << false << cheia;
+        QTest::newRow("desktop 720p original") << QSize(1280, 720) << "original" << 1.2 << 1.2 << 40.0 << 0.0 << true << original;
+        QTest::newRow("1600x720 fills") << QSize(1600, 720) << "preencher" << 1.6 << 1.2 << 0.0 << 0.0 << false << cheia;
+        QTest::newRow("1600x720 original") << QSize(1600, 720) << "original" << 1.2 << 1.2 << 200.0 << 0.0 << true << original;
+        QTest::newRow("21:9 fills") << QSize(2520, 1080) << "preencher" << 2.52 << 1.8 << 0.0 << 0.0 << false << cheia;
+        QTest::newRow("folded too narrow") << QSize(1200, 1080) << "preencher" << 1.2 << 1.2 << 0.0 << 180.0 << true << estreita;
+        QTest::newRow("folded original") << QSize(1200, 1080) << "original" << 1.2 << 1.2 << 0.0 << 180.0 << true << original;
+        QTest::newRow("tablet original") << QSize(2048, 1536) << "original" << 2.048 << 2.048 << 0.0 << 153.6 << true << original;
     }
     void modoJogo()
     {
@@ -102,6 +115,13 @@ private slots:
         const QPointF canto = app.raiz()->mapToScene(QPointF(0, 0));
         const QPointF naTela = QTransform(ex, 0, 0, ey, mx, my).map(canto);
         QVERIFY(qAbs(naTela.x()) < 1e-6 && qAbs(naTela.y()) < 1e-6);
+        // The game's whole 1000x600 is on the screen, touching two opposite edges.
+        const QRectF jogo = QTransform(app.escalaJogoX(), 0, 0, app.escalaJogoY(), app.margemJogoX(), app.margemJogoY())
+                                .mapRect(QRectF(0, 0, 1000, 600));
+        QVERIFY(QRectF(-1e-6, -1e-6, palco.width() + 2e-6, palco.height() + 2e-6).contains(jogo));
+        QVERIFY(qAbs(jogo.width() - palco.width()) < 1e-6 || qAbs(jogo.height() - palco.height()) < 1e-6);
+        if (!moldura)
+            QCOMPARE(jogo.size(), QSizeF(palco));
         app.modoJogo(false);
         QCOMPARE(app.escalaJogoX(), 1.0);
         QVERIFY(!app.molduraJogo()->isVisible());

@@ -1,6 +1,8 @@
 #include "CapturasJogo.h"
 #include "JogoNaCaptura.h"
 #include "base/Capturas.h"
+#include "app/VornakCelular.h"
+#include "data/Dados.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Node.h"
 #include "runtime/Stage.h"
@@ -45,10 +47,8 @@ QObject* instancia(JogoNaCaptura* j, const char* nome, const char* campo = "Inst
     return GameSpace::instance(j->espaco(), nome, campo);
 }
 
-// The welcome notice is closed: the hall itself is what this view shows.
-void salao(CapturaContexto& ctx)
+void fecharAviso(JogoNaCaptura* j)
 {
-    JogoNaCaptura* j = jogar(ctx);
     Node* layer = nullptr;
     j->esperar([&] {
         layer = qobject_cast<Node*>(GameSpace::call<QObject*>(instancia(j, GameName::LayerManager), "getLayerByType", nullptr, 0));
@@ -61,6 +61,33 @@ void salao(CapturaContexto& ctx)
         if (QObject* aviso = n->property("notice").value<QObject*>())
             GameSpace::invoke(aviso, "close");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The welcome notice is closed: the hall itself is what this view shows.
+void salao(CapturaContexto& ctx)
+{
+    fecharAviso(jogar(ctx));
+}
+
+// The hall hosted the way a session hosts it: the game's root beneath the
+// app's own root, unscaled, and the controller in game mode scaling the stage.
+void salaoNoApp(CapturaContexto& ctx)
+{
+    QString tela = QStringLiteral("preencher");
+    for (const QString& a : ctx.argumentos)
+        if (a.startsWith(QLatin1String("tela=")))
+            tela = a.mid(5);
+    if (!Dados::mudarTelaJogo(tela))
+        qFatal("jogo-no-app: tela=preencher ou tela=original");
+    auto* app = new VornakCelular(ctx.palco, Ligacoes{});
+    QObject::connect(&ctx.palco, &QObject::destroyed, [app] { delete app; });
+    auto* jogo = new Node;
+    ctx.palco.root()->addChildAt(jogo, 0);
+    app->modoJogo(true);
+    auto* j = new JogoNaCaptura(ctx.relogio, jogo);
+    if (!j->entrarNoSalao())
+        qFatal("jogo: a captura nao chegou ao salao");
+    fecharAviso(j);
 }
 
 // A game window over the hall: the VIP levels with the game's badge, 1 to 12.
@@ -108,5 +135,7 @@ void janela(CapturaContexto& ctx)
 void registrarCapturasJogo(Capturas& c)
 {
     c.adicionar(QStringLiteral("jogo-salao"), QStringLiteral("Reference game: the hall on its 1000x600 stage"), salao);
+    c.adicionar(QStringLiteral("jogo-no-app"), QStringLiteral("Reference game: the hall in the app's game mode (arg tela=original)"),
+                salaoNoApp);
     c.adicionar(QStringLiteral("jogo-janela"), QStringLiteral("Reference game: a window with the VIP badges 1-12"), janela);
 }

@@ -12,6 +12,7 @@
 #include "runtime/ManualClock.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
+#include "runtime/StageView.h"
 #include <QCommandLineParser>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -67,6 +68,7 @@ int main(int argc, char** argv)
     cli.addOption({QStringLiteral("out"), QStringLiteral("PNG file to write."), QStringLiteral("file")});
     cli.addOption({QStringLiteral("arg"), QStringLiteral("Extra key=value for the view."), QStringLiteral("key=value")});
     cli.addOption({QStringLiteral("list"), QStringLiteral("List the views.")});
+    cli.addOption({QStringLiteral("window"), QStringLiteral("Show the stage's window and grab what it paints, not the scene.")});
     cli.process(app);
 
     Capturas capturas;
@@ -117,6 +119,9 @@ int main(int argc, char** argv)
 
     {
         Stage stage(size);
+        const bool janela = cli.isSet(QStringLiteral("window"));
+        if (janela)
+            stage.show();
         const QRect safe = QRect(QPoint(0, 0), size).marginsRemoved(insets);
         Medidas::medir(qMax(safe.width(), safe.height()), qMin(safe.width(), safe.height()), density * 160);
         CapturaContexto ctx{stage, clock, cli.values(QStringLiteral("arg"))};
@@ -125,7 +130,7 @@ int main(int argc, char** argv)
         clock.advance(time);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
-        const QImage img = stage.grab();
+        const QImage img = janela ? stage.view()->viewport()->grab().toImage() : stage.grab();
         if (!img.save(out, "PNG"))
             return fail(QStringLiteral("cannot write %1").arg(out));
     }
