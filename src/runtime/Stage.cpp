@@ -66,7 +66,7 @@ void Stage::resize(QSize size)
     if (size == size_)
         return;
     size_ = size;
-    scene_->setSceneRect(0, 0, size_.width(), size_.height());
+    updateSceneRect();
     emit resized();
     auto copy = resizeListeners_;
     for (auto& [id, fn] : copy)
@@ -113,8 +113,17 @@ void Stage::setBackground(QColor color)
 
 void Stage::setShowRedrawRegions(bool on) { view_->setShowRedrawRegions(on); }
 
+void Stage::updateSceneRect()
+{
+    // The view lines the scene rect up with its corner and scrolls whatever is larger, which would drop a
+    // content transform's offset: the scene rect is exactly the part of the scene that lands on the window.
+    scene_->setSceneRect(contentTransform_.inverted().mapRect(QRectF(0, 0, size_.width(), size_.height())));
+}
+
 void Stage::setContentTransform(const QTransform& t)
 {
+    contentTransform_ = t;
+    updateSceneRect();
     const double dpr = view_->devicePixelRatioF();
     view_->setTransform(t * QTransform::fromScale(1 / dpr, 1 / dpr));
 }

@@ -79,6 +79,7 @@ signals:
 
 private:
     void bubble(PointerEvent& e, Node* target);
+    void updateSceneRect();
     QGraphicsScene* scene_ = nullptr;
     StageView* view_ = nullptr;
     Node* root_ = nullptr;
@@ -86,6 +87,7 @@ private:
     QString quality_ = QStringLiteral("high");
     bool fullScreen_ = false;
     QColor background_;
+    QTransform contentTransform_;
     int nextId_ = 0;
     std::multimap<int, std::pair<int, std::function<void(KeyEvent&)>>, std::greater<int>> keys_;
     std::map<int, std::function<void()>> resizeListeners_;
