@@ -34,6 +34,17 @@ qint64 residentBytes()
     return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
 }
 
+int threads()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("Threads:"))
+            return l.mid(8).trimmed().toInt();
+    return 0;
+}
+
 // Runs the event loop until `done` (checked every millisecond) or the limit.
 template<class F>
 bool runUntil(F done, int limitMs = LIMIT_MS)
@@ -51,22 +62,22 @@ bool runUntil(F done, int limitMs = LIMIT_MS)
 }
 
 struct Credentials {
-    QString uhash, key;
+    QString token, uhash, key;
     Servidor server;
 };
 
+// Logs in once (the site limits logins); each entry then asks for its own key.
 bool logIn(Credentials& c)
 {
-    QString token;
     bool done = false;
     Api::entrar(QStringLiteral("demo"), QStringLiteral("demo1234"), [&](bool ok, const QJsonValue& d, int, const QString&) {
         if (ok) {
-            token = d.toObject().value("token").toString();
+            c.token = d.toObject().value("token").toString();
             c.uhash = d.toObject().value("user").toObject().value("u_hash").toString();
         }
         done = true;
     });
-    if (!runUntil([&] { return done; }) || token.isEmpty())
+    if (!runUntil([&] { return done; }) || c.token.isEmpty())
         return false;
     done = false;
     Api::servidores([&](bool ok, const QJsonValue& d, int, const QString&) {
@@ -74,10 +85,14 @@ bool logIn(Credentials& c)
             c.server = Servidor::lista(d.toObject().value("servers")).value(0);
         done = true;
     });
-    if (!runUntil([&] { return done; }))
-        return false;
-    done = false;
-    Api::criarChave(c.uhash, c.server.areaId, token, [&](bool ok, const QJsonValue& d, int, const QString&) {
+    return runUntil([&] { return done; });
+}
+
+bool newKey(Credentials& c)
+{
+    bool done = false;
+    c.key.clear();
+    Api::criarChave(c.uhash, c.server.areaId, c.token, [&](bool ok, const QJsonValue& d, int, const QString&) {
         if (ok)
             c.key = d.toObject().value("key").toString();
         done = true;
@@ -96,7 +111,13 @@ struct World {
     TestRuntime rt;
     SiteDeJogo site{rt};
     AnfitriaoTeste host;
-    World() { Runtime::setClock(nullptr); }  // the real clock: what a player waits
+    Credentials account;
+    bool ready = false;
+    World()
+    {
+        Runtime::setClock(nullptr);  // the real clock: what a player waits
+        ready = logIn(account);
+    }
 };
 
 QString gameState(Sessao& s)
@@ -107,9 +128,9 @@ QString gameState(Sessao& s)
 Entry enter(World& w)
 {
     Entry e;
-    Credentials c;
-    if (!logIn(c)) {
-        std::fprintf(stderr, "bench-session: could not log in\n");
+    Credentials& c = w.account;
+    if (!w.ready || !newKey(c)) {
+        std::fprintf(stderr, "bench-session: no session key\n");
         return e;
     }
     Sessao s(w.host, c.server, c.uhash, c.key);
@@ -179,8 +200,8 @@ bool report()
         if (i > 0)
             later.push_back(e.hall);
         std::printf("session: entry %2d: injection %6.1f ms, loader downloaded %6.1f ms, loader loaded %6.1f ms, "
-                    "hall %7.1f ms; encerrar %5.1f ms; custoMb %.2f; resident %.1f MB\n",
-                    i + 1, e.injection, e.downloaded, e.loaded, e.hall, e.end, e.costMb, rss / 1048576.0);
+                    "hall %7.1f ms; encerrar %5.1f ms; custoMb %.2f; resident %.1f MB; %d threads\n",
+                    i + 1, e.injection, e.downloaded, e.loaded, e.hall, e.end, e.costMb, rss / 1048576.0, threads());
         std::fflush(stdout);
     }
     const double growth = (rssLast - rssFirst) / 1048576.0;
