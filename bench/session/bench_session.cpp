@@ -103,7 +103,7 @@ bool newKey(Credentials& c)
 // Milliseconds from iniciar() to each phase.
 struct Entry {
     bool ok = false;
-    double injection = 0, downloaded = 0, loaded = 0, hall = 0, end = 0;
+    double injection = 0, downloaded = 0, loaded = 0, main = 0, hall = 0, end = 0;
     double costMb = 0;
 };
 
@@ -156,6 +156,7 @@ Entry enter(World& w)
     e.ok = phase(e.injection, [&] { return s.injecaoPronta(); })
            && phase(e.downloaded, [&] { return s.carregadorJogo() != nullptr; })
            && phase(e.loaded, [&] { return s.jogo() != nullptr; })
+           && phase(e.main, [&] { return gameState(s) == QLatin1String("main"); })
            && phase(e.hall, [&] { return gameState(s) == QLatin1String("main") && !s.telaCarga(); });
     t.restart();
     s.encerrar(QStringLiteral("bench"));
@@ -200,8 +201,8 @@ bool report()
         if (i > 0)
             later.push_back(e.hall);
         std::printf("session: entry %2d: injection %6.1f ms, loader downloaded %6.1f ms, loader loaded %6.1f ms, "
-                    "hall %7.1f ms; encerrar %5.1f ms; custoMb %.2f; resident %.1f MB; %d threads\n",
-                    i + 1, e.injection, e.downloaded, e.loaded, e.hall, e.end, e.costMb, rss / 1048576.0, threads());
+                    "game in \"main\" %7.1f ms, hall (loading screen closed) %7.1f ms; encerrar %5.1f ms; custoMb %.2f; resident %.1f MB; %d threads\n",
+                    i + 1, e.injection, e.downloaded, e.loaded, e.main, e.hall, e.end, e.costMb, rss / 1048576.0, threads());
         std::fflush(stdout);
     }
     const double growth = (rssLast - rssFirst) / 1048576.0;
