@@ -10,7 +10,8 @@ void JsSocketClasse::desviarPara(const QString& host, int porta)
 
 QString JsSocketClasse::destino() const
 {
-    return porta_ > 0 ? host_ + QLatin1Char(':') + QString::number(porta_) : QString();
+    // Only a redirect that connect() applies is a destination.
+    return porta_ > 0 && !host_.isEmpty() ? host_ + QLatin1Char(':') + QString::number(porta_) : QString();
 }
 
 void JsSocketClasse::log(const QString& linha) const

@@ -52,6 +52,7 @@ public:
 struct SiteDeJogo {
     TestRuntime& rt;
     QStringList log;  // before the site: a stopping site still logs
+    QString arquivos = QStringLiteral(VORNAK_GAME_FILES_DIR);
     std::unique_ptr<Site> site;
     explicit SiteDeJogo(TestRuntime& r) : rt(r) { iniciar(); }
     void iniciar(quint16 porta = 0)
@@ -59,7 +60,7 @@ struct SiteDeJogo {
         SiteOptions o;
         o.port = porta;
         o.dataDir = rt.path(QStringLiteral("site"));
-        o.gameFiles = QStringLiteral(VORNAK_GAME_FILES_DIR);
+        o.gameFiles = arquivos;
         o.config = SiteConfig::defaults();
         o.config.cheapHashing = true;
         o.now = [this] { return qint64(1767225600000) + rt.clock.now(); };

@@ -68,6 +68,29 @@ class TstSessao : public QObject {
 
     int linhas(const QString& trecho) const { return Log::ultimas().filter(trecho).size(); }
 
+    // Serves the game files from a private copy, with the loader dated `data`.
+    QString copiarJogo(const QDateTime& data)
+    {
+        const QDir de(QStringLiteral(VORNAK_GAME_FILES_DIR));
+        const QString para = rt->path(QStringLiteral("jogo"));
+        QDir().mkpath(para);
+        for (const QString& n : de.entryList(QDir::Files))
+            if (!QFile::copy(de.filePath(n), para + "/" + n))
+                return QString();
+        site->parar();
+        site->arquivos = para;
+        site->iniciar();
+        datar(para + "/" + CacheCarregador::MODULO, data);
+        return para;
+    }
+    static void datar(const QString& arquivo, const QDateTime& data)
+    {
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(data, QFileDevice::FileModificationTime));
+    }
+    static QDateTime antes(int segundos) { return QDateTime::currentDateTimeUtc().addSecs(-segundos); }
+
 private slots:
     void init()
     {
@@ -208,6 +231,78 @@ private slots:
         s->jogoSaiu(QStringLiteral("queda"), QString());
         rt->clock.advance(Sessao::RESERVA_MS * 2);
         QCOMPARE(quedas.size(), 1);
+        s->encerrar(QStringLiteral("teste"));
+    }
+
+    void changedModuleReplacesTheCachedCopy()
+    {
+        const QString jogo = copiarJogo(antes(7200));
+        QVERIFY(!jogo.isEmpty());
+        auto s = nova(entrar());
+        s->iniciar();
+        QVERIFY(noSalao(*s));
+        s->encerrar(QStringLiteral("nova sessao"));
+        const auto guardada = CacheCarregador::ler();
+        QVERIFY(guardada);
+
+        datar(jogo + "/" + CacheCarregador::MODULO, antes(60));  // a newer module on the server
+        auto s2 = nova(entrar());
+        s2->iniciar();
+        QVERIFY(noSalao(*s2));
+        const QStringList baixados = Log::ultimas().filter(QStringLiteral("carregador.vmod: "));
+        QCOMPARE(baixados.filter(QStringLiteral(" (mudou no servidor)")).size(), 1);
+        QVERIFY2(baixados.last().endsWith(QStringLiteral(" (mudou no servidor)")), qPrintable(baixados.last()));
+        QCOMPARE(linhas("HTTP 304"), 0);
+        const auto atual = CacheCarregador::ler();
+        QVERIFY(atual);
+        QVERIFY(atual->data != guardada->data);  // the kept copy now carries the server's new date
+        QFile servido(jogo + "/" + CacheCarregador::MODULO);
+        QVERIFY(servido.open(QIODevice::ReadOnly));
+        QCOMPARE(atual->dados, servido.readAll());
+        QVERIFY(quedas.isEmpty() && erros.isEmpty());
+        s2->encerrar(QStringLiteral("teste"));
+    }
+
+    void shortBodyFromTheServer_data()
+    {
+        QTest::addColumn<bool>("comCopia");
+        QTest::addColumn<int>("pedidos");
+        QTest::newRow("with a cached copy: one whole download") << true << 2;
+        QTest::newRow("no cached copy") << false << 1;
+    }
+    void shortBodyFromTheServer()
+    {
+        QFETCH(bool, comCopia);
+        QFETCH(int, pedidos);
+        const QString jogo = copiarJogo(antes(7200));
+        QVERIFY(!jogo.isEmpty());
+        if (comCopia) {
+            auto s = nova(entrar());
+            s->iniciar();
+            QVERIFY(noSalao(*s));
+            s->encerrar(QStringLiteral("nova sessao"));
+        }
+        const auto guardada = CacheCarregador::ler();
+        QCOMPARE(bool(guardada), comCopia);
+        {
+            QFile curto(jogo + "/" + CacheCarregador::MODULO);
+            QVERIFY(curto.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            curto.write(QByteArray(999, 'x'));
+        }
+        datar(jogo + "/" + CacheCarregador::MODULO, antes(60));
+
+        auto s = nova(entrar());
+        s->iniciar();
+        QVERIFY(esperarJogo(*rt, [&] { return !quedas.isEmpty() || !erros.isEmpty(); }));
+        QCOMPARE(quedas, QStringList{"atualizacao|"});
+        QVERIFY(erros.isEmpty());
+        QCOMPARE(linhas("carregador.vmod: HTTP 200, 999 bytes"), pedidos);
+        QVERIFY(!s->jogo());
+        // The good copy kept on the phone is not lost to a bad answer.
+        const auto depois = CacheCarregador::ler();
+        QCOMPARE(bool(depois), comCopia);
+        if (comCopia)
+            QCOMPARE(depois->dados, guardada->dados);
         s->encerrar(QStringLiteral("teste"));
     }
 

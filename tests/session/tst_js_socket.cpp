@@ -1,0 +1,268 @@
+#include "TestRuntime.h"
+#include "runtime/ClassSpace.h"
+#include "runtime/Module.h"
+#include <QFile>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+#include <memory>
+
+namespace {
+// The app's loading screen as the injection module finds it: the class-level
+// `atual` of "vornak.session.TelaCarregamento" in the app's space.
+class TelaFalsa : public QObject {
+    Q_OBJECT
+public:
+    QList<double> enviados;
+    int prontos = 0;
+    Q_INVOKABLE void progressoCarregador(double pc) { enviados.append(pc); }
+    Q_INVOKABLE void salaoPronto() { ++prontos; }
+};
+}  // namespace
+
+// The app's injection module, loaded for real into a session's space: the
+// game's redirected socket, its departures and its loading screen.
+class TstJsSocket : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestRuntime> rt;
+    std::unique_ptr<ClassSpace> app, sessao;
+    std::unique_ptr<Module> injecao;
+    std::unique_ptr<QTcpServer> servidor;
+    QObject* classeTela = nullptr;
+    QStringList log;
+
+    QObject* classe(const char* nome) const { return sessao->classObject(QString::fromLatin1(nome)); }
+    QObject* classeSocket() const { return classe("quarzel.comm.JsSocket"); }
+    quint16 porta() const { return servidor->serverPort(); }
+
+    void desviar(const QString& host, int p)
+    {
+        QVERIFY(QMetaObject::invokeMethod(classeSocket(), "desviarPara", Qt::DirectConnection, Q_ARG(QString, host),
+                                          Q_ARG(int, p)));
+    }
+    QObject* novoSocket()
+    {
+        QString why;
+        QObject* s = sessao->create(QStringLiteral("quarzel.comm.JsSocket"), &why);
+        if (!s)
+            qWarning("no socket: %s", qPrintable(why));
+        return s;
+    }
+    static bool conectar(QObject* s, const QString& host, int p)
+    {
+        return QMetaObject::invokeMethod(s, "connect", Qt::DirectConnection, Q_ARG(QString, host), Q_ARG(int, p));
+    }
+
+private slots:
+    void init()
+    {
+        rt = std::make_unique<TestRuntime>();
+        log.clear();
+        app = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
+        classeTela = new QObject;
+        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+        app->defineStatic(QStringLiteral("vornak.session.TelaCarregamento"), classeTela);
+        sessao = std::make_unique<ClassSpace>(app.get(), QStringLiteral("sessao"));
+
+        QFile f(QStringLiteral(VORNAK_INJECAO_VMOD));
+        QVERIFY2(f.open(QIODevice::ReadOnly), VORNAK_INJECAO_VMOD);
+        ModuleOptions o;
+        o.name = QStringLiteral("injecao");
+        o.log = [this](const QString& l) { log.append(l); };
+        injecao = std::make_unique<Module>(sessao.get(), o);
+        QSignalSpy ok(injecao.get(), &Module::loaded);
+        QSignalSpy falhou(injecao.get(), &Module::failed);
+        injecao->load(f.readAll());
+        QVERIFY(QTest::qWaitFor([&] { return ok.count() + falhou.count() > 0; }, 10000));
+        QCOMPARE(ok.count(), 1);
+        QVERIFY(classeSocket());
+
+        servidor = std::make_unique<QTcpServer>();
+        QVERIFY(servidor->listen(QHostAddress::LocalHost, 0));
+    }
+    void cleanup()
+    {
+        servidor.reset();
+        injecao.reset();
+        sessao.reset();
+        app.reset();
+        rt.reset();
+    }
+
+    void redirectAppliesOnlyWithAPortAboveZero_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("desvio");  // -1: the test server's port
+        QTest::addColumn<bool>("desviado");
+        QTest::newRow("no redirect") << "" << 0 << false;
+        QTest::newRow("host, port 0") << "127.0.0.1" << 0 << false;
+        QTest::newRow("host, negative port") << "127.0.0.1" << -7 << false;
+        QTest::newRow("port, no host") << "" << -1 << false;
+        QTest::newRow("redirect") << "127.0.0.1" << -1 << true;
+    }
+    void redirectAppliesOnlyWithAPortAboveZero()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, desvio);
+        QFETCH(bool, desviado);
+        const int p = desvio == -1 ? int(porta()) : desvio;
+        QCOMPARE(classeSocket()->property("destino").toString(), QString());
+        desviar(host, p);
+        QCOMPARE(classeSocket()->property("destino").toString(),
+                 desviado ? QStringLiteral("127.0.0.1:%1").arg(p) : QString());
+
+        std::unique_ptr<QObject> s(novoSocket());
+        QVERIFY(s);
+        QSignalSpy conectado(s.get(), SIGNAL(connected()));
+        // Redirected, the asked address is never used; direct, it is the test server.
+        const QString pedidoHost = desviado ? QStringLiteral("jogo.exemplo.invalid") : QStringLiteral("127.0.0.1");
+        const int pedidaPorta = desviado ? 9999 : int(porta());
+        QVERIFY(conectar(s.get(), pedidoHost, pedidaPorta));
+        QVERIFY(QTest::qWaitFor([&] { return conectado.count() == 1; }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return servidor->hasPendingConnections(); }, 10000));
+        QVERIFY(s->property("connected").toBool());
+        QCOMPARE(classeSocket()->property("conexoes").toInt(), 1);
+        const QString esperado = desviado
+            ? QStringLiteral("socket do jogo #1: jogo.exemplo.invalid:9999 -> 127.0.0.1:%1").arg(porta())
+            : QStringLiteral("socket do jogo #1: direto para 127.0.0.1:%1").arg(porta());
+        QCOMPARE(log.filter(QStringLiteral("socket do jogo #")), QStringList{"injecao: " + esperado});
+        QVERIFY(QMetaObject::invokeMethod(s.get(), "close", Qt::DirectConnection));
+        QVERIFY(!s->property("connected").toBool());
+    }
+
+    void afterTheSessionEndsConnectionsGoToPortOne()
+    {
+        desviar(QStringLiteral("127.0.0.1"), int(porta()));
+        desviar(QStringLiteral("127.0.0.1"), 1);  // what the session's end leaves
+        QCOMPARE(classeSocket()->property("destino").toString(), QStringLiteral("127.0.0.1:1"));
+        std::unique_ptr<QObject> s(novoSocket());
+        QSignalSpy erro(s.get(), SIGNAL(ioError(QString)));
+        QSignalSpy conectado(s.get(), SIGNAL(connected()));
+        QVERIFY(conectar(s.get(), QStringLiteral("127.0.0.1"), int(porta())));
+        QVERIFY(QTest::qWaitFor([&] { return erro.count() > 0; }, 10000));  // refused on port 1
+        QCOMPARE(conectado.count(), 0);
+        QVERIFY(!servidor->hasPendingConnections());
+        QCOMPARE(log.filter(QStringLiteral("socket do jogo #")),
+                 QStringList{QStringLiteral("injecao: socket do jogo #1: 127.0.0.1:%1 -> 127.0.0.1:1").arg(porta())});
+    }
+
+    void farEndClosingNoticesTheClassOnce()
+    {
+        desviar(QStringLiteral("127.0.0.1"), int(porta()));
+        QObject* c = classeSocket();
+        QSignalSpy aviso(c, SIGNAL(fechadoPeloServidor()));
+        std::unique_ptr<QObject> s(novoSocket());
+        QSignalSpy fechado(s.get(), SIGNAL(closed()));
+        QSignalSpy conectado(s.get(), SIGNAL(connected()));
+
+        // Our own close first: the far end sees it, the class hears nothing.
+        QVERIFY(conectar(s.get(), QStringLiteral("jogo"), 80));
+        QVERIFY(QTest::qWaitFor([&] { return servidor->hasPendingConnections(); }, 10000));
+        std::unique_ptr<QTcpSocket> la(servidor->nextPendingConnection());
+        QVERIFY(QTest::qWaitFor([&] { return conectado.count() == 1; }, 10000));
+        QSignalSpy laFechou(la.get(), &QTcpSocket::disconnected);
+        QVERIFY(QMetaObject::invokeMethod(s.get(), "close", Qt::DirectConnection));
+        QVERIFY(QTest::qWaitFor([&] { return laFechou.count() == 1; }, 10000));
+
+        // A second connection of the same socket, closed from the far end.
+        QVERIFY(conectar(s.get(), QStringLiteral("jogo"), 80));
+        QVERIFY(QTest::qWaitFor([&] { return servidor->hasPendingConnections(); }, 10000));
+        la.reset(servidor->nextPendingConnection());
+        QVERIFY(QTest::qWaitFor([&] { return conectado.count() == 2; }, 10000));
+        la->disconnectFromHost();
+        QVERIFY(QTest::qWaitFor([&] { return fechado.count() > 0; }, 10000));
+        QCOMPARE(fechado.count(), 1);
+        QCOMPARE(aviso.count(), 1);
+        QCOMPARE(log.filter(QStringLiteral("socket do jogo fechado pelo servidor")).size(), 1);
+        QCOMPARE(c->property("conexoes").toInt(), 2);
+        QVERIFY(log.last().contains(QStringLiteral("socket do jogo fechado pelo servidor")));
+        // Closing what the far end already closed is quiet.
+        QVERIFY(QMetaObject::invokeMethod(s.get(), "close", Qt::DirectConnection));
+        QCOMPARE(aviso.count(), 1);
+    }
+
+    void leavePageHook_data()
+    {
+        QTest::addColumn<bool>("gancho");
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<QStringList>("saidas");
+        QTest::newRow("hook, to login") << true << "leaveToLoginPath" << "" << QStringList{"login|"};
+        QTest::newRow("hook, forced out") << true << "forcedToLoginPath" << "Voce foi desconectado."
+                                          << QStringList{"queda|Voce foi desconectado."};
+        QTest::newRow("hook, forced, no message") << true << "forcedToLoginPath" << "" << QStringList{"queda|"};
+        QTest::newRow("no hook, to login") << false << "leaveToLoginPath" << "" << QStringList{};
+        QTest::newRow("no hook, forced out") << false << "forcedToLoginPath" << "x" << QStringList{};
+    }
+    void leavePageHook()
+    {
+        QFETCH(bool, gancho);
+        QFETCH(QString, metodo);
+        QFETCH(QString, mensagem);
+        QFETCH(QStringList, saidas);
+        QObject* saida = classe("volo.manager.LeavePageManager");
+        QVERIFY(saida);
+        QVERIFY(saida->setProperty("aoSairLigado", gancho));
+        QSignalSpy aoSair(saida, SIGNAL(aoSair(QString,QString)));
+        const QByteArray m = metodo.toLatin1();
+        if (metodo == QLatin1String("leaveToLoginPath"))
+            QVERIFY(QMetaObject::invokeMethod(saida, m.constData(), Qt::DirectConnection));
+        else
+            QVERIFY(QMetaObject::invokeMethod(saida, m.constData(), Qt::DirectConnection, Q_ARG(QString, mensagem)));
+        QStringList vistas;
+        for (const QList<QVariant>& a : aoSair)
+            vistas.append(a.value(0).toString() + "|" + a.value(1).toString());
+        QCOMPARE(vistas, saidas);
+    }
+
+    void mainLoadingProgress_data()
+    {
+        QTest::addColumn<QList<int>>("escritos");
+        QTest::addColumn<QList<double>>("enviados");
+        QTest::newRow("negative sends 0 once") << QList<int>{-5, -5} << QList<double>{0};
+        QTest::newRow("negative then 0") << QList<int>{-5, 0} << QList<double>{0};
+        QTest::newRow("first write of 0") << QList<int>{0} << QList<double>{0};
+        QTest::newRow("same value again") << QList<int>{10, 10, 20, 20} << QList<double>{10, 20};
+        QTest::newRow("going down") << QList<int>{40, 30} << QList<double>{40, 30};
+    }
+    void mainLoadingProgress()
+    {
+        QFETCH(QList<int>, escritos);
+        QFETCH(QList<double>, enviados);
+        TelaFalsa tela;
+        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(&tela));
+        std::unique_ptr<QObject> carga(sessao->create(QStringLiteral("loading.MainLoading")));
+        QVERIFY(carga);
+        for (int p : escritos)
+            QVERIFY(carga->setProperty("progress", p));
+        QCOMPARE(tela.enviados, enviados);
+        QCOMPARE(carga->property("progress").toInt(), qMax(0, escritos.last()));
+        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+    }
+
+    void mainLoadingHideAnnouncesComplete_data()
+    {
+        QTest::addColumn<bool>("telaAberta");
+        QTest::newRow("loading screen open") << true;
+        QTest::newRow("no loading screen") << false;
+    }
+    void mainLoadingHideAnnouncesComplete()
+    {
+        QFETCH(bool, telaAberta);
+        TelaFalsa tela;
+        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(telaAberta ? &tela : nullptr));
+        std::unique_ptr<QObject> carga(sessao->create(QStringLiteral("loading.MainLoading")));
+        QVERIFY(carga);
+        QSignalSpy completo(carga.get(), SIGNAL(complete()));
+        QVERIFY(QMetaObject::invokeMethod(carga.get(), "hide", Qt::DirectConnection));
+        QCOMPARE(completo.count(), 1);
+        QCOMPARE(tela.prontos, telaAberta ? 1 : 0);
+        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+    }
+};
+
+QTEST_MAIN(TstJsSocket)
+#include "tst_js_socket.moc"

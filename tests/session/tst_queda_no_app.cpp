@@ -1,0 +1,95 @@
+// The app's controller with its own session side, against a real demo site:
+// the game server going away mid-game and coming back.
+#include "SessaoFixture.h"
+#include "app/LadoSessao.h"
+#include "app/VornakCelular.h"
+#include "app/screens/TelaEntrar.h"
+#include "app/screens/TelaInicio.h"
+#include "app/screens/TelaQueda.h"
+#include <QtTest>
+
+class TstQuedaNoApp : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestRuntime> rt;
+    std::unique_ptr<SiteDeJogo> site;
+    std::unique_ptr<Stage> stage;
+    std::unique_ptr<VornakCelular> app;
+
+    Sessao* sessao() const { return app->ladoSessao().sessao(); }
+    bool noSalao() const
+    {
+        Sessao* s = sessao();
+        return s && s->dominio() && !s->telaCarga()
+               && s->dominio()->field("volo.manager.StateManager", "currentStateType").toString() == QLatin1String("main");
+    }
+
+private slots:
+    void init()
+    {
+        rt = std::make_unique<TestRuntime>();
+        rt->clock.setFrameRate(60);
+        site = std::make_unique<SiteDeJogo>(*rt);
+    }
+    void cleanup()
+    {
+        if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("VORNAK_LOG"))
+            for (const QString& l : Log::ultimas())
+                qInfo().noquote() << "log:" << l;
+        app.reset();
+        stage.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        site.reset();
+        rt.reset();
+    }
+
+    void serverGoneThenBackBringsANewSessionInTheHall_data()
+    {
+        QTest::addColumn<bool>("jogoCalado");
+        QTest::newRow("the game reports the drop") << false;
+        QTest::newRow("the game says nothing: the reserve timer") << true;
+    }
+    void serverGoneThenBackBringsANewSessionInTheHall()
+    {
+        QFETCH(bool, jogoCalado);
+        stage = std::make_unique<Stage>(QSize(2340, 1080));
+        app = std::make_unique<VornakCelular>(*stage, Ligacoes{});
+        rt->clock.advance(450);
+        bool entrou = false;
+        QVERIFY(esperarJogo(*rt, [&] { return qobject_cast<TelaEntrar*>(app->telaAtual()) != nullptr; }));
+        app->entrarConta("demo", "demo1234", true, [&](bool ok, const QString&) { entrou = ok; });
+        QVERIFY(esperarJogo(*rt, [&] { return entrou && qobject_cast<TelaInicio*>(app->telaAtual()); }));
+
+        app->jogar(app->conta().servidores().first());
+        QVERIFY(esperarJogo(*rt, [&] { return noSalao(); }));
+        QPointer<Sessao> primeira = sessao();
+        if (jogoCalado)  // its departures no longer reach the session: only the socket's close does
+            QVERIFY(sessao()->dominio()->setField("volo.manager.LeavePageManager", "aoSairLigado", false));
+
+        const quint16 porta = site->site->port();
+        site->parar();  // the game server closes the game's connection
+        QVERIFY(esperarJogo(*rt, [&] { return app->ladoSessao().janelaQueda() != nullptr; }));
+        QPointer<TelaQueda> queda = app->ladoSessao().janelaQueda();
+        QCOMPARE(queda->tipo(), QStringLiteral("atualizacao"));
+        QVERIFY(!Log::ultimas().filter("socket do jogo fechado pelo servidor").isEmpty());
+        QCOMPARE(Log::ultimas().filter("tela de queda pela reserva").size(), jogoCalado ? 1 : 0);
+        // The reserve after the game's own report adds nothing.
+        rt->clock.advance(Sessao::RESERVA_MS * 2);
+        QCOMPARE(Log::ultimas().filter("o jogo saiu (").size(), 1);
+        QCOMPARE(app->ladoSessao().janelaQueda(), queda.data());
+        QVERIFY(!queda->entrarLigado());
+        QVERIFY(queda->consultando());
+
+        site->iniciar(porta);  // back on the same address
+        QVERIFY(esperarJogo(*rt, [&] { return queda && queda->entrarLigado(); }));
+        QCOMPARE(queda->vezesNoAr(), TelaQueda::VEZES_PARA_VOLTAR);
+        queda->tocarEntrar();
+        QVERIFY(esperarJogo(*rt, [&] { return sessao() && sessao() != primeira && noSalao(); }));
+        QVERIFY(!app->ladoSessao().janelaQueda());
+        QVERIFY(!primeira || primeira->encerrada());
+        QCOMPARE(Log::ultimas().filter("sessao: encerrando (reconectar").size(), 1);
+    }
+};
+
+QTEST_MAIN(TstQuedaNoApp)
+#include "tst_queda_no_app.moc"
