@@ -1,4 +1,7 @@
 #include "runtime/Device.h"
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -85,4 +88,13 @@ bool DesktopDevice::openUrl(const QString& url)
 void DesktopDevice::exit(int code)
 {
     QCoreApplication::exit(code);
+}
+
+void DesktopDevice::collectGarbage()
+{
+#if defined(__GLIBC__)
+    // Hands the allocator's free pages back to the system, in every arena, so a memory reading
+    // afterwards shows what is really still in use.
+    malloc_trim(0);
+#endif
 }

@@ -49,6 +49,7 @@ public:
     QString storageFolder() const override;
     QByteArray readMeminfo() const override;
     qint64 processMemory() const override;
+    void collectGarbage() override;
     bool setKeepAwake(bool awake) override;
     void setVolume(double volume) override { volume_ = volume; }
     double volume() const override { return volume_; }
