@@ -44,7 +44,8 @@ class TstSessao : public QObject {
                 c.chave = d.toObject().value("key").toString();
             feito = true;
         });
-        QTest::qWaitFor([&] { return feito; }, 10000);
+        if (!QTest::qWaitFor([&] { return feito; }, 10000))
+            qWarning("createKey did not answer");
         return c;
     }
 
