@@ -2,6 +2,7 @@
 #include "JsSocket.h"
 #include "LeavePageManager.h"
 #include "MainLoading.h"
+#include "minimapa/SmallMapViewVk.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
 #include "sdk/Disposeable.h"
@@ -19,6 +20,7 @@ QStringList ConjuntoInjecao::carregadas()
 {
     QStringList l{QString::fromLatin1(GameName::JsSocket), QString::fromLatin1(GameName::LeavePageManager),
                   QString::fromLatin1(GameName::MainLoading)};
+    l.append(QString::fromLatin1(GameName::SmallMapView));
     for (const char* i : INTERFACES)
         l.append(QString::fromLatin1(i));
     return l;
@@ -54,6 +56,8 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
     carga.meta = &MainLoading::staticMetaObject;
     carga.factory = [espaco] { return static_cast<QObject*>(new MainLoading(espaco)); };
     definido(space.define(std::move(carga)), GameName::MainLoading);
+
+    definido(definirMinimapaApp(space, services), GameName::SmallMapView);
 
     // The interfaces the carried classes implement, declared as the game declares them.
     for (const char* i : INTERFACES) {

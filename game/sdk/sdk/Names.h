@@ -139,4 +139,14 @@ constexpr const char* DailyButtunBar = "volo.view.DailyButtunBar";
 constexpr const char* VipLevelIcon = "volo.view.common.VipLevelIcon";
 constexpr const char* VipViewFrame = "vip.view.VipViewFrame";  // class-level _vipChestsArr (QStringList)
 
+// Battle minimap (a Node, Disposeable): init(mapView, missionInfo) -> bool;
+// setScreenPos(x, y), draw(force), drawDead(force), update(), addObj(node),
+// removeObj(node), updatePos(node, QPointF), moveToPlayer(),
+// drawRouteLine(id), setHardLevel(level, kind), setBarrier(a, b),
+// ShineText(n), restore(), restoreText(), showSpliter(), hideSpliter(),
+// dispose(); locked, allowDrag, enableExit (read-write); titleBar, screen,
+// screenX, screenY, __StartDrag, foreMap, viewWidth, viewHeight, mapScaleX,
+// mapScaleY (read); the app's version adds _vkRegua and vkDesenharRegua().
+constexpr const char* SmallMapView = "game.view.smallMap.SmallMapView";
+
 }  // namespace GameName
