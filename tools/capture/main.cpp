@@ -4,6 +4,7 @@
 #include "CapturasApp.h"
 #include "CapturasJanelas.h"
 #include "CapturasJogo.h"
+#include "CapturasMinimapa.h"
 #include "CapturasSessao.h"
 #include "CapturasTelas.h"
 #include "CapturasUi.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     registrarCapturasTelas(capturas);
     registrarCapturasJogo(capturas);
     registrarCapturasSessao(capturas);
+    registrarCapturasMinimapa(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())
