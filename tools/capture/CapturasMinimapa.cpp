@@ -1,4 +1,5 @@
 #include "CapturasMinimapa.h"
+#include "CapturasJogo.h"
 #include "JogoNaCaptura.h"
 #include "MapaDeCaptura.h"
 #include "base/Capturas.h"
@@ -65,19 +66,12 @@ void batalha(CapturaContexto& ctx)
     const QStringList tam = ctx.argumento(QStringLiteral("mapa"), QStringLiteral("3000x1000")).split(QLatin1Char('x'));
     const int mw = qBound(200, tam.value(0).toInt(), 20000), mh = qBound(200, tam.value(1).toInt(), 20000);
 
-    // The game's 1000 x 600 stage, fitted in the capture.
-    auto* fundo = new Shape(ctx.palco.root());
-    fundo->beginGradientFill(Gradient::linear({0, 0}, {0, double(ctx.palco.height())},
-                                              {{0, QColor(0x1C, 0x26, 0x4C)}, {1, QColor(0x6A, 0x8E, 0xB8)}}));
-    fundo->drawRect(0, 0, ctx.palco.width(), ctx.palco.height());
-    fundo->endFill();
-    auto* jogo = new Node(ctx.palco.root());
-    const double s = std::min(ctx.palco.width() / 1000.0, ctx.palco.height() / 600.0);
-    jogo->setScaleXY(s, s);
-    jogo->setPos(std::round((ctx.palco.width() - 1000 * s) / 2), std::round((ctx.palco.height() - 600 * s) / 2));
-    QPainterPath janela;
-    janela.addRect(0, 0, 1000, 600);
-    jogo->setMask(janela);
+    // The battle's sky over the game's stage.
+    Node* jogo = palcoDoJogo(ctx);
+    auto* ceu = new Shape(jogo);
+    ceu->beginGradientFill(Gradient::linear({0, 0}, {0, 600}, {{0, QColor(0x1C, 0x26, 0x4C)}, {1, QColor(0x6A, 0x8E, 0xB8)}}));
+    ceu->drawRect(0, 0, 1000, 600);
+    ceu->endFill();
 
     auto* app = new ClassSpace(nullptr, QStringLiteral("app"));
     auto* space = new ClassSpace(app, QStringLiteral("sessao"));
