@@ -471,6 +471,27 @@ private slots:
         QVERIFY(!tocando().contains(QStringLiteral("tank.game.smallmap.ShineNumber3")));
     }
 
+    void divisoes()
+    {
+        SmallMapView* m = minimapa(3000, 1000);
+        m->showSpliter();
+        Node* d = m->childNodes().last();
+        const QList<Node*> nos = todos(d);
+        QCOMPARE(std::count_if(nos.begin(), nos.end(), [](Node* n) { return !n->property("assetName").toString().isEmpty(); }),
+                 9);
+        // Nine lines at the tenths of the frame's 80 px, following the frame.
+        QCOMPARE(d->childNodes().first()->boundsInParent().left(), 8.5);  // on the pixel centre
+        m->setScreenPos(-1000, -200);
+        QCOMPARE(d->pos(), QPointF(80, 16));
+        m->hideSpliter();
+        m->update();  // rebuilt, still hidden, still on the frame
+        Node* nova = m->childNodes().last();
+        QVERIFY(!nova->isVisible());
+        QCOMPARE(nova->pos(), QPointF(80, 16));
+        m->showSpliter();
+        QVERIFY(nova->isVisible());
+    }
+
     void fimDuranteArraste()
     {
         SmallMapView* m = minimapa(3000, 1000);
