@@ -2,6 +2,7 @@
 #include "JsSocket.h"
 #include "LeavePageManager.h"
 #include "MainLoading.h"
+#include "barra/RegistroBarra.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
 #include "sdk/Disposeable.h"
@@ -21,6 +22,7 @@ QStringList ConjuntoInjecao::carregadas()
                   QString::fromLatin1(GameName::MainLoading)};
     for (const char* i : INTERFACES)
         l.append(QString::fromLatin1(i));
+    l.append(RegistroBarra::nomes());
     return l;
 }
 
@@ -54,6 +56,8 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
     carga.meta = &MainLoading::staticMetaObject;
     carga.factory = [espaco] { return static_cast<QObject*>(new MainLoading(espaco)); };
     definido(space.define(std::move(carga)), GameName::MainLoading);
+
+    RegistroBarra::definir(space, services, definido);
 
     // The interfaces the carried classes implement, declared as the game declares them.
     for (const char* i : INTERFACES) {

@@ -20,6 +20,22 @@ JogoNaCaptura::JogoNaCaptura(ManualClock& clock, Node* parent) : clock_(clock), 
 
 JogoNaCaptura::~JogoNaCaptura() = default;
 
+bool JogoNaCaptura::carregarInjecao()
+{
+    Module::Options mo;
+    mo.name = QStringLiteral("injecao");
+    mo.log = [](const QString&) {};
+    injecao_ = std::make_unique<Module>(space_.get(), mo);
+    bool fim = false, ok = false;
+    connect(injecao_.get(), &Module::loaded, this, [&] { fim = ok = true; });
+    connect(injecao_.get(), &Module::failed, this, [&](const QString& why) {
+        QTextStream(stderr) << "jogo: a injecao falhou: " << why << "\n";
+        fim = true;
+    });
+    injecao_->load(injecaoBytes_);
+    return esperar([&] { return fim; }) && ok;
+}
+
 bool JogoNaCaptura::esperar(const std::function<bool()>& pronto, int ms)
 {
     QElapsedTimer t;
@@ -93,8 +109,13 @@ bool JogoNaCaptura::entrarNoSalao()
         err << "jogo: /jogo/carregador.vmod respondeu " << status << "\n";
         return false;
     }
-    space_ = std::make_unique<ClassSpace>(nullptr, QStringLiteral("jogo"));
+    // A session's space is a child of the app's; the game's own stands alone.
+    if (!injecaoBytes_.isEmpty())
+        app_ = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
+    space_ = std::make_unique<ClassSpace>(app_.get(), QStringLiteral("jogo"));
     space_->setLogSink([](const QString&) {});
+    if (!injecaoBytes_.isEmpty() && !carregarInjecao())
+        return false;
     Module::Options mo;
     mo.name = QStringLiteral("carregador");
     mo.log = [](const QString&) {};
