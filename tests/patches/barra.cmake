@@ -15,3 +15,10 @@ add_dependencies(tst_placa_relogio ${VORNAK_INJECAO})
 vornak_test(tst_barra patches tst_barra.cpp BarraStandIns.h LIBS vornak-game-sdk)
 vornak_use_modules(tst_barra ${VORNAK_INJECAO})
 target_compile_definitions(tst_barra PRIVATE VORNAK_INJECAO_VMOD=VORNAK_MODULE_${_barra_injecao_id})
+
+# Inside a real session of the reference game against the demo site.
+vornak_test(tst_barra_sessao patches tst_barra_sessao.cpp ${CMAKE_SOURCE_DIR}/tests/session/SessaoFixture.h
+  LIBS vornak-site-core vornak-game-sdk)
+target_include_directories(tst_barra_sessao PRIVATE ${CMAKE_SOURCE_DIR}/site ${CMAKE_SOURCE_DIR}/tests/session)
+target_compile_definitions(tst_barra_sessao PRIVATE VORNAK_GAME_FILES_DIR="${VORNAK_GAME_FILES}")
+add_dependencies(tst_barra_sessao game-files)
