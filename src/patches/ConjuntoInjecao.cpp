@@ -2,6 +2,7 @@
 #include "JsSocket.h"
 #include "LeavePageManager.h"
 #include "MainLoading.h"
+#include "Passe.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
 #include "sdk/Disposeable.h"
@@ -21,6 +22,7 @@ QStringList ConjuntoInjecao::carregadas()
                   QString::fromLatin1(GameName::MainLoading)};
     for (const char* i : INTERFACES)
         l.append(QString::fromLatin1(i));
+    l.append(Passe::classes());
     return l;
 }
 
@@ -61,6 +63,7 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
         o->setProperty("interface", true);
         definido(space.defineStatic(QString::fromLatin1(i), o), i);
     }
+    falharam.append(Passe::definir(space, services));
     definido(space.defineStatic(QString::fromLatin1(NOME), new ConjuntoInjecao), NOME);
     return falharam;
 }
