@@ -2,6 +2,7 @@
 #include "JsSocket.h"
 #include "LeavePageManager.h"
 #include "MainLoading.h"
+#include "Passe.h"
 #include "barra/RegistroBarra.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
@@ -23,6 +24,7 @@ QStringList ConjuntoInjecao::carregadas()
     for (const char* i : INTERFACES)
         l.append(QString::fromLatin1(i));
     l.append(RegistroBarra::nomes());
+    l.append(Passe::classes());
     return l;
 }
 
@@ -65,6 +67,7 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
         o->setProperty("interface", true);
         definido(space.defineStatic(QString::fromLatin1(i), o), i);
     }
+    falharam.append(Passe::definir(space, services));
     definido(space.defineStatic(QString::fromLatin1(NOME), new ConjuntoInjecao), NOME);
     return falharam;
 }
