@@ -244,39 +244,9 @@ private slots:
         QCOMPARE(feedback->abertas, fim == QLatin1String("completo") ? 1 : 0);
     }
 
-    void passTroublesStayInTheLog_data()
-    {
-        QTest::addColumn<bool>("comPasse");
-        QTest::addColumn<QStringList>("linhas");
-        QTest::newRow("a pass that fails") << true
-                                           << QStringList{"injecao: passe: modelo vazio", "injecao: passe: modelo vazio"};
-        QTest::newRow("no pass in the space") << false << QStringList();
-    }
     void passTroublesStayInTheLog()
     {
-        QFETCH(bool, comPasse);
-        QFETCH(QStringList, linhas);
-        if (!comPasse) {
-            // A session whose space has no pass at all.
-            injecao.reset();
-            sessao.reset();
-            passe = nullptr;
-            app = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
-            sessao = std::make_unique<ClassSpace>(app.get(), QStringLiteral("sessao"));
-            QFile f(QStringLiteral(VORNAK_INJECAO_VMOD));
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            ModuleOptions o;
-            o.name = QStringLiteral("injecao");
-            o.log = [this](const QString& l) { log << l; };
-            injecao = std::make_unique<Module>(sessao.get(), o);
-            QSignalSpy ok(injecao.get(), &Module::loaded);
-            injecao->load(f.readAll());
-            QVERIFY(QTest::qWaitFor([&] { return ok.count() > 0; }, 10000));
-            palco = std::make_unique<Stage>(QSize(1000, 600));
-            definirJogo();
-        }
-        if (passe)
-            passe->falha = QStringLiteral("modelo vazio");
+        passe->falha = QStringLiteral("modelo vazio");
         QObject* b = barra();
         chamar(b, "show");
         QCOMPARE(qobject_cast<Node*>(b)->parentNode(), camada4());
@@ -284,7 +254,38 @@ private slots:
         chamar(b, "dispose");
         QVERIFY(!qobject_cast<Node*>(b)->parentNode());
         QCOMPARE(rt->clock.pendingTimers(), 0);
-        QCOMPARE(log.filter(QStringLiteral("passe: ")), linhas);
+        QCOMPARE(log.filter(QStringLiteral("passe: ")),
+                 (QStringList{"injecao: passe: modelo vazio", "injecao: passe: modelo vazio"}));
+    }
+
+    void modulesOwnPassHearsTheHall()
+    {
+        // A session whose app space holds no pass: the module's own is the one found.
+        injecao.reset();
+        sessao.reset();
+        passe = nullptr;
+        app = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
+        sessao = std::make_unique<ClassSpace>(app.get(), QStringLiteral("sessao"));
+        QFile f(QStringLiteral(VORNAK_INJECAO_VMOD));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        ModuleOptions o;
+        o.name = QStringLiteral("injecao");
+        o.log = [this](const QString& l) { log << l; };
+        injecao = std::make_unique<Module>(sessao.get(), o);
+        QSignalSpy ok(injecao.get(), &Module::loaded);
+        injecao->load(f.readAll());
+        QVERIFY(QTest::qWaitFor([&] { return ok.count() > 0; }, 10000));
+        palco = std::make_unique<Stage>(QSize(1000, 600));
+        definirJogo();
+        QObject* p = sessao->classObject(QStringLiteral("vornak.pass.Passe"));
+        QVERIFY(p);
+        QObject* b = barra();
+        for (int vez = 0; vez < 2; ++vez) {
+            chamar(b, "show");
+            QVERIFY(p->property("noSalao").toBool());
+            chamar(b, "dispose");
+            QVERIFY(!p->property("noSalao").toBool());
+        }
     }
 
     void nothingLeftWhenTheModuleGoes()

@@ -75,16 +75,20 @@ private slots:
         QVERIFY(horaDoServidor(d).startsWith(QStringLiteral("Qua 31/12 • 21:")));
         QCOMPARE(barra->property("clockText").toString(), horaDoServidor(d));
         QVERIFY(barra->property("complainBtn").value<QObject*>());  // the demo server has feedback on
+        QObject* passe = d->classObject(QStringLiteral("vornak.pass.Passe"));
+        QVERIFY(passe && passe->property("noSalao").toBool());
 
         // The hall closes and a new one opens: the toolbar goes and comes back with a new plate.
         QVERIFY(GameSpace::invoke(salao(d), "dispose"));
         QVERIFY(!barra->property("inited").toBool());
         QVERIFY(!barra->property("relogio").value<QObject*>());
+        QVERIFY(!passe->property("noSalao").toBool());
         QObject* novo = d->create(QString::fromLatin1(GameName::HallView));
         QVERIFY(novo);
         GameSpace::invoke(novo, "build");
         QVERIFY(esperarJogo(*rt, [&] { return salao(d) == novo; }));
         QVERIFY(barra->property("inited").toBool());
+        QVERIFY(passe->property("noSalao").toBool());
         QVERIFY(!placa);
         placa = barra->property("relogio").value<QObject*>();
         QVERIFY(placa && placa->property("relogioAtivo").toBool());
