@@ -1,4 +1,5 @@
 #include "BarraStandIns.h"
+#include "ModuloInjecao.h"
 #include "TestRuntime.h"
 #include "runtime/Module.h"
 #include "runtime/Stage.h"
@@ -65,17 +66,8 @@ private slots:
         sessao = std::make_unique<ClassSpace>(app.get(), QStringLiteral("sessao"));
         sessao->setLogSink([this](const QString& l) { log << l; });
 
-        QFile f(QStringLiteral(VORNAK_INJECAO_VMOD));
-        QVERIFY2(f.open(QIODevice::ReadOnly), VORNAK_INJECAO_VMOD);
-        ModuleOptions o;
-        o.name = QStringLiteral("injecao");
-        o.log = [this](const QString& l) { log << l; };
-        injecao = std::make_unique<Module>(sessao.get(), o);
-        QSignalSpy ok(injecao.get(), &Module::loaded);
-        QSignalSpy falhou(injecao.get(), &Module::failed);
-        injecao->load(f.readAll());
-        QVERIFY(QTest::qWaitFor([&] { return ok.count() + falhou.count() > 0; }, 10000));
-        QCOMPARE(ok.count(), 1);
+        injecao = carregarInjecao(VORNAK_INJECAO_VMOD, sessao.get(), &log);
+        QVERIFY(injecao);
         definirJogo();
     }
     void cleanup()
@@ -266,15 +258,8 @@ private slots:
         passe = nullptr;
         app = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
         sessao = std::make_unique<ClassSpace>(app.get(), QStringLiteral("sessao"));
-        QFile f(QStringLiteral(VORNAK_INJECAO_VMOD));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        ModuleOptions o;
-        o.name = QStringLiteral("injecao");
-        o.log = [this](const QString& l) { log << l; };
-        injecao = std::make_unique<Module>(sessao.get(), o);
-        QSignalSpy ok(injecao.get(), &Module::loaded);
-        injecao->load(f.readAll());
-        QVERIFY(QTest::qWaitFor([&] { return ok.count() > 0; }, 10000));
+        injecao = carregarInjecao(VORNAK_INJECAO_VMOD, sessao.get(), &log);
+        QVERIFY(injecao);
         palco = std::make_unique<Stage>(QSize(1000, 600));
         definirJogo();
         QObject* p = sessao->classObject(QStringLiteral("vornak.pass.Passe"));

@@ -83,7 +83,15 @@ void fecharAviso(JogoNaCaptura* j)
 // clock plate) unless "versao=jogo".
 void salao(CapturaContexto& ctx)
 {
-    fecharAviso(jogar(ctx, true));
+    JogoNaCaptura* j = jogar(ctx, true);
+    fecharAviso(j);
+    // "respostas=1": complaint replies wait, so the complaint button glows.
+    if (ctx.argumentos.contains(QStringLiteral("respostas=1"))) {
+        if (QObject* fb = instancia(j, GameName::FeedbackManager, "instance"))
+            fb->setProperty("feedbackReplyData", QVariantList{QStringLiteral("resposta")});
+        QObject* barra = j->espaco()->field(QString::fromLatin1(GameName::DailyButtunBar), "Insance").value<QObject*>();
+        GameSpace::invoke(barra, "show");
+    }
 }
 
 // The hall hosted the way a session hosts it: the game's root beneath the
@@ -151,7 +159,7 @@ void janela(CapturaContexto& ctx)
 
 void registrarCapturasJogo(Capturas& c)
 {
-    c.adicionar(QStringLiteral("jogo-salao"), QStringLiteral("Reference game: the hall on its 1000x600 stage, the app's classes in force (arg versao=jogo)"), salao);
+    c.adicionar(QStringLiteral("jogo-salao"), QStringLiteral("Reference game: the hall on its 1000x600 stage, the app's classes in force (args versao=jogo, respostas=1)"), salao);
     c.adicionar(QStringLiteral("jogo-no-app"), QStringLiteral("Reference game: the hall in the app's game mode (arg tela=original)"),
                 salaoNoApp);
     c.adicionar(QStringLiteral("jogo-janela"), QStringLiteral("Reference game: a window with the VIP badges 1-12"), janela);
