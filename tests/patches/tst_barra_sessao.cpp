@@ -75,6 +75,22 @@ private slots:
         QVERIFY(horaDoServidor(d).startsWith(QStringLiteral("Qua 31/12 • 21:")));
         QCOMPARE(barra->property("clockText").toString(), horaDoServidor(d));
         QVERIFY(barra->property("complainBtn").value<QObject*>());  // the demo server has feedback on
+        // The complaint button: the window's module loads under the small loading view, then the window opens.
+        auto* reclamar = qobject_cast<Node*>(barra->property("complainBtn").value<QObject*>());
+        const QPointF em = reclamar->parentNode()->toStage(reclamar->boundsInParent().center());
+        host->stage.pointer(PointerType::Down, em);
+        host->stage.pointer(PointerType::Up, em);
+        QObject* pequena = GameSpace::instance(d, GameName::UIModuleSmallLoading);
+        QVERIFY(pequena && pequena->property("shown").toBool());
+        auto* camada2 = qobject_cast<Node*>(
+            GameSpace::call<QObject*>(GameSpace::instance(d, GameName::LayerManager), "getLayerByType", nullptr, 2));
+        QVERIFY(esperarJogo(*rt, [&] {
+            for (Node* n : camada2->childNodes())
+                if (n->property("titleText").toString() == QStringLiteral("Fale conosco"))
+                    return true;
+            return false;
+        }));
+        QVERIFY(!pequena->property("shown").toBool());
         QObject* passe = d->classObject(QStringLiteral("vornak.pass.Passe"));
         QVERIFY(passe && passe->property("noSalao").toBool());
 
