@@ -11,9 +11,15 @@ CargaReclamacao::CargaReclamacao(QObject* pequena, QObject* carregador, QObject*
 
 CargaReclamacao::~CargaReclamacao()
 {
+    parar();
+}
+
+void CargaReclamacao::cancelar()
+{
     // Ended before the module came in (the hall closed): the view this load opened goes too.
     if (ativa_ && pequena_)
         GameSpace::invoke(pequena_.data(), "hide");
+    ativa_ = false;
     parar();
 }
 

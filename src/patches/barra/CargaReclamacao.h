@@ -4,8 +4,9 @@
 
 // Loading the complaint window's UI module under the game's small loading
 // view, then opening the window. It listens to the loader and to the view
-// until the module is in or the player closes the view; deleting it stops
-// listening.
+// until the module is in or the player closes the view; deleting it only
+// stops listening (the game may be going away with it), cancelar() also
+// takes down the view it opened.
 class CargaReclamacao : public QObject {
     Q_OBJECT
 public:
@@ -15,6 +16,7 @@ public:
     ~CargaReclamacao() override;
     // Shows the small loading view at 0 and asks the loader for the module.
     void iniciar();
+    void cancelar();
 
 private slots:
     void progresso(QObject* evento);

@@ -132,6 +132,8 @@ void DailyButtunBar::dispose()
     PresencaPasse::saiu(space_, services_);
     if (complainBtn_)
         disconnect(complainBtn_.data(), SIGNAL(click()), this, SLOT(reclamar()));
+    if (carga_)
+        carga_->cancelar();
     delete carga_.data();
     if (relogio_) {
         relogio_->dispose();
