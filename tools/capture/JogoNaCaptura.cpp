@@ -20,20 +20,22 @@ JogoNaCaptura::JogoNaCaptura(ManualClock& clock, Node* parent) : clock_(clock), 
 
 JogoNaCaptura::~JogoNaCaptura() = default;
 
-bool JogoNaCaptura::carregarInjecao()
+std::unique_ptr<Module> JogoNaCaptura::carregar(const QString& nome, const QByteArray& bytes)
 {
     Module::Options mo;
-    mo.name = QStringLiteral("injecao");
+    mo.name = nome;
     mo.log = [](const QString&) {};
-    injecao_ = std::make_unique<Module>(space_.get(), mo);
+    auto m = std::make_unique<Module>(space_.get(), mo);
     bool fim = false, ok = false;
-    connect(injecao_.get(), &Module::loaded, this, [&] { fim = ok = true; });
-    connect(injecao_.get(), &Module::failed, this, [&](const QString& why) {
-        QTextStream(stderr) << "jogo: a injecao falhou: " << why << "\n";
+    connect(m.get(), &Module::loaded, this, [&] { fim = ok = true; });
+    connect(m.get(), &Module::failed, this, [&](const QString& why) {
+        QTextStream(stderr) << "jogo: o modulo " << nome << " falhou: " << why << "\n";
         fim = true;
     });
-    injecao_->load(injecaoBytes_);
-    return esperar([&] { return fim; }) && ok;
+    m->load(bytes);
+    if (!esperar([&] { return fim; }) || !ok)
+        return nullptr;
+    return m;
 }
 
 bool JogoNaCaptura::esperar(const std::function<bool()>& pronto, int ms)
@@ -114,20 +116,10 @@ bool JogoNaCaptura::entrarNoSalao()
         app_ = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
     space_ = std::make_unique<ClassSpace>(app_.get(), QStringLiteral("jogo"));
     space_->setLogSink([](const QString&) {});
-    if (!injecaoBytes_.isEmpty() && !carregarInjecao())
+    if (!injecaoBytes_.isEmpty() && !(injecao_ = carregar(QStringLiteral("injecao"), injecaoBytes_)))
         return false;
-    Module::Options mo;
-    mo.name = QStringLiteral("carregador");
-    mo.log = [](const QString&) {};
-    carregador_ = std::make_unique<Module>(space_.get(), mo);
-    bool fim = false, ok = false;
-    connect(carregador_.get(), &Module::loaded, this, [&] { fim = ok = true; });
-    connect(carregador_.get(), &Module::failed, this, [&](const QString& why) {
-        err << "jogo: o carregador falhou: " << why << "\n";
-        fim = true;
-    });
-    carregador_->load(modulo);
-    if (!esperar([&] { return fim; }) || !ok)
+    carregador_ = carregar(QStringLiteral("carregador"), modulo);
+    if (!carregador_)
         return false;
     Node* raiz = carregador_->services()->display();
     raiz->setProperty("_user", uhash);

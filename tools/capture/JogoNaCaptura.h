@@ -36,7 +36,8 @@ private:
     Node* parent_;
     std::unique_ptr<QTemporaryDir> dados_;
     std::unique_ptr<Site> site_;
-    bool carregarInjecao();
+    // A module loaded into the game's space; null (reason on standard error) when it failed.
+    std::unique_ptr<Module> carregar(const QString& nome, const QByteArray& bytes);
     QByteArray injecaoBytes_;
     std::unique_ptr<ClassSpace> app_;
     std::unique_ptr<ClassSpace> space_;
