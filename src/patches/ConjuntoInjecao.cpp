@@ -3,6 +3,8 @@
 #include "LeavePageManager.h"
 #include "MainLoading.h"
 #include "minimapa/SmallMapViewVk.h"
+#include "Passe.h"
+#include "barra/RegistroBarra.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
 #include "sdk/Disposeable.h"
@@ -23,6 +25,8 @@ QStringList ConjuntoInjecao::carregadas()
     l.append(QString::fromLatin1(GameName::SmallMapView));
     for (const char* i : INTERFACES)
         l.append(QString::fromLatin1(i));
+    l.append(RegistroBarra::nomes());
+    l.append(Passe::classes());
     return l;
 }
 
@@ -58,6 +62,7 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
     definido(space.define(std::move(carga)), GameName::MainLoading);
 
     definido(definirMinimapaApp(space, services), GameName::SmallMapView);
+    RegistroBarra::definir(space, services, definido);
 
     // The interfaces the carried classes implement, declared as the game declares them.
     for (const char* i : INTERFACES) {
@@ -65,6 +70,7 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
         o->setProperty("interface", true);
         definido(space.defineStatic(QString::fromLatin1(i), o), i);
     }
+    falharam.append(Passe::definir(space, services));
     definido(space.defineStatic(QString::fromLatin1(NOME), new ConjuntoInjecao), NOME);
     return falharam;
 }

@@ -35,6 +35,7 @@ ModuleServices::~ModuleServices()
 }
 
 qint64 ModuleServices::now() const { return (setup_.clock ? *setup_.clock : Runtime::clock()).now(); }
+qint64 ModuleServices::wallTime() const { return (setup_.clock ? *setup_.clock : Runtime::clock()).wallTime(); }
 
 Handle ModuleServices::track(std::shared_ptr<Slot> slot, Handle h)
 {

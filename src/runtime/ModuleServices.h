@@ -74,6 +74,8 @@ public:
 
     // Clock.
     qint64 now() const;
+    // The device's wall clock, milliseconds since 1970 UTC (the clock's wallTime()).
+    qint64 wallTime() const;
     Handle after(qint64 ms, std::function<void()> fn);
     Handle every(qint64 ms, std::function<void()> fn);
     Handle onFrame(std::function<void()> fn);

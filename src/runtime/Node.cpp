@@ -227,5 +227,8 @@ void Node::contentChanged()
 
 QVariant Node::itemChange(GraphicsItemChange change, const QVariant& value)
 {
+    // Qt tells every item of a subtree that joins or leaves a scene, children included.
+    if (change == ItemSceneHasChanged)
+        emit stageChanged();
     return QGraphicsObject::itemChange(change, value);
 }

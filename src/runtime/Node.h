@@ -80,6 +80,10 @@ public:
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
     QPainterPath shape() const override;
 
+signals:
+    // The node (or an ancestor) joined or left a scene: read onStage().
+    void stageChanged();
+
 protected:
     // Local content box of a drawing node (without children).
     virtual QRectF contentRect() const { return {}; }

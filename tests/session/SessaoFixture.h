@@ -2,6 +2,7 @@
 #include "TestRuntime.h"
 #include "core/Site.h"
 #include "net/Api.h"
+#include "net/Servidor.h"
 #include "net/Ponte.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Stage.h"
@@ -10,6 +11,8 @@
 #include "session/Sessao.h"
 #include "session/TelaCarregamento.h"
 #include <QCoreApplication>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QTest>
 #include <memory>
 
@@ -73,6 +76,44 @@ struct SiteDeJogo {
     }
     void parar() { site.reset(); }
 };
+
+// The demo account's session key for the site's first server, through the app's API.
+struct CredenciaisDemo {
+    QString uhash, chave;
+    Servidor servidor;
+};
+inline CredenciaisDemo credenciaisDemo()
+{
+    CredenciaisDemo c;
+    QString token;
+    bool feito = false;
+    Api::entrar(QStringLiteral("demo"), QStringLiteral("demo1234"), [&](bool ok, const QJsonValue& d, int, const QString&) {
+        if (ok) {
+            token = d.toObject().value("token").toString();
+            c.uhash = d.toObject().value("user").toObject().value("u_hash").toString();
+        }
+        feito = true;
+    });
+    if (!QTest::qWaitFor([&] { return feito; }, 10000) || token.isEmpty())
+        return c;
+    feito = false;
+    Api::servidores([&](bool ok, const QJsonValue& d, int, const QString&) {
+        if (ok)
+            c.servidor = Servidor::lista(d.toObject().value("servers")).value(0);
+        feito = true;
+    });
+    if (!QTest::qWaitFor([&] { return feito; }, 10000))
+        return c;
+    feito = false;
+    Api::criarChave(c.uhash, c.servidor.areaId, token, [&](bool ok, const QJsonValue& d, int, const QString&) {
+        if (ok)
+            c.chave = d.toObject().value("key").toString();
+        feito = true;
+    });
+    if (!QTest::qWaitFor([&] { return feito; }, 10000))
+        qWarning("createKey did not answer");
+    return c;
+}
 
 // Moves the manual clock a frame at a time while the event loop runs, until `feito` or ~30 s of wall time.
 template<class F>

@@ -1,3 +1,4 @@
+#include "ModuloInjecao.h"
 #include "TestRuntime.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Module.h"
@@ -67,17 +68,8 @@ private slots:
         app->defineStatic(QStringLiteral("vornak.session.TelaCarregamento"), classeTela);
         sessao = std::make_unique<ClassSpace>(app.get(), QStringLiteral("sessao"));
 
-        QFile f(QStringLiteral(VORNAK_INJECAO_VMOD));
-        QVERIFY2(f.open(QIODevice::ReadOnly), VORNAK_INJECAO_VMOD);
-        ModuleOptions o;
-        o.name = QStringLiteral("injecao");
-        o.log = [this](const QString& l) { log.append(l); };
-        injecao = std::make_unique<Module>(sessao.get(), o);
-        QSignalSpy ok(injecao.get(), &Module::loaded);
-        QSignalSpy falhou(injecao.get(), &Module::failed);
-        injecao->load(f.readAll());
-        QVERIFY(QTest::qWaitFor([&] { return ok.count() + falhou.count() > 0; }, 10000));
-        QCOMPARE(ok.count(), 1);
+        injecao = carregarInjecao(VORNAK_INJECAO_VMOD, sessao.get(), &log);
+        QVERIFY(injecao);
         QVERIFY(classeSocket());
 
         servidor = std::make_unique<QTcpServer>();

@@ -11,43 +11,8 @@
 class TstSessao : public QObject {
     Q_OBJECT
 
-    struct Credenciais {
-        QString uhash, chave;
-        Servidor servidor;
-    };
-
-    Credenciais entrar()
-    {
-        Credenciais c;
-        QString token;
-        bool feito = false;
-        Api::entrar(QStringLiteral("demo"), QStringLiteral("demo1234"), [&](bool ok, const QJsonValue& d, int, const QString&) {
-            if (ok) {
-                token = d.toObject().value("token").toString();
-                c.uhash = d.toObject().value("user").toObject().value("u_hash").toString();
-            }
-            feito = true;
-        });
-        if (!QTest::qWaitFor([&] { return feito; }, 10000) || token.isEmpty())
-            return c;
-        feito = false;
-        Api::servidores([&](bool ok, const QJsonValue& d, int, const QString&) {
-            if (ok)
-                c.servidor = Servidor::lista(d.toObject().value("servers")).value(0);
-            feito = true;
-        });
-        if (!QTest::qWaitFor([&] { return feito; }, 10000))
-            return c;
-        feito = false;
-        Api::criarChave(c.uhash, c.servidor.areaId, token, [&](bool ok, const QJsonValue& d, int, const QString&) {
-            if (ok)
-                c.chave = d.toObject().value("key").toString();
-            feito = true;
-        });
-        if (!QTest::qWaitFor([&] { return feito; }, 10000))
-            qWarning("createKey did not answer");
-        return c;
-    }
+    using Credenciais = CredenciaisDemo;
+    static Credenciais entrar() { return credenciaisDemo(); }
 
     std::unique_ptr<Sessao> nova(const Credenciais& c)
     {

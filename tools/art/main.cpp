@@ -5,6 +5,8 @@
 //   vornak-art --jogo <art-dir>/jogo <pictures-dir>/jogo
 //       renders the reference game's art (twice the size it is shown at on
 //       the 1000 x 600 stage); it goes into no resource list
+//   vornak-art --injecao <art-dir>/injecao <pictures-dir>/injecao
+//       renders the injection module's art the same way (embedded in it)
 //   vornak-art --pack <pictures-dir>/jogo <bundle.cbor>
 //       packs those PNGs into the bundle the game's loader fetches
 //
@@ -171,11 +173,21 @@ const std::vector<GamePicture> &gamePictures()
     return table;
 }
 
-int renderGame(const QString &artDir, const QString &outDir)
+// The injection module's pictures (the app's versions of game views), at
+// twice the stage units they are shown at, like the game's own.
+const std::vector<GamePicture> &injectionPictures()
+{
+    static const std::vector<GamePicture> table = {
+        {"placa_relogio", "placa_relogio", 232},
+    };
+    return table;
+}
+
+int renderGame(const QString &artDir, const QString &outDir, const std::vector<GamePicture> &table)
 {
     if (!QDir().mkpath(outDir))
         fail("cannot create " + outDir);
-    for (const GamePicture &p : gamePictures()) {
+    for (const GamePicture &p : table) {
         const QString source = artDir + "/" + p.source + ".svg";
         QSvgRenderer svg(source);
         if (!svg.isValid() || svg.viewBoxF().isEmpty())
@@ -212,7 +224,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == QLatin1String("--jogo"))
-        return renderGame(args[1], args[2]);
+        return renderGame(args[1], args[2], gamePictures());
+    if (args.size() == 3 && args[0] == QLatin1String("--injecao"))
+        return renderGame(args[1], args[2], injectionPictures());
     if (args.size() == 3 && args[0] == QLatin1String("--pack"))
         return pack(args[1], args[2]);
     QString sheet;

@@ -3,6 +3,7 @@
 #include "base/Capturas.h"
 #include "app/VornakCelular.h"
 #include "data/Dados.h"
+#include "session/Sessao.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Node.h"
 #include "runtime/Stage.h"
@@ -10,6 +11,7 @@
 #include "sdk/GameSpace.h"
 #include "sdk/Names.h"
 #include <QCoreApplication>
+#include <QFile>
 
 // The game's 1000 x 600 stage, fitted and centred in the capture's stage.
 Node* palcoDoJogo(CapturaContexto& ctx)
@@ -32,11 +34,24 @@ Node* palcoDoJogo(CapturaContexto& ctx)
 
 namespace {
 
+// The app's injection module, unless "versao=jogo" asks for the game's own classes.
+QByteArray injecao(const CapturaContexto& ctx)
+{
+    if (ctx.argumentos.contains(QStringLiteral("versao=jogo")))
+        return {};
+    QFile f(QStringLiteral(":/injecao/") + Sessao::nomeInjecao() + QStringLiteral(".vmod"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("jogo: o modulo de injecao nao esta no app");
+    return f.readAll();
+}
+
 // The run is left to the process's end: the capture exits right after the
 // grab, and unloading under a stage being torn down would free nodes twice.
-JogoNaCaptura* jogar(CapturaContexto& ctx)
+JogoNaCaptura* jogar(CapturaContexto& ctx, bool comInjecao = false)
 {
     auto* j = new JogoNaCaptura(ctx.relogio, palcoDoJogo(ctx));
+    if (comInjecao)
+        j->usarInjecao(injecao(ctx));
     if (!j->entrarNoSalao())
         qFatal("jogo: a captura nao chegou ao salao");
     return j;
@@ -63,10 +78,20 @@ void fecharAviso(JogoNaCaptura* j)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
-// The welcome notice is closed: the hall itself is what this view shows.
+// The welcome notice is closed: the hall itself is what this view shows,
+// with the app's versions of the game's classes in force (the toolbar's
+// clock plate) unless "versao=jogo".
 void salao(CapturaContexto& ctx)
 {
-    fecharAviso(jogar(ctx));
+    JogoNaCaptura* j = jogar(ctx, true);
+    fecharAviso(j);
+    // "respostas=1": complaint replies wait, so the complaint button glows.
+    if (ctx.argumentos.contains(QStringLiteral("respostas=1"))) {
+        if (QObject* fb = instancia(j, GameName::FeedbackManager, "instance"))
+            fb->setProperty("feedbackReplyData", QVariantList{QStringLiteral("resposta")});
+        QObject* barra = j->espaco()->field(QString::fromLatin1(GameName::DailyButtunBar), "Insance").value<QObject*>();
+        GameSpace::invoke(barra, "show");
+    }
 }
 
 // The hall hosted the way a session hosts it: the game's root beneath the
@@ -134,7 +159,7 @@ void janela(CapturaContexto& ctx)
 
 void registrarCapturasJogo(Capturas& c)
 {
-    c.adicionar(QStringLiteral("jogo-salao"), QStringLiteral("Reference game: the hall on its 1000x600 stage"), salao);
+    c.adicionar(QStringLiteral("jogo-salao"), QStringLiteral("Reference game: the hall on its 1000x600 stage, the app's classes in force (args versao=jogo, respostas=1)"), salao);
     c.adicionar(QStringLiteral("jogo-no-app"), QStringLiteral("Reference game: the hall in the app's game mode (arg tela=original)"),
                 salaoNoApp);
     c.adicionar(QStringLiteral("jogo-janela"), QStringLiteral("Reference game: a window with the VIP badges 1-12"), janela);

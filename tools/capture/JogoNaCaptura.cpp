@@ -20,6 +20,24 @@ JogoNaCaptura::JogoNaCaptura(ManualClock& clock, Node* parent) : clock_(clock), 
 
 JogoNaCaptura::~JogoNaCaptura() = default;
 
+std::unique_ptr<Module> JogoNaCaptura::carregar(const QString& nome, const QByteArray& bytes)
+{
+    Module::Options mo;
+    mo.name = nome;
+    mo.log = [](const QString&) {};
+    auto m = std::make_unique<Module>(space_.get(), mo);
+    bool fim = false, ok = false;
+    connect(m.get(), &Module::loaded, this, [&] { fim = ok = true; });
+    connect(m.get(), &Module::failed, this, [&](const QString& why) {
+        QTextStream(stderr) << "jogo: o modulo " << nome << " falhou: " << why << "\n";
+        fim = true;
+    });
+    m->load(bytes);
+    if (!esperar([&] { return fim; }) || !ok)
+        return nullptr;
+    return m;
+}
+
 bool JogoNaCaptura::esperar(const std::function<bool()>& pronto, int ms)
 {
     QElapsedTimer t;
@@ -93,20 +111,15 @@ bool JogoNaCaptura::entrarNoSalao()
         err << "jogo: /jogo/carregador.vmod respondeu " << status << "\n";
         return false;
     }
-    space_ = std::make_unique<ClassSpace>(nullptr, QStringLiteral("jogo"));
+    // A session's space is a child of the app's; the game's own stands alone.
+    if (!injecaoBytes_.isEmpty())
+        app_ = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
+    space_ = std::make_unique<ClassSpace>(app_.get(), QStringLiteral("jogo"));
     space_->setLogSink([](const QString&) {});
-    Module::Options mo;
-    mo.name = QStringLiteral("carregador");
-    mo.log = [](const QString&) {};
-    carregador_ = std::make_unique<Module>(space_.get(), mo);
-    bool fim = false, ok = false;
-    connect(carregador_.get(), &Module::loaded, this, [&] { fim = ok = true; });
-    connect(carregador_.get(), &Module::failed, this, [&](const QString& why) {
-        err << "jogo: o carregador falhou: " << why << "\n";
-        fim = true;
-    });
-    carregador_->load(modulo);
-    if (!esperar([&] { return fim; }) || !ok)
+    if (!injecaoBytes_.isEmpty() && !(injecao_ = carregar(QStringLiteral("injecao"), injecaoBytes_)))
+        return false;
+    carregador_ = carregar(QStringLiteral("carregador"), modulo);
+    if (!carregador_)
         return false;
     Node* raiz = carregador_->services()->display();
     raiz->setProperty("_user", uhash);

@@ -20,6 +20,9 @@ public:
     JogoNaCaptura(ManualClock& clock, Node* parent);
     ~JogoNaCaptura() override;
 
+    // Loads this injection module into the game's space before the game, as
+    // a session does, so the app's versions of the game's classes are in force.
+    void usarInjecao(const QByteArray& modulo) { injecaoBytes_ = modulo; }
     // False (with the reason on standard error) when the hall did not come up.
     bool entrarNoSalao();
     ClassSpace* espaco() const { return space_.get(); }
@@ -33,6 +36,11 @@ private:
     Node* parent_;
     std::unique_ptr<QTemporaryDir> dados_;
     std::unique_ptr<Site> site_;
+    // A module loaded into the game's space; null (reason on standard error) when it failed.
+    std::unique_ptr<Module> carregar(const QString& nome, const QByteArray& bytes);
+    QByteArray injecaoBytes_;
+    std::unique_ptr<ClassSpace> app_;
     std::unique_ptr<ClassSpace> space_;
+    std::unique_ptr<Module> injecao_;
     std::unique_ptr<Module> carregador_;
 };

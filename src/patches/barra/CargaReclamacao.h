@@ -1,0 +1,30 @@
+#pragma once
+#include <QObject>
+#include <QPointer>
+
+// Loading the complaint window's UI module under the game's small loading
+// view, then opening the window. It listens to the loader and to the view
+// until the module is in or the player closes the view; deleting it only
+// stops listening (the game may be going away with it), cancelar() also
+// takes down the view it opened.
+class CargaReclamacao : public QObject {
+    Q_OBJECT
+public:
+    static const char* const MODULO;  // "volofeedback"
+
+    CargaReclamacao(QObject* pequena, QObject* carregador, QObject* feedback, QObject* parent);
+    ~CargaReclamacao() override;
+    // Shows the small loading view at 0 and asks the loader for the module.
+    void iniciar();
+    void cancelar();
+
+private slots:
+    void progresso(QObject* evento);
+    void completo(QObject* evento);
+    void fechou();
+
+private:
+    void parar();
+    QPointer<QObject> pequena_, carregador_, feedback_;
+    bool ativa_ = false;
+};
