@@ -4,6 +4,7 @@
 #include "CapturasApp.h"
 #include "CapturasJanelas.h"
 #include "CapturasJogo.h"
+#include "CapturasSala.h"
 #include "CapturasSessao.h"
 #include "CapturasTelas.h"
 #include "CapturasUi.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv)
     registrarCapturasJanelas(capturas);
     registrarCapturasTelas(capturas);
     registrarCapturasJogo(capturas);
+    registrarCapturasSala(capturas);
     registrarCapturasSessao(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
