@@ -1,4 +1,5 @@
 #include "ChatBallTextArea.h"
+#include "sdk/sala/ClassesSala.h"
 #include "GameContext.h"
 #include "sdk/Names.h"
 
@@ -11,17 +12,13 @@ ChatBallTextAreaBase::ChatBallTextAreaBase(GameContext* ctx, Node* parent)
 
 void ChatBallTextAreaBase::setText(const QString& t)
 {
-    campo_->setText(QString());
-    campo_->setText(Balao::limpar(t));
+    ClassesSala::definirTexto(campo_, t);
 }
 
 void ChatBallTextAreaBase::setFormat(const QVariantMap& f)
 {
     format_ = f;
-    campo_->setFont(QString::fromLatin1(f.value(QStringLiteral("bold")).toBool() ? "VK Inter 700" : "VK Inter 600"),
-                    f.value(QStringLiteral("size"), 12).toDouble());
-    campo_->setAlign(f.value(QStringLiteral("align")).toString() == QLatin1String("center") ? Text::Center : Text::Left);
-    campo_->setLineSpacing(f.value(QStringLiteral("leading"), 0).toDouble());
+    ClassesSala::formatar(campo_, f);
 }
 
 void ChatBallTextAreaBase::drawEdge()
@@ -39,20 +36,17 @@ void ChatBallTextAreaBase::dispose()
 
 ChatBallTextAreaNPC::ChatBallTextAreaNPC(GameContext* ctx, Node* parent) : ChatBallTextAreaBase(ctx, parent)
 {
-    setFormat({{QStringLiteral("size"), 12}, {QStringLiteral("align"), QStringLiteral("center")}});
+    setFormat(ClassesSala::formatoNpc());
 }
 
 void ChatBallTextAreaNPC::setText(const QString& t)
 {
-    plano_ = Balao::limpar(t);
-    campo_->setWrapWidth(Balao::MAX_LARGURA);
-    ChatBallTextAreaBase::setText(QStringLiteral("<p>") + t + QStringLiteral("</p>"));
-    campo_->setWrapWidth(Balao::larguraNpc(plano_));
+    plano_ = ClassesSala::textoNpc(campo_, t);
 }
 
 ChatBallTextAreaBoss::ChatBallTextAreaBoss(GameContext* ctx, Node* parent) : ChatBallTextAreaNPC(ctx, parent)
 {
-    setFormat({{QStringLiteral("size"), 12}, {QStringLiteral("bold"), true}, {QStringLiteral("leading"), 3}});
+    setFormat(ClassesSala::formatoChefe());
     digitacao_.ligar(this, campo_);
 }
 

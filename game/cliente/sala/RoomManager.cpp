@@ -63,6 +63,7 @@ void RoomManager::showView(Node* v, const char* state)
 bool RoomManager::enterRoomList()
 {
     delete current_;
+    creating_ = false;  // an answer that never came does not lock the list
     showView(new RoomListView(ctx_, this), "roomlist");
     send(PacketCode::ROOM_LIST);
     return true;
