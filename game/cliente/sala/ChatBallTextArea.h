@@ -1,59 +1,12 @@
 #pragma once
 #include "runtime/Clock.h"
-#include "sdk/Disposeable.h"
-#include "sdk/sala/Balao.h"
-#include <QVariantMap>
+#include "sdk/sala/BaloesBase.h"
 
 class GameContext;
 
-// "volo.view.chat.chatBall.ChatBallTextAreaBase": a wrapping, multi-line
-// text area that takes no input.
-class ChatBallTextAreaBase : public Node, public Disposeable {
-    Q_OBJECT
-    Q_CLASSINFO("qualifiedName", "volo.view.chat.chatBall.ChatBallTextAreaBase")
-    Q_INTERFACES(Disposeable)
-    Q_PROPERTY(QString text READ text WRITE setText)
-    Q_PROPERTY(QVariantMap format READ format WRITE setFormat)
-    Q_PROPERTY(qreal textWidth READ textWidth)
-    Q_PROPERTY(qreal textHeight READ textHeight)
-    Q_PROPERTY(qreal maxTxtWidth READ maxTxtWidth)
-public:
-    explicit ChatBallTextAreaBase(GameContext* ctx, Node* parent = nullptr);
-    virtual QString text() const { return campo_->text(); }
-    virtual void setText(const QString& t);
-    QVariantMap format() const { return format_; }
-    // size (px), bold (bool), align ("left", "center"), leading (px).
-    void setFormat(const QVariantMap& f);
-    qreal textWidth() const { return campo_->textWidth(); }
-    qreal textHeight() const { return campo_->textHeight(); }
-    qreal maxTxtWidth() const { return Balao::MAX_LARGURA; }
-    Q_INVOKABLE void drawEdge();
-    Q_INVOKABLE void dispose() override;
-
-protected:
-    GameContext* ctx_;
-    Text* campo_;
-    QVariantMap format_;
-    bool disposed_ = false;
-};
-
-// "volo.view.chat.chatBall.ChatBallTextAreaNPC": a centred 12 px paragraph
-// that narrows for short lines.
-class ChatBallTextAreaNPC : public ChatBallTextAreaBase {
-    Q_OBJECT
-    Q_CLASSINFO("qualifiedName", "volo.view.chat.chatBall.ChatBallTextAreaNPC")
-    Q_PROPERTY(QString plainText READ plainText)
-public:
-    explicit ChatBallTextAreaNPC(GameContext* ctx, Node* parent = nullptr);
-    void setText(const QString& t) override;
-    QString plainText() const { return plano_; }
-
-protected:
-    QString plano_;
-};
-
 // "volo.view.chat.chatBall.ChatBallTextAreaBoss": the boss's words, typed
 // at TYPEINTERVAL ms a character; complete() once the whole text shows.
+// (its bases are in sdk/sala/BaloesBase.h)
 class ChatBallTextAreaBoss : public ChatBallTextAreaNPC {
     Q_OBJECT
     Q_CLASSINFO("qualifiedName", "volo.view.chat.chatBall.ChatBallTextAreaBoss")

@@ -42,9 +42,9 @@ void definirSala(ClassSpace& space, GameContext* ctx)
     definirVista<SmallBoxButton>(space, "volo.view.bossbox.SmallBoxButton", [s] { return new SmallBoxButton(s); },
                                  ClassesSala::caixa());
     definirVista<ChatBallTextAreaBase>(space, "volo.view.chat.chatBall.ChatBallTextAreaBase",
-                                       [ctx] { return new ChatBallTextAreaBase(ctx); });
+                                       [ctx] { return new ChatBallTextAreaBase(ctx->space(), ctx->services()); });
     definirVista<ChatBallTextAreaNPC>(space, "volo.view.chat.chatBall.ChatBallTextAreaNPC",
-                                      [ctx] { return new ChatBallTextAreaNPC(ctx); });
+                                      [ctx] { return new ChatBallTextAreaNPC(ctx->space(), ctx->services()); });
     definirVista<ChatBallTextAreaBoss>(space, "volo.view.chat.chatBall.ChatBallTextAreaBoss",
                                        [ctx] { return new ChatBallTextAreaBoss(ctx); },
                                        ClassesSala::balaoChefe());

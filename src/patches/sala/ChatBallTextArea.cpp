@@ -1,51 +1,4 @@
 #include "ChatBallTextArea.h"
-#include "sdk/sala/ClassesSala.h"
-#include "runtime/ModuleServices.h"
-#include "sdk/GameSpace.h"
-#include "sdk/Names.h"
-
-ChatBallTextAreaBase::ChatBallTextAreaBase(ClassSpace* espaco, ModuleServices* servicos, Node* parent)
-    : Node(parent), espaco_(espaco), servicos_(servicos),
-      campo_(Balao::campo(this, 12, false, Text::Left, 0, Balao::MAX_LARGURA))
-{
-    setInteractive(false);
-    setChildrenInteractive(false);
-}
-
-void ChatBallTextAreaBase::setText(const QString& t)
-{
-    ClassesSala::definirTexto(campo_, t);
-}
-
-void ChatBallTextAreaBase::setFormat(const QVariantMap& f)
-{
-    format_ = f;
-    ClassesSala::formatar(campo_, f);
-}
-
-void ChatBallTextAreaBase::drawEdge()
-{
-    Balao::borda(this, QRectF(0, 0, campo_->width(), campo_->height()));
-}
-
-void ChatBallTextAreaBase::dispose()
-{
-    if (encerrado_)
-        return;
-    encerrado_ = true;
-    destroy();
-}
-
-ChatBallTextAreaNPC::ChatBallTextAreaNPC(ClassSpace* espaco, ModuleServices* servicos, Node* parent)
-    : ChatBallTextAreaBase(espaco, servicos, parent)
-{
-    setFormat(ClassesSala::formatoNpc());
-}
-
-void ChatBallTextAreaNPC::setText(const QString& t)
-{
-    plano_ = ClassesSala::textoNpc(campo_, t);
-}
 
 ChatBallTextAreaBoss::ChatBallTextAreaBoss(ClassSpace* espaco, ModuleServices* servicos, Node* parent)
     : ChatBallTextAreaNPC(espaco, servicos, parent)
@@ -58,11 +11,6 @@ ChatBallTextAreaBoss::~ChatBallTextAreaBoss()
 {
     digitando_.cancel();
     _reserva.cancel();
-}
-
-void ChatBallTextAreaBoss::tocar(const QString& id)
-{
-    GameSpace::invoke(GameSpace::instance(espaco_, GameName::SoundManager, "instance"), "play", id);
 }
 
 void ChatBallTextAreaBoss::setText(const QString& t)

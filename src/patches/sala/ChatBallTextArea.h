@@ -1,59 +1,9 @@
 #pragma once
-#include "runtime/ClassSpace.h"
 #include "runtime/Clock.h"
-#include "sdk/Disposeable.h"
-#include "sdk/sala/Balao.h"
-#include <QPointer>
-#include <QVariantMap>
+#include "sdk/sala/BaloesBase.h"
 
-class ModuleServices;
-
-// The app's speech balloons: the game's base and NPC text areas as its
-// boss balloon's bases, and the boss balloon that always ends fully shown.
-
-// "volo.view.chat.chatBall.ChatBallTextAreaBase"
-class ChatBallTextAreaBase : public Node, public Disposeable {
-    Q_OBJECT
-    Q_CLASSINFO("qualifiedName", "volo.view.chat.chatBall.ChatBallTextAreaBase")
-    Q_INTERFACES(Disposeable)
-    Q_PROPERTY(QString text READ text WRITE setText)
-    Q_PROPERTY(QVariantMap format READ format WRITE setFormat)
-    Q_PROPERTY(qreal textWidth READ textWidth)
-    Q_PROPERTY(qreal textHeight READ textHeight)
-    Q_PROPERTY(qreal maxTxtWidth READ maxTxtWidth)
-public:
-    ChatBallTextAreaBase(ClassSpace* espaco, ModuleServices* servicos, Node* parent = nullptr);
-    virtual QString text() const { return campo_->text(); }
-    virtual void setText(const QString& t);
-    QVariantMap format() const { return format_; }
-    void setFormat(const QVariantMap& f);
-    qreal textWidth() const { return campo_->textWidth(); }
-    qreal textHeight() const { return campo_->textHeight(); }
-    qreal maxTxtWidth() const { return Balao::MAX_LARGURA; }
-    Q_INVOKABLE void drawEdge();
-    Q_INVOKABLE void dispose() override;
-
-protected:
-    QPointer<ClassSpace> espaco_;
-    QPointer<ModuleServices> servicos_;
-    Text* campo_;
-    QVariantMap format_;
-    bool encerrado_ = false;
-};
-
-// "volo.view.chat.chatBall.ChatBallTextAreaNPC"
-class ChatBallTextAreaNPC : public ChatBallTextAreaBase {
-    Q_OBJECT
-    Q_CLASSINFO("qualifiedName", "volo.view.chat.chatBall.ChatBallTextAreaNPC")
-    Q_PROPERTY(QString plainText READ plainText)
-public:
-    ChatBallTextAreaNPC(ClassSpace* espaco, ModuleServices* servicos, Node* parent = nullptr);
-    void setText(const QString& t) override;
-    QString plainText() const { return plano_; }
-
-protected:
-    QString plano_;
-};
+// The app's boss balloon, over the game's base and NPC text areas
+// (sdk/sala/BaloesBase.h), which the module carries as its bases.
 
 // "volo.view.chat.chatBall.ChatBallTextAreaBoss": typed at TYPEINTERVAL ms
 // a character, with a reserve timer (_reserva) of TYPEINTERVAL x the text's
@@ -88,7 +38,6 @@ private:
     void tick();
     void reservaVenceu();
     void terminar();
-    void tocar(const QString& id);
     bool animation_ = true;
     bool anunciado_ = false;
     Balao::Digitacao digitacao_;
