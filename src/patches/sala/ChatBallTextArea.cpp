@@ -15,12 +15,8 @@ ChatBallTextAreaBoss::~ChatBallTextAreaBoss()
 
 void ChatBallTextAreaBoss::setText(const QString& t)
 {
-    if (encerrado_ || !servicos_)
+    if (!textoParaDigitar(t, digitacao_))
         return;
-    plano_ = Balao::limpar(t);
-    ChatBallTextAreaBase::setText(t);
-    campo_->setWrapWidth(Balao::MAX_LARGURA);
-    digitacao_.comecar(plano_);
     anunciado_ = false;
     digitando_.cancel();
     pararReserva();

@@ -79,5 +79,16 @@ public:
     QString plainText() const { return plano_; }
 
 protected:
+    // The boss balloon's text: left-aligned at the full width, ready to type.
+    bool textoParaDigitar(const QString& t, Balao::Digitacao& d)
+    {
+        if (encerrado_ || !servicos_)
+            return false;
+        plano_ = Balao::limpar(t);
+        ChatBallTextAreaBase::setText(t);
+        campo_->setWrapWidth(Balao::MAX_LARGURA);
+        d.comecar(plano_);
+        return true;
+    }
     QString plano_;
 };
