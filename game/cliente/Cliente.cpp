@@ -33,6 +33,7 @@
 #include "VipLevelIcon.h"
 #include "minimapa/Minimapa.h"
 #include "runtime/ModuleEntry.h"
+#include "sala/DefinirSala.h"
 #include "sdk/Names.h"
 #include <functional>
 
@@ -174,5 +175,6 @@ VORNAK_MODULE_ENTRY(space, services)
         space.define(std::move(d));
     }
     definirMinimapa(space, ctx);
+    definirSala(space, ctx);
     ctx->log(QStringLiteral("cliente pronto"));
 }

@@ -4,6 +4,7 @@
 #include "GameDraw.h"
 #include "SimpleBitmapButton.h"
 #include "VipBadgeFrames.h"
+#include "sala/SalaEstilos.h"
 #include "runtime/Picture.h"
 #include "sdk/Names.h"
 
@@ -30,19 +31,19 @@ int ComponentFactory::pictures() const
 
 bool ComponentFactory::hasBitmap(const QString& name) const
 {
-    return art_->has(name);
+    return art_->has(SalaEstilos::figura(name));
 }
 
 QImage ComponentFactory::image(const QString& name) const
 {
-    return art_->image(name);
+    return art_->image(SalaEstilos::figura(name));
 }
 
 QObject* ComponentFactory::creatBitmap(const QString& name)
 {
-    if (!art_->has(name))
+    if (!hasBitmap(name))
         return nullptr;
-    const QImage img = art_->image(name);
+    const QImage img = image(name);
     auto* p = new Picture(img);
     p->setSmoothing(true);
     p->setSize(img.width() / 2.0, img.height() / 2.0);  // art is drawn at twice the stage's units
@@ -75,6 +76,8 @@ QObject* ComponentFactory::creatComponentByStylename(const QString& style)
         return button("botao_fechar", {0, 0});
     if (style == QLatin1String("core.SeniorVipLevelIcon"))
         return new VipBadgeFrames(art_->image(QStringLiteral("vip_selo_p")), art_->image(QStringLiteral("vip_selo_g")));
+    if (QObject* o = SalaEstilos::componente(style))
+        return o;
     ctx_->log(QStringLiteral("estilo desconhecido: ") + style);
     return nullptr;
 }
@@ -85,5 +88,7 @@ QVariant ComponentFactory::creatCustomObject(const QString& style)
         return QRectF(-4, -4, 52, 52);
     if (style == QLatin1String("hall.leftIconPos"))
         return QPointF(14, 190);
+    if (const QVariant v = SalaEstilos::posicao(style); v.isValid())
+        return v;
     return {};
 }

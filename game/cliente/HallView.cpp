@@ -129,6 +129,8 @@ void HallView::assemble()
     play->setChildrenInteractive(false);
     play->on(PointerType::Click, [this](PointerEvent&) {
         GameSpace::invoke(ctx_->instance(GameName::SoundManager, "instance"), "play", QStringLiteral("008"));
+        if (GameSpace::call<bool>(ctx_->instance(GameName::RoomManager), "enterRoomList", false))
+            return;
         QObject* tips = ctx_->space()->classObject(QString::fromLatin1(GameName::MessageTipManager));
         GameSpace::invoke(tips, "show", text("hall.play.soon"));
     });
@@ -138,6 +140,7 @@ void HallView::assemble()
     GameSpace::invoke(bar, "show");
 
     ready_ = true;
+    GameSpace::invoke(ctx_->instance(GameName::RoomManager), "hallBuilt", static_cast<QObject*>(this));
     if (QObject* sm = ctx_->instance(GameName::SocketManager))
         GameSpace::invoke(sm->property("out").value<QObject*>(), "sendRequest", int(HallCode::NOTICE));
     ctx_->log(QStringLiteral("salao montado"));

@@ -1,6 +1,7 @@
 #include "core/GameConnection.h"
 #include "core/HallService.h"
 #include "core/PassService.h"
+#include "core/SalaService.h"
 #include "core/SiteContext.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketHeader.h"
@@ -29,6 +30,8 @@ GameConnection::GameConnection(QTcpSocket* socket, int clientId, SiteContext& ct
         finish();
     });
 }
+
+GameConnection::~GameConnection() = default;
 
 void GameConnection::close(const QString& reason)
 {
@@ -138,6 +141,10 @@ void GameConnection::handle(const PacketHeader& h, const QByteArray& packet)
         ctx_.log(QStringLiteral("jogo #%1: pacote %2 antes do login (ignorado)").arg(clientId_).arg(h.code));
     } else if (h.code == PacketCode::PASS) {
         pass(in);
+    } else if (SalaService::handles(h.code)) {
+        if (sala_)
+            if (const auto body = sala_->handle(h.code, in))
+                send(h.code, *body);
     } else if (HallService::handles(h.code)) {
         send(h.code, HallService(ctx_, characterId_, nickname_, areaId_).reply(h.code));
     } else {
@@ -176,6 +183,7 @@ void GameConnection::login(PacketReader& in)
     nickname_ = chars.first().nickname;
     areaId_ = grant->areaId;
     characterId_ = chars.first().id;
+    sala_ = std::make_unique<SalaService>(ctx_, characterId_, QStringLiteral("jogo #%1").arg(clientId_));
     ctx_.log(QStringLiteral("jogo #%1: login de %2 na area %3").arg(clientId_).arg(nickname_, areaId_));
     send(PacketCode::LOGIN, PacketWriter()
                                 .writeBoolean(true)

@@ -3,9 +3,11 @@
 #include <QObject>
 #include <QTcpSocket>
 #include "core/GameServer.h"
+#include <memory>
 
 struct SiteContext;
 struct PacketHeader;
+class SalaService;
 class PacketReader;
 
 // One player's connection to the demo game server: login with a session
@@ -18,6 +20,7 @@ class GameConnection : public QObject {
 public:
     GameConnection(QTcpSocket* socket, int clientId, SiteContext& ctx, const GameLimits& limits,
                    QObject* parent = nullptr);
+    ~GameConnection() override;
 
     void close(const QString& reason);
     int clientId() const { return clientId_; }
@@ -55,4 +58,5 @@ private:
     QString nickname_;
     QString areaId_;
     qint64 characterId_ = 0;
+    std::unique_ptr<SalaService> sala_;  // rooms and the treasure box, from the login
 };

@@ -7,4 +7,10 @@ constexpr quint16 LOGIN = 1;      // client: user hash, session key; server: res
 constexpr quint16 HEARTBEAT = 2;  // client: sequence; server: same sequence, server time
 constexpr quint16 HALL = 3;       // server: hall greeting after login
 constexpr quint16 PASS = 765;     // battle pass, both ways
+// Rooms and the treasure box (bodies in SalaCodes.h).
+constexpr quint16 ROOM_LIST = 30;
+constexpr quint16 ROOM_CREATE = 31;
+constexpr quint16 ROOM_LEAVE = 32;
+constexpr quint16 BOX_STATE = 34;
+constexpr quint16 BOX_OPEN = 35;
 }

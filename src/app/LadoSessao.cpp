@@ -4,6 +4,7 @@
 #include "app/screens/Tela.h"
 #include "app/screens/TelaQueda.h"
 #include "base/Log.h"
+#include "base/TempoClasse.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
@@ -16,6 +17,7 @@ LadoSessao::LadoSessao(VornakCelular& app) : app_(app)
 {
     espaco_.setLogSink([](const QString& l) { Log::info(QStringLiteral("classes: ") + l); });
     TelaCarregamento::registrar(espaco_);
+    TempoClasse::registrar(espaco_);
     fps_ = std::make_unique<ControleFps>(app_.palco(), &espaco_);
 }
 

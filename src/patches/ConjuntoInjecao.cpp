@@ -10,6 +10,7 @@
 #include "sdk/Disposeable.h"
 #include "sdk/ITipedDisplay.h"
 #include "sdk/Names.h"
+#include "sala/InjecaoSala.h"
 
 const char* const ConjuntoInjecao::NOME = "vornak.ConjuntoInjecao";
 
@@ -27,6 +28,7 @@ QStringList ConjuntoInjecao::carregadas()
         l.append(QString::fromLatin1(i));
     l.append(RegistroBarra::nomes());
     l.append(Passe::classes());
+    l.append(InjecaoSala::carregadas());
     return l;
 }
 
@@ -71,6 +73,7 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
         definido(space.defineStatic(QString::fromLatin1(i), o), i);
     }
     falharam.append(Passe::definir(space, services));
+    falharam.append(InjecaoSala::definir(space, services));
     definido(space.defineStatic(QString::fromLatin1(NOME), new ConjuntoInjecao), NOME);
     return falharam;
 }

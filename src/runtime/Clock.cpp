@@ -103,6 +103,26 @@ void Clock::fireTimersUpTo(qint64 t)
     timersChanged();
 }
 
+void Clock::dropRepeatingTicksUpTo(qint64 t)
+{
+    std::vector<Timer> moved;
+    std::vector<qint64> dues;
+    for (auto it = timers_.begin(); it != timers_.end() && it->first.first <= t;) {
+        if (it->second.interval > 0 && *it->second.alive) {
+            qint64 due = it->first.first;
+            due += ((t - due) / it->second.interval + 1) * it->second.interval;
+            dues.push_back(due);
+            moved.push_back(std::move(it->second));
+            it = timers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (size_t i = 0; i < moved.size(); ++i)
+        timers_.emplace(std::make_pair(dues[i], ++seq_), std::move(moved[i]));
+    timersChanged();
+}
+
 void Clock::fireFrame()
 {
     ++frameCount_;

@@ -53,6 +53,9 @@ protected:
     bool hasFrameListeners() const;
     // Due time of the earliest timer, or -1.
     qint64 nextTimerDue() const;
+    // Repeating timers due at or before `t` lose those ticks: each is moved
+    // to its first due time after `t` without running (a stalled loop).
+    void dropRepeatingTicksUpTo(qint64 t);
     virtual void timersChanged() {}
     virtual void frameRateChanged() {}
 

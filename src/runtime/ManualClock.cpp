@@ -89,6 +89,14 @@ void ManualClock::advance(qint64 ms)
     advanceTo(exact_ + double(qMax<qint64>(0, ms)));
 }
 
+void ManualClock::stall(qint64 ms)
+{
+    start();
+    const double target = exact_ + double(qMax<qint64>(0, ms));
+    dropRepeatingTicksUpTo(qint64(std::floor(target + 1e-9)));
+    advanceTo(target);
+}
+
 void ManualClock::frames(int n)
 {
     start();

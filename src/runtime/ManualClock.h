@@ -11,6 +11,9 @@ public:
     void advance(qint64 ms);
     // Delivers `n` frames, moving time one frame interval each.
     void frames(int n);
+    // Moves time forward by `ms` as a main loop too busy for repeating timers
+    // would: one-shot timers and frames run, repeating timers miss their ticks.
+    void stall(qint64 ms);
 
 private:
     void start();

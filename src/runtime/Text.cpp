@@ -127,6 +127,21 @@ int Text::lineCount() const
     return layout_ ? layout_->lineCount() : 0;
 }
 
+Text::Place Text::placeOf(int index) const
+{
+    ensureLayout();
+    Place p;
+    if (!layout_ || layout_->lineCount() == 0)
+        return p;
+    index = qBound(0, index, int(text_.size()) - 1);
+    const QTextLine line = layout_->lineForTextPosition(qMax(0, index));
+    if (!line.isValid())
+        return p;
+    p.line = QRectF(line.x(), line.y(), line.width(), line.height());
+    p.endX = line.cursorToX(index + 1);
+    return p;
+}
+
 QRectF Text::contentRect() const
 {
     ensureLayout();

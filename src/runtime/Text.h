@@ -27,6 +27,13 @@ public:
     double textWidth() const;   // width of the widest line
     double textHeight() const;  // height of all lines
     int lineCount() const;
+    // Where character `index` stands: its line's box and the x where the
+    // character ends (for uncovering a text up to a character).
+    struct Place {
+        QRectF line;
+        double endX = 0;
+    };
+    Place placeOf(int index) const;
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 

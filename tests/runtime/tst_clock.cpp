@@ -35,6 +35,26 @@ private slots:
         h.cancel();  // twice is harmless
     }
 
+    void stallDropsRepeatingTicksOnly()
+    {
+        int ticks = 0, shots = 0, frames = 0;
+        Handle every = rt->clock.every(30, [&] { ++ticks; });
+        Handle once = rt->clock.after(500, [&] { ++shots; });
+        Handle frame = rt->clock.onFrame([&] { ++frames; });
+        rt->clock.advance(60);
+        QCOMPARE(ticks, 2);
+        const int framesBefore = frames;
+        rt->clock.stall(1000);
+        QCOMPARE(ticks, 2);  // missed, not made up later
+        QCOMPARE(shots, 1);
+        QVERIFY(frames > framesBefore);
+        QCOMPARE(rt->clock.now(), qint64(1060));
+        rt->clock.advance(30);  // the next tick keeps the timer's own rhythm
+        QCOMPARE(ticks, 3);
+        every.cancel();
+        frame.cancel();
+    }
+
     void cancelFromInsideAnotherCallback()
     {
         int fired = 0;

@@ -6,6 +6,7 @@
 #include "app/screens/TelaEntrar.h"
 #include "app/screens/TelaInicio.h"
 #include "app/screens/TelaQueda.h"
+#include <QFile>
 #include <QtTest>
 
 class TstQuedaNoApp : public QObject {
@@ -87,7 +88,10 @@ private slots:
         QVERIFY(esperarJogo(*rt, [&] { return sessao() && sessao() != primeira && noSalao(); }));
         QVERIFY(!app->ladoSessao().janelaQueda());
         QVERIFY(!primeira || primeira->encerrada());
-        QCOMPARE(Log::ultimas().filter("sessao: encerrando (reconectar").size(), 1);
+        // The new session's start pushes this line out of the latest entries: read the file.
+        QFile arquivo(Log::caminho());
+        QVERIFY(arquivo.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(arquivo.readAll()).count(QStringLiteral("sessao: encerrando (reconectar")), 1);
     }
 };
 

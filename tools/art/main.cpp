@@ -169,6 +169,13 @@ const std::vector<GamePicture> &gamePictures()
         {"botao_batalhar", "botao_batalhar", 480},
         {"botao_sair", "botao_sair", 120},
         {"botao_fechar", "botao_fechar", 72},
+        {"caixa_fechada", "caixa_fechada", 124},
+        {"caixa_aberta", "caixa_aberta", 140},
+        {"caixa_tempo_fundo", "caixa_tempo_fundo", 160},
+        {"exp_titulo", "exp_titulo", 880},
+        {"exp_selo_vitoria", "exp_selo_vitoria", 300},
+        {"exp_selo_derrota", "exp_selo_derrota", 300},
+        {"exp_futebol", "exp_futebol", 560},
     };
     return table;
 }

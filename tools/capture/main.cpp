@@ -5,6 +5,7 @@
 #include "CapturasJanelas.h"
 #include "CapturasJogo.h"
 #include "CapturasMinimapa.h"
+#include "CapturasSala.h"
 #include "CapturasSessao.h"
 #include "CapturasTelas.h"
 #include "CapturasUi.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     registrarCapturasJanelas(capturas);
     registrarCapturasTelas(capturas);
     registrarCapturasJogo(capturas);
+    registrarCapturasSala(capturas);
     registrarCapturasSessao(capturas);
     registrarCapturasMinimapa(capturas);
 

@@ -148,5 +148,15 @@ constexpr const char* VipViewFrame = "vip.view.VipViewFrame";  // class-level _v
 // screenX, screenY, __StartDrag, foreMap, viewWidth, viewHeight, mapScaleX,
 // mapScaleY (read); the app's version adds _vkRegua and vkDesenharRegua().
 constexpr const char* SmallMapView = "game.view.smallMap.SmallMapView";
+// Rooms, the treasure box, the speech balloons and the results view.
+constexpr const char* RoomManager = "volo.manager.RoomManager";  // Instance: current (id, missionId, roomType, name), enterRoomList() -> bool, backToRoom(), backToHall(), hideRoom(), hallBuilt(hall)
+constexpr const char* BossBoxManager = "volo.manager.BossBoxManager";  // Instance: boxButtonShowType, delaySumTime, refresh(), showTimeBox(); signals update_smallBoxButton_state(QObject*), updateTimeCount(QObject*)
+constexpr const char* SmallBoxButton = "volo.view.bossbox.SmallBoxButton";  // build(int point), showType(int), updateTime(int), timeText, dispose(); class-level showType* and *_POINT
+constexpr const char* ChatBallTextAreaBase = "volo.view.chat.chatBall.ChatBallTextAreaBase";  // text, format, drawEdge()
+constexpr const char* ChatBallTextAreaNPC = "volo.view.chat.chatBall.ChatBallTextAreaNPC";
+constexpr const char* ChatBallTextAreaBoss = "volo.view.chat.chatBall.ChatBallTextAreaBoss";  // text, animation, textWidth, textHeight, typing; signal complete(); dispose()
+constexpr const char* ExpView = "game.view.experience.ExpView";  // show(), showCard(bool large), dispose(); signal expshowed()
+constexpr const char* RoomListView = "volo.view.roomlist.DungeonRoomListView";
+constexpr const char* DungeonRoomView = "volo.view.room.DungeonRoomView";
 
 }  // namespace GameName
