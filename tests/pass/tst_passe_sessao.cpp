@@ -114,7 +114,7 @@ private slots:
         QVERIFY(esperarJogo(*rt, [&] { return campo(m, "premium") == 1; }));
         QVERIFY(esperarJogo(*rt, [&] { return linhas(" acao 6 codigo 0") == 1; }));
 
-        // The VIP track is open now, levels already reached included.
+        // The VIP track is open now, levels already reached included; the free level bought comes along.
         rt->clock.advance(700);
         QVERIFY(QMetaObject::invokeMethod(passe, "pegarNiveis", Qt::DirectConnection));
         QVERIFY(esperarJogo(*rt, [&] { return campo(m, "resgatadoPremium") == 13; }));
@@ -130,7 +130,7 @@ private slots:
         QVERIFY(esperarJogo(*rt, [&] { return linhas("passe: recebido 765/2 (") > recebidos; }));
         QCOMPARE(campo(m, "nivel"), 13);
         QCOMPARE(campo(m, "premium"), 1);
-        QCOMPARE(campo(m, "resgatadoGratis"), 12);
+        QCOMPARE(campo(m, "resgatadoGratis"), 13);
         QCOMPARE(campo(m, "resgatadoPremium"), 13);
         QCOMPARE(linhas("passe: erro"), 0);
 
