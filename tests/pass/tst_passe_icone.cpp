@@ -133,13 +133,21 @@ private slots:
         QCOMPARE(lugares().size(), 2);
     }
 
-    void ficaPorCima()
+    void chegaPorCimaSemTomarOLugarDosAvisos()
     {
+        new Node(jogo->camada(4));
         entrar();
-        new Node(jogo->camada(4));  // the game adds something over it
-        QVERIFY(jogo->camada(4)->childNodes().last() != icone());
+        QCOMPARE(jogo->camada(4)->childNodes().last(), icone());
+        // A notice the game puts on layer 4 afterwards stays over the icon through the watch's ticks.
+        Node* aviso = new Node(jogo->camada(4));
+        jogo->relogio.advance(3000);
+        QCOMPARE(jogo->camada(4)->childNodes().last(), aviso);
+        // Taken off by the game, the icon comes back on top.
+        icone()->removeFromParent();
+        QPointer<PasseIcone> solto = icone();
         jogo->relogio.advance(1000);
         QCOMPARE(jogo->camada(4)->childNodes().last(), icone());
+        QCOMPARE(icone(), solto.data());
     }
 
     void oCliqueAbreAJanela()
