@@ -168,6 +168,20 @@ private slots:
             QCOMPARE(ultimo().valores, QList<int>{1});
     }
 
+    void umaRespostaSo()
+    {
+        noSalao();
+        m().precoNivel = 10;
+        p().comprarNivel();
+        QPointer<AlertaFalso> a = jogo->alertas->abertos.last();
+        emit a->response(3);
+        emit a->response(3);  // detached after the first answer
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        emit a->response(2);
+        QCOMPARE(subs(), QList<int>{7});
+        QCOMPARE(jogo->som->tocados.size(), 1);
+    }
+
     void ativar_data()
     {
         QTest::addColumn<int>("estado");
@@ -422,6 +436,14 @@ private slots:
         p().comprarNivel();
         QCOMPARE(jogo->linhas(QStringLiteral("passe: sem o aviso do jogo (")).size(), 1);
         QVERIFY(subs().isEmpty());
+        jogo->socket->saida.aceitar = false;
+        p().pedirLoja();
+        QCOMPARE(jogo->linhas(QStringLiteral("passe: pedirLoja: o socket do jogo nao enviou o 765/9")).size(), 1);
+        // Something on the socket that is not a packet is left alone.
+        QObject outro;
+        emit jogo->socket->socket.data(&outro);
+        emit jogo->socket->socket.data(nullptr);
+        QVERIFY(jogo->linhas(QStringLiteral("erro ao ler")).isEmpty());
     }
 
     void encerrarSoltaTudo()
