@@ -13,6 +13,7 @@ endforeach()
 
 # The pass inside a real session against the in-process demo site.
 vornak_test(tst_passe_sessao pass tst_passe_sessao.cpp ${CMAKE_SOURCE_DIR}/tests/session/SessaoFixture.h
+  ${CMAKE_SOURCE_DIR}/tests/session/AppNoSalao.h
   LIBS vornak-site-core)
 target_include_directories(tst_passe_sessao PRIVATE ${CMAKE_SOURCE_DIR}/site ${CMAKE_SOURCE_DIR}/tests/session)
 target_compile_definitions(tst_passe_sessao PRIVATE VORNAK_GAME_FILES_DIR="${VORNAK_GAME_FILES}")

@@ -1,11 +1,7 @@
 // The battle pass inside a real session against the in-process demo site:
 // the hall presence, claiming, buying, activating, the state read back from
 // the server, and nothing of the pass left once the session ends.
-#include "SessaoFixture.h"
-#include "app/LadoSessao.h"
-#include "app/VornakCelular.h"
-#include "app/screens/TelaEntrar.h"
-#include "app/screens/TelaInicio.h"
+#include "AppNoSalao.h"
 #include "runtime/Node.h"
 #include <QtTest>
 
@@ -14,16 +10,9 @@ class TstPasseSessao : public QObject {
 
     std::unique_ptr<TestRuntime> rt;
     std::unique_ptr<SiteDeJogo> site;
-    std::unique_ptr<Stage> stage;
-    std::unique_ptr<VornakCelular> app;
+    std::unique_ptr<AppNoSalao> jogo;
 
-    Sessao* sessao() const { return app->ladoSessao().sessao(); }
-    bool noSalao() const
-    {
-        Sessao* s = sessao();
-        return s && s->dominio() && !s->telaCarga()
-               && s->dominio()->field("volo.manager.StateManager", "currentStateType").toString() == QLatin1String("main");
-    }
+    Sessao* sessao() const { return jogo->sessao(); }
     QObject* instancia(const char* nome) const
     {
         QObject* c = sessao()->dominio()->classObject(QString::fromLatin1(nome));
@@ -59,8 +48,7 @@ private slots:
         if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("VORNAK_LOG"))
             for (const QString& l : Log::ultimas())
                 qInfo().noquote() << "log:" << l;
-        app.reset();
-        stage.reset();
+        jogo.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         site.reset();
         rt.reset();
@@ -68,15 +56,8 @@ private slots:
 
     void claimBuyActivateAndLeaveNothing()
     {
-        stage = std::make_unique<Stage>(QSize(1280, 720));
-        app = std::make_unique<VornakCelular>(*stage, Ligacoes{});
-        rt->clock.advance(450);
-        bool entrou = false;
-        QVERIFY(esperarJogo(*rt, [&] { return qobject_cast<TelaEntrar*>(app->telaAtual()) != nullptr; }));
-        app->entrarConta("demo", "demo1234", true, [&](bool ok, const QString&) { entrou = ok; });
-        QVERIFY(esperarJogo(*rt, [&] { return entrou && qobject_cast<TelaInicio*>(app->telaAtual()); }));
-        app->jogar(app->conta().servidores().first());
-        QVERIFY(esperarJogo(*rt, [&] { return noSalao(); }));
+        jogo = std::make_unique<AppNoSalao>(*rt, QSize(1280, 720));
+        QVERIFY(jogo->entrar());
 
         QPointer<QObject> passe = sessao()->dominio()->classObject(QStringLiteral("vornak.pass.Passe"));
         QVERIFY(passe);
