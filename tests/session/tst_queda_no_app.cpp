@@ -1,10 +1,6 @@
 // The app's controller with its own session side, against a real demo site:
 // the game server going away mid-game and coming back.
-#include "SessaoFixture.h"
-#include "app/LadoSessao.h"
-#include "app/VornakCelular.h"
-#include "app/screens/TelaEntrar.h"
-#include "app/screens/TelaInicio.h"
+#include "AppNoSalao.h"
 #include "app/screens/TelaQueda.h"
 #include <QFile>
 #include <QtTest>
@@ -14,16 +10,11 @@ class TstQuedaNoApp : public QObject {
 
     std::unique_ptr<TestRuntime> rt;
     std::unique_ptr<SiteDeJogo> site;
-    std::unique_ptr<Stage> stage;
-    std::unique_ptr<VornakCelular> app;
+    std::unique_ptr<AppNoSalao> jogo;
+    VornakCelular* app = nullptr;
 
-    Sessao* sessao() const { return app->ladoSessao().sessao(); }
-    bool noSalao() const
-    {
-        Sessao* s = sessao();
-        return s && s->dominio() && !s->telaCarga()
-               && s->dominio()->field("volo.manager.StateManager", "currentStateType").toString() == QLatin1String("main");
-    }
+    Sessao* sessao() const { return jogo->sessao(); }
+    bool noSalao() const { return jogo->noSalao(); }
 
 private slots:
     void init()
@@ -37,8 +28,7 @@ private slots:
         if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("VORNAK_LOG"))
             for (const QString& l : Log::ultimas())
                 qInfo().noquote() << "log:" << l;
-        app.reset();
-        stage.reset();
+        jogo.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         site.reset();
         rt.reset();
@@ -53,16 +43,9 @@ private slots:
     void serverGoneThenBackBringsANewSessionInTheHall()
     {
         QFETCH(bool, jogoCalado);
-        stage = std::make_unique<Stage>(QSize(2340, 1080));
-        app = std::make_unique<VornakCelular>(*stage, Ligacoes{});
-        rt->clock.advance(450);
-        bool entrou = false;
-        QVERIFY(esperarJogo(*rt, [&] { return qobject_cast<TelaEntrar*>(app->telaAtual()) != nullptr; }));
-        app->entrarConta("demo", "demo1234", true, [&](bool ok, const QString&) { entrou = ok; });
-        QVERIFY(esperarJogo(*rt, [&] { return entrou && qobject_cast<TelaInicio*>(app->telaAtual()); }));
-
-        app->jogar(app->conta().servidores().first());
-        QVERIFY(esperarJogo(*rt, [&] { return noSalao(); }));
+        jogo = std::make_unique<AppNoSalao>(*rt, QSize(2340, 1080));
+        app = jogo->app.get();
+        QVERIFY(jogo->entrar());
         QPointer<Sessao> primeira = sessao();
         if (jogoCalado)  // its departures no longer reach the session: only the socket's close does
             QVERIFY(sessao()->dominio()->setField("volo.manager.LeavePageManager", "aoSairLigado", false));
