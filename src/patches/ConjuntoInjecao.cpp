@@ -3,6 +3,7 @@
 #include "LeavePageManager.h"
 #include "MainLoading.h"
 #include "Passe.h"
+#include "janela/KitPasse.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
 #include "sdk/Disposeable.h"
@@ -64,6 +65,8 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
         definido(space.defineStatic(QString::fromLatin1(i), o), i);
     }
     falharam.append(Passe::definir(space, services));
+    if (Passe* passe = Passe::de(&space))
+        instalarJanelaPasse(*passe);
     definido(space.defineStatic(QString::fromLatin1(NOME), new ConjuntoInjecao), NOME);
     return falharam;
 }
