@@ -95,6 +95,22 @@ bool JogoNaCaptura::entrarNoSalao()
     }
     space_ = std::make_unique<ClassSpace>(nullptr, QStringLiteral("jogo"));
     space_->setLogSink([](const QString&) {});
+    for (const auto& [nome, bytes] : antes_) {
+        Module::Options ao;
+        ao.name = nome;
+        ao.log = [](const QString&) {};
+        auto m = std::make_unique<Module>(space_.get(), ao);
+        bool feito = false, certo = false;
+        connect(m.get(), &Module::loaded, this, [&] { feito = certo = true; });
+        connect(m.get(), &Module::failed, this, [&](const QString& why) {
+            err << "jogo: " << nome << " falhou: " << why << "\n";
+            feito = true;
+        });
+        m->load(bytes);
+        if (!esperar([&] { return feito; }) || !certo)
+            return false;
+        modulosAntes_.push_back(std::move(m));
+    }
     Module::Options mo;
     mo.name = QStringLiteral("carregador");
     mo.log = [](const QString&) {};

@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <vector>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -22,6 +25,9 @@ public:
 
     // False (with the reason on standard error) when the hall did not come up.
     bool entrarNoSalao();
+    // A module loaded into the game's space before the loader (the app's
+    // injection module, whose classes then stand in for the game's).
+    void carregarAntes(const QString& nome, const QByteArray& modulo) { antes_.append({nome, modulo}); }
     ClassSpace* espaco() const { return space_.get(); }
     // Lets the network, the module threads and the game's clock run until `pronto`.
     bool esperar(const std::function<bool()>& pronto, int ms = 30000);
@@ -35,4 +41,6 @@ private:
     std::unique_ptr<Site> site_;
     std::unique_ptr<ClassSpace> space_;
     std::unique_ptr<Module> carregador_;
+    QList<QPair<QString, QByteArray>> antes_;
+    std::vector<std::unique_ptr<Module>> modulosAntes_;
 };

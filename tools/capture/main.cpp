@@ -4,6 +4,7 @@
 #include "CapturasApp.h"
 #include "CapturasJanelas.h"
 #include "CapturasJogo.h"
+#include "CapturasPasse.h"
 #include "CapturasSessao.h"
 #include "CapturasTelas.h"
 #include "CapturasUi.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     registrarCapturasTelas(capturas);
     registrarCapturasJogo(capturas);
     registrarCapturasSessao(capturas);
+    registrarCapturasPasse(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())

@@ -39,15 +39,15 @@ AbaNiveis::AbaNiveis(ModeloPasse& m, JanelaPasse& j) : m_(m), janela_(&j)
     previa_ = PecasAba::botao(kit, QStringLiteral("bit6"), QStringLiteral("VER RECOMPENSAS"), [jp] {
         if (jp)
             jp->abrirPrevia();
-    }, 30, 104);
+    }, 30, 116);
     ativar_ = PecasAba::botao(kit, QStringLiteral("bit27"), QStringLiteral("ATIVAR PASSE"), [jp] {
         if (jp)
             jp->abrirEscolha();
-    }, 25, 150, 14);
+    }, 25, 164, 14);
     comprarNivel_ = PecasAba::botao(kit, QStringLiteral("bit34"), QStringLiteral("COMPRAR NÍVEL"), [pp] {
         if (pp)
             pp->comprarNivel();
-    }, 10, 226, 12);
+    }, 10, 252, 12);
     pegar_ = PecasAba::botao(kit, QStringLiteral("bit28"), QStringLiteral("PEGAR PRÊMIOS"), [pp] {
         if (pp)
             pp->pegarNiveis();
@@ -116,8 +116,8 @@ void AbaNiveis::atualizar()
 
     const bool compra = m_.compraNivelLigada && !m_.soResgate() && m_.nivel < topo;
     comprarNivel_->setVisible(compra);
-    muda_->addChild(compra ? PecasAba::linhaPasse(m_, m_.nomePremium(), 13, 152, 232, 96)
-                           : PecasAba::linhaPasse(m_, m_.nomePremium(), 16, 0, 230, 250));
+    muda_->addChild(compra ? PecasAba::linhaPasse(m_, m_.nomePremium(), 13, 152, 258, 96)
+                           : PecasAba::linhaPasse(m_, m_.nomePremium(), 16, 0, 258, 250));
 
     rotuloVip_->setFilters(m_.temPremium() ? QVector<Filter>() : QVector<Filter>{ArtePasse::cinza(0.95)});
     cadeado_->setVisible(!m_.temPremium());
@@ -141,7 +141,7 @@ void AbaNiveis::atualizar()
     avancar_->setHabilitado(temAvancar);
     pegar_->setHabilitado(m_.temNivelParaPegar());
     ativar_->setHabilitado(m_.premium != 2 && !m_.soResgate());
-    auto* preco = TextoPasse::rotulo(j.textoPreco(), 12, 0x724210, -1, 0, 198, 250, QStringLiteral("center"));
+    auto* preco = TextoPasse::rotulo(j.textoPreco(), 12, 0x724210, -1, 0, 214, 250, QStringLiteral("center"));
     preco->setObjectName(QStringLiteral("preco"));
     muda_->addChild(preco);
 }

@@ -248,6 +248,18 @@ void JanelaPasse::abrirTroca(const ItemLojaPasse& it)
         mostrarDialogo(DialogosPasse::troca(*this, it));
 }
 
+void JanelaPasse::abrirTrocaNa(int indice)
+{
+    const ModeloPasse& m = modelo();
+    if (indice >= 0 && indice < m.loja.size())
+        abrirTroca(m.loja.at(indice));
+}
+
+bool JanelaPasse::carregada() const
+{
+    return conteudo_ && (abaAtual_ != LOJA || modelo().temLoja);
+}
+
 void JanelaPasse::fecharDialogo()
 {
     if (dialogo_)

@@ -20,6 +20,8 @@ struct ItemLojaPasse;
 // dialog (rewards preview, activation chooser, shop exchange).
 class JanelaPasse : public Node {
     Q_OBJECT
+    Q_PROPERTY(int abaAtual READ abaAtual)
+    Q_PROPERTY(bool carregada READ carregada)
 public:
     static constexpr int PREMIOS = 0;
     static constexpr int MISSOES = 1;
@@ -45,6 +47,10 @@ public:
     Q_INVOKABLE void abrirPrevia();
     Q_INVOKABLE void abrirEscolha();
     void abrirTroca(const ItemLojaPasse& it);
+    // The exchange for the shop entry at `indice` (nothing when there is none).
+    Q_INVOKABLE void abrirTrocaNa(int indice);
+    // The current tab shows its data (the shop once it has arrived).
+    bool carregada() const;
     Q_INVOKABLE void fecharDialogo();
     Q_INVOKABLE void fechar();
     Q_INVOKABLE void dispose();

@@ -5,6 +5,8 @@
 set(VORNAK_PASSE_ARTE_CPP ${CMAKE_BINARY_DIR}/generated/passe/ArteEmbutida.cpp)
 file(GLOB _passe_png CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/passe/*.png)
 list(SORT _passe_png)
+# A picture drawn again configures again.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${_passe_png})
 set(_arrays "")
 set(_table "")
 foreach(_png ${_passe_png})

@@ -131,7 +131,7 @@ QRectF RotuloPasse::contentRect() const { return caixa_; }
 void RotuloPasse::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     painter->save();
-    painter->setClipRect(caixa_.adjusted(-2, -2, 2, 2));
+    painter->setClipRect(caixa_.adjusted(-2, -2, 2, 2), Qt::IntersectClip);
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, cor_);
     ctx.clip = caixa_.adjusted(-2, -2, 2, 2);
