@@ -72,6 +72,20 @@ public:
     Q_INVOKABLE void dispose() { descartada = true; }
 };
 
+// Every node of kind T under `n` in the display tree, depth first.
+template<class T>
+QList<T*> todos(QGraphicsItem* n)
+{
+    QList<T*> l;
+    for (QGraphicsItem* c : n->childItems()) {
+        if (QGraphicsObject* o = c->toGraphicsObject())
+            if (T* t = qobject_cast<T*>(o))
+                l.append(t);
+        l.append(todos<T>(c));
+    }
+    return l;
+}
+
 struct JanelaFixture : JogoFalso {
     Stage palco{QSize(1000, 600)};
     ItensFalsos* itens = new ItensFalsos;

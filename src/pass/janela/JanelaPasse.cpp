@@ -82,6 +82,7 @@ void JanelaPasse::montarFechar()
         botao = nullptr;
     }
     Node* no = qobject_cast<Node*>(botao);
+    const bool desenhado = !no;
     if (!no) {
         delete botao;
         auto* x = new Shape;
@@ -98,8 +99,12 @@ void JanelaPasse::montarFechar()
         no = x;
     }
     addChild(no);
-    const QRectF caixa = no->boundsInParent();
-    no->setPos(938 - caixa.width() / 2, 75 - caixa.height() / 2);
+    if (desenhado) {
+        no->setPos(938 - 18, 75 - 18);
+    } else {
+        const QRectF caixa = no->boundsInParent();
+        no->setPos(938 - caixa.width() / 2 - (caixa.left() - no->x()), 75 - caixa.height() / 2 - (caixa.top() - no->y()));
+    }
     no->on(PointerType::Click, [this](PointerEvent& e) {
         e.stop();
         if (encerrada_)
