@@ -5,6 +5,7 @@
 #include "ModeloPasse.h"
 #include "janela/JanelaPasse.h"
 #include "janela/KitPasse.h"
+#include "kit/RotuloPasse.h"
 #include "runtime/Stage.h"
 #include <QGraphicsScene>
 
@@ -84,6 +85,26 @@ QList<T*> todos(QGraphicsItem* n)
         l.append(todos<T>(c));
     }
     return l;
+}
+
+// Every visible label's text under `n`, as shown.
+inline QStringList textos(Node* n)
+{
+    QStringList l;
+    for (RotuloPasse* r : todos<RotuloPasse>(n))
+        if (r->isVisible())
+            l.append(r->textoVisivel());
+    return l;
+}
+
+// The first node of kind T under `n` with that object name.
+template<class T>
+T* nomeado(Node* n, const QString& nome)
+{
+    for (T* t : todos<T>(n))
+        if (t->objectName() == nome)
+            return t;
+    return nullptr;
 }
 
 struct JanelaFixture : JogoFalso {

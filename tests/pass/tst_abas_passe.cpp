@@ -52,23 +52,6 @@ NivelPasse nivelCom(int n, int gratis, int vip1, int vip2 = 0)
     return l;
 }
 
-QStringList textos(Node* n)
-{
-    QStringList l;
-    for (RotuloPasse* r : todos<RotuloPasse>(n))
-        if (r->isVisible())
-            l.append(r->textoVisivel());
-    return l;
-}
-
-template<class T>
-T* nomeado(Node* n, const QString& nome)
-{
-    for (T* t : todos<T>(n))
-        if (t->objectName() == nome)
-            return t;
-    return nullptr;
-}
 }  // namespace
 
 class TstAbasPasse : public QObject {

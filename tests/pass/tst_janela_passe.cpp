@@ -23,30 +23,6 @@ PremioPasse premio(int id, int qtd, int dias, std::optional<bool> vinc = std::nu
     return p;
 }
 
-// Every text under `n`, as shown.
-QStringList textos(Node* n)
-{
-    QStringList l;
-    for (RotuloPasse* r : todos<RotuloPasse>(n))
-        if (r->isVisible())
-            l.append(r->textoVisivel());
-    return l;
-}
-
-BotaoArte* botaoNomeado(Node* n, const QString& nome)
-{
-    for (BotaoArte* b : todos<BotaoArte>(n))
-        if (b->objectName() == nome)
-            return b;
-    return nullptr;
-}
-RotuloPasse* rotuloNomeado(Node* n, const QString& nome)
-{
-    for (RotuloPasse* r : todos<RotuloPasse>(n))
-        if (r->objectName() == nome)
-            return r;
-    return nullptr;
-}
 }  // namespace
 
 class TstJanelaPasse : public QObject {
@@ -356,16 +332,16 @@ private slots:
         j->abrirTroca(it);
         DialogoPasse* d = j->dialogo();
         QVERIFY(textos(d).contains(QStringLiteral("Granada de treino x2")));
-        BotaoArte* mais = botaoNomeado(d, QStringLiteral("mais"));
+        BotaoArte* mais = nomeado<BotaoArte>(d, QStringLiteral("mais"));
         for (int i = 0; i < 5; ++i)
             f.tocar(mais, QPointF(15, 15));
-        auto* campo = rotuloNomeado(d, QStringLiteral("quantidade"));
+        auto* campo = nomeado<RotuloPasse>(d, QStringLiteral("quantidade"));
         QCOMPARE(campo->textoVisivel(), QStringLiteral("3"));
-        QCOMPARE(rotuloNomeado(d, QStringLiteral("custo"))->textoVisivel(),
+        QCOMPARE(nomeado<RotuloPasse>(d, QStringLiteral("custo"))->textoVisivel(),
                  QStringLiteral("Pontos consumidos: 150   (você tem 400)\nLimite restante: 3"));
-        f.tocar(botaoNomeado(d, QStringLiteral("menos")), QPointF(15, 15));
+        f.tocar(nomeado<BotaoArte>(d, QStringLiteral("menos")), QPointF(15, 15));
         QCOMPARE(campo->textoVisivel(), QStringLiteral("2"));
-        f.tocar(botaoNomeado(d, QStringLiteral("trocar")), QPointF(30, 15));
+        f.tocar(nomeado<BotaoArte>(d, QStringLiteral("trocar")), QPointF(30, 15));
         const Pedido* p = f.ultimoPedido(ProtocoloPasse::COMPRAR_LOJA);
         QVERIFY(p);
         QCOMPARE(p->valores, (QList<int>{9, 2}));

@@ -41,11 +41,7 @@ int AbaLoja::paginas() const { return qMax(1, int((m_.loja.size() + POR_PAGINA -
 
 QList<BotaoArte*> AbaLoja::botoes() const
 {
-    QList<BotaoArte*> l;
-    for (const auto& b : botoes_)
-        if (b)
-            l.append(b);
-    return l;
+    return PecasAba::vivos(botoes_);
 }
 
 BotaoArte* AbaLoja::botao(const QString& arte, const QString& texto, std::function<void()> acao, double x, double y)

@@ -77,11 +77,7 @@ int AbaNiveis::paginaInicial(const ModeloPasse& m)
 
 QList<ColunaNivel*> AbaNiveis::colunas() const
 {
-    QList<ColunaNivel*> l;
-    for (const auto& c : colunas_)
-        if (c)
-            l.append(c);
-    return l;
+    return PecasAba::vivos(colunas_);
 }
 
 void AbaNiveis::atualizar()

@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -23,5 +25,16 @@ QString textoPontos(const ModeloPasse& m);
 Node* barraNivel(ArtePasse& kit, const ModeloPasse& m, const QString& moldura, const QString& cheio, double largura);
 // The label naming the pass held, in its colours.
 RotuloPasse* linhaPasse(const ModeloPasse& m, const QString& texto, double tam, double x, double y, double largura);
+
+// The ones of `l` still alive.
+template<class T>
+QList<T*> vivos(const QList<QPointer<T>>& l)
+{
+    QList<T*> r;
+    for (const QPointer<T>& p : l)
+        if (p)
+            r.append(p.data());
+    return r;
+}
 
 }  // namespace PecasAba

@@ -1,6 +1,7 @@
 #include "JanelaPasse.h"
 #include "DialogoPasse.h"
 #include "DialogosPasse.h"
+#include "abas/PecasAba.h"
 #include "KitPasse.h"
 #include "ModeloPasse.h"
 #include "Passe.h"
@@ -63,11 +64,7 @@ ModeloPasse& JanelaPasse::modelo() const { return passe_->modelo(); }
 
 QList<BotaoArte*> JanelaPasse::abas() const
 {
-    QList<BotaoArte*> l;
-    for (const auto& b : botoesAbas_)
-        if (b)
-            l.append(b);
-    return l;
+    return PecasAba::vivos(botoesAbas_);
 }
 
 void JanelaPasse::montarFechar()
