@@ -110,6 +110,25 @@ private slots:
         QVERIFY(!f.passe->janelaAberta());
     }
 
+    void escapeChegaAntesDaTeclaVoltarDoApp()
+    {
+        JanelaFixture f;
+        int doApp = 0;
+        // The app's back key listens first, at its own priority, and takes the key.
+        const int id = f.palco.onKey(100, [&](KeyEvent& e) {
+            ++doApp;
+            e.consume();
+        });
+        f.abrirTemporada();
+        JanelaPasse* j = f.janela();
+        f.palco.key(Qt::Key_Escape);
+        QVERIFY(j->encerrada());
+        QCOMPARE(doApp, 0);
+        f.palco.key(Qt::Key_Escape);
+        QCOMPARE(doApp, 1);
+        f.palco.removeListener(id);
+    }
+
     void escapeComFocoEmOutroCampoNaoEDaJanela()
     {
         JanelaFixture f;

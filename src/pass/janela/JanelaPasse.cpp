@@ -25,7 +25,7 @@
 
 namespace {
 constexpr int TECLA_ESC = 27;
-constexpr int PRIORIDADE_TECLA = 100;  // before the game's own Escape handling
+constexpr int PRIORIDADE_TECLA = 101;  // above the app's back key (100): an open pass window closes first
 const char* const ARTE_ABA[3][2] = {{"bit16", "bit17"}, {"bit14", "bit15"}, {"bit18", "bit19"}};
 }  // namespace
 
