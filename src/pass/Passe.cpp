@@ -133,7 +133,7 @@ void Passe::entrouNoSalao(QObject*)
         pedirEstado();
         atualizarIcone();
     } catch (const std::exception& e) {
-        log(QStringLiteral("passe: entrouNoSalao: ") + QString::fromStdString(e.what()) + QStringLiteral("\n(sem pilha)"));
+        log(QStringLiteral("passe: entrouNoSalao: ") + QString::fromStdString(e.what()) + QStringLiteral("\n(em Passe::entrouNoSalao)"));
     }
 }
 
@@ -275,10 +275,9 @@ void Passe::atualizarIcone()
             eu->abrir(0);
         });
     }
+    // On top when it arrives; later the game's own notices may stand over it.
     if (icone_->parentNode() != camada4)
         camada4->addChild(icone_);
-    else if (camada4->childIndex(icone_) != camada4->childCount() - 1)
-        camada4->setChildIndex(icone_, camada4->childCount() - 1);
     Node* camada3 = qobject_cast<Node*>(GameSpace::call<QObject*>(camadas, "getLayerByType", nullptr, 3));
     const PasseIcone::Local l = PasseIcone::calcular(camada3, camada4);
     icone_->setPos(l.ponto);

@@ -269,7 +269,8 @@ struct JogoFalso {
         s.name = QStringLiteral("passe-teste");
         s.space = &espaco;
         s.clock = &relogio;
-        s.log = [this](const QString& l) { log.append(l); };
+        // Lines as the pass wrote them, without the module's name in front.
+        s.log = [this](const QString& l) { log.append(l.mid(l.indexOf(QLatin1String(": ")) + 2)); };
         servicos = std::make_unique<ModuleServices>(s);
         espaco.define<PackageOut>(QString::fromLatin1(GameName::PackageOut));
         espaco.define<PackageIn>(QString::fromLatin1(GameName::PackageIn));
