@@ -69,7 +69,9 @@ private slots:
         QTest::addColumn<bool>("voltar");
         QTest::addColumn<bool>("avancar");
         QTest::newRow("primeiro gratis por pegar") << 30 << 12 << 6 << 0 << 0 << 6 << 5 << true << true;
+        QTest::newRow("primeiro por pegar abre bloco") << 30 << 12 << 5 << 0 << 0 << 6 << 5 << true << true;
         QTest::newRow("tudo pego") << 30 << 12 << 12 << 0 << 0 << 11 << 5 << true << true;
+        QTest::newRow("vip por pegar no bloco seguinte") << 30 << 12 << 12 << 1 << 10 << 11 << 5 << true << true;
         QTest::newRow("vip mais antigo") << 30 << 12 << 12 << 1 << 2 << 1 << 5 << false << true;
         QTest::newRow("tres niveis") << 3 << 1 << 0 << 0 << 0 << 1 << 3 << false << false;
         QTest::newRow("fim com 32") << 32 << 32 << 32 << 0 << 0 << 28 << 5 << true << false;
