@@ -14,6 +14,7 @@
 #include "HallLeftIconView.h"
 #include "HallView.h"
 #include "ItemManager.h"
+#include "bolsa/BagCell.h"
 #include "LanguageMgr.h"
 #include "LayerManager.h"
 #include "MessageTipManager.h"
@@ -132,6 +133,7 @@ VORNAK_MODULE_ENTRY(space, services)
     defineClassLevel(space, N::PathManager, new ::PathManager(ctx, nullptr));
     defineClassLevel(space, N::MessageTipManager, new ::MessageTipManager(ctx, nullptr));
     defineClassLevel(space, N::ItemManager, new ::ItemManager(nullptr));
+    defineBagClasses(space);
 
     // Singletons: the socket first, since the managers listen to it.
     defineSingleton(space, N::SocketManager, &::SocketManager::staticMetaObject,

@@ -5,6 +5,7 @@
 #include "minimapa/SmallMapViewVk.h"
 #include "Passe.h"
 #include "barra/RegistroBarra.h"
+#include "janela/KitPasse.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ModuleServices.h"
 #include "sdk/Disposeable.h"
@@ -74,6 +75,8 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
     }
     falharam.append(Passe::definir(space, services));
     falharam.append(InjecaoSala::definir(space, services));
+    if (Passe* passe = Passe::de(&space))
+        instalarJanelaPasse(*passe);
     definido(space.defineStatic(QString::fromLatin1(NOME), new ConjuntoInjecao), NOME);
     return falharam;
 }

@@ -7,6 +7,9 @@
 //       the 1000 x 600 stage); it goes into no resource list
 //   vornak-art --injecao <art-dir>/injecao <pictures-dir>/injecao
 //       renders the injection module's art the same way (embedded in it)
+//   vornak-art --passe <art-dir>/passe <pictures-dir>/passe <fonts-dir>
+//       renders the battle pass's art (twice its viewBox), built into the
+//       injection module
 //   vornak-art --pack <pictures-dir>/jogo <bundle.cbor>
 //       packs those PNGs into the bundle the game's loader fetches
 //
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -206,6 +210,31 @@ int renderGame(const QString &artDir, const QString &outDir, const std::vector<G
     return 0;
 }
 
+// The battle pass's pictures: every SVG of the folder at twice its viewBox
+// (the size it is shown at on the stage), with the project's fonts for the
+// names some of them carry.
+int renderPasse(const QString &artDir, const QString &outDir, const QString &fontDir)
+{
+    for (const QString &f : QDir(fontDir).entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fontDir + "/" + f);
+    if (!QDir().mkpath(outDir))
+        fail("cannot create " + outDir);
+    const QStringList files = QDir(artDir).entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
+    if (files.isEmpty())
+        fail("no art in " + artDir);
+    for (const QString &f : files) {
+        QSvgRenderer svg(artDir + "/" + f);
+        if (!svg.isValid() || svg.viewBoxF().isEmpty())
+            fail("cannot read " + artDir + "/" + f);
+        const int width = int(std::lround(svg.viewBoxF().width() * 2));
+        const QImage image = render(svg, width, false);
+        const QString name = QFileInfo(f).completeBaseName();
+        save(image, outDir + "/" + name + ".png", false);
+        std::printf("%s.png %dx%d\n", qPrintable(name), image.width(), image.height());
+    }
+    return 0;
+}
+
 int pack(const QString &dir, const QString &out)
 {
     QCborMap map;
@@ -234,6 +263,8 @@ int main(int argc, char **argv)
         return renderGame(args[1], args[2], gamePictures());
     if (args.size() == 3 && args[0] == QLatin1String("--injecao"))
         return renderGame(args[1], args[2], injectionPictures());
+    if (args.size() == 4 && args[0] == QLatin1String("--passe"))
+        return renderPasse(args[1], args[2], args[3]);
     if (args.size() == 3 && args[0] == QLatin1String("--pack"))
         return pack(args[1], args[2]);
     QString sheet;

@@ -1,5 +1,8 @@
 #pragma once
+#include <QList>
 #include <QObject>
+#include <QPair>
+#include <vector>
 #include <QString>
 #include <functional>
 #include <memory>

@@ -6,6 +6,7 @@
 #include "CapturasJogo.h"
 #include "CapturasMinimapa.h"
 #include "CapturasSala.h"
+#include "CapturasPasse.h"
 #include "CapturasSessao.h"
 #include "CapturasTelas.h"
 #include "CapturasUi.h"
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
     registrarCapturasSala(capturas);
     registrarCapturasSessao(capturas);
     registrarCapturasMinimapa(capturas);
+    registrarCapturasPasse(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())

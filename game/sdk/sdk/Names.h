@@ -115,6 +115,14 @@ constexpr const char* ServerConfigManager = "volo.manager.ServerConfigManager";
 // Instance.getTemplateById(int) -> QObject* (ItemTemplateInfo: TemplateID,
 // Name) or null; class-level fill(QObject* record) -> the record.
 constexpr const char* ItemManager = "volo.manager.ItemManager";
+// An inventory item record (made through the space): TemplateID, Name,
+// IsBinds, ValidDate (days), Count, all read-write.
+constexpr const char* InventoryItemInfo = "volo.data.goods.InventoryItemInfo";
+// The bag's item cell (a Node), made through the space and then
+// build(int index, QObject* info, bool showLoading, QObject* bg, bool mouseOver):
+// bg (a Node, taken over) gives its size; allowDrag (bool); setCount(int),
+// setCountNotVisible(), info (QObject*, read), dispose().
+constexpr const char* BagCell = "bagAndInfo.cell.BagCell";
 constexpr const char* FeedbackManager = "feedback.FeedbackManager";  // instance.feedbackReplyData (QVariantList or invalid), show()
 // Class-level solveFeedbackEnable() -> bool, solveLogin(), solveFillPage(),
 // solveFillFbapp() -> QString, dottelineEnable(), smallMapAlpha(),
