@@ -32,6 +32,7 @@
 #include "UIModuleLoader.h"
 #include "VipLevelIcon.h"
 #include "runtime/ModuleEntry.h"
+#include "vip/DefinirVip.h"
 #include "sdk/Names.h"
 #include <functional>
 
@@ -172,5 +173,6 @@ VORNAK_MODULE_ENTRY(space, services)
         d.classObject = fields({{"Instance", QVariant::fromValue<QObject*>(small)}});
         space.define(std::move(d));
     }
+    definirVip(space, ctx);
     ctx->log(QStringLiteral("cliente pronto"));
 }

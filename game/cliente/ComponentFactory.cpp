@@ -4,6 +4,7 @@
 #include "GameDraw.h"
 #include "SimpleBitmapButton.h"
 #include "VipBadgeFrames.h"
+#include "vip/VipStyles.h"
 #include "runtime/Picture.h"
 #include "sdk/Names.h"
 
@@ -40,8 +41,16 @@ QImage ComponentFactory::image(const QString& name) const
 
 QObject* ComponentFactory::creatBitmap(const QString& name)
 {
-    if (!art_->has(name))
+    if (!art_->has(name)) {
+        if (Node* n = VipStyles::bitmap(*this, name))
+            return n;
+        // A picture the skin names by class (a host may carry it).
+        QObject* o = ctx_->space() && ctx_->space()->has(name) ? ctx_->space()->create(name) : nullptr;
+        if (qobject_cast<Node*>(o))
+            return o;
+        delete o;
         return nullptr;
+    }
     const QImage img = art_->image(name);
     auto* p = new Picture(img);
     p->setSmoothing(true);
@@ -75,6 +84,9 @@ QObject* ComponentFactory::creatComponentByStylename(const QString& style)
         return button("botao_fechar", {0, 0});
     if (style == QLatin1String("core.SeniorVipLevelIcon"))
         return new VipBadgeFrames(art_->image(QStringLiteral("vip_selo_p")), art_->image(QStringLiteral("vip_selo_g")));
+    if (VipStyles::owns(style))
+        if (QObject* o = VipStyles::component(ctx_, *this, style))
+            return o;
     ctx_->log(QStringLiteral("estilo desconhecido: ") + style);
     return nullptr;
 }
@@ -85,5 +97,15 @@ QVariant ComponentFactory::creatCustomObject(const QString& style)
         return QRectF(-4, -4, 52, 52);
     if (style == QLatin1String("hall.leftIconPos"))
         return QPointF(14, 190);
-    return {};
+    return VipStyles::point(style);
+}
+
+QObject* ComponentFactory::creatCustomObject(const QString& style, const QVariantList& args)
+{
+    return VipStyles::custom(ctx_, *this, style, args);
+}
+
+bool ComponentFactory::applyFilters(QObject* node, const QString& name)
+{
+    return VipStyles::applyFilters(node, name);
 }

@@ -1,6 +1,7 @@
 #include "core/GameConnection.h"
 #include "core/HallService.h"
 #include "core/PassService.h"
+#include "core/VipService.h"
 #include "core/SiteContext.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketHeader.h"
@@ -138,6 +139,10 @@ void GameConnection::handle(const PacketHeader& h, const QByteArray& packet)
         ctx_.log(QStringLiteral("jogo #%1: pacote %2 antes do login (ignorado)").arg(clientId_).arg(h.code));
     } else if (h.code == PacketCode::PASS) {
         pass(in);
+    } else if (VipService::handles(h.code)) {
+        VipService vip(ctx_, characterId_, nickname_, QStringLiteral("jogo #%1").arg(clientId_));
+        for (const auto& [code, body] : vip.handle(h.code, in))
+            send(code, body);
     } else if (HallService::handles(h.code)) {
         send(h.code, HallService(ctx_, characterId_, nickname_, areaId_).reply(h.code));
     } else {

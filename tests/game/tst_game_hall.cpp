@@ -71,11 +71,11 @@ private slots:
         const int level = in.readInt();
         QCOMPARE(in.readBoolean(), true);
         const int exp = in.readInt();
-        QCOMPARE(exp, HallService::DEMO_VIP_EXP);
+        QCOMPARE(exp, VipStore::DEMO_TOP_EXP);  // the demo account's character
         QCOMPARE(level, HallService::vipLevel(exp));
-        QCOMPARE(level, 7);
-        QCOMPARE(in.readInt(), HallService::DEMO_VIP_TYPE);
-        QCOMPARE(in.readInt(), HallService::DEMO_MONEY);
+        QCOMPARE(level, 13);
+        QCOMPARE(in.readInt(), 1);  // VIP type
+        QCOMPARE(in.readInt(), PassStore::DEMO_COUPONS);  // money: the coupons
         QCOMPARE(in.readInt(), PassStore::DEMO_COUPONS);
         QCOMPARE(in.readBoolean(), false);  // bag not locked
         QCOMPARE(in.readInt(), 2);

@@ -5,6 +5,8 @@
 //   vornak-art --jogo <art-dir>/jogo <pictures-dir>/jogo
 //       renders the reference game's art (twice the size it is shown at on
 //       the 1000 x 600 stage); it goes into no resource list
+//   vornak-art --vip <art-dir>/vip <pictures-dir>/vip
+//       renders the app's VIP pictures that the injection module carries
 //   vornak-art --pack <pictures-dir>/jogo <bundle.cbor>
 //       packs those PNGs into the bundle the game's loader fetches
 //
@@ -167,15 +169,31 @@ const std::vector<GamePicture> &gamePictures()
         {"botao_batalhar", "botao_batalhar", 480},
         {"botao_sair", "botao_sair", 120},
         {"botao_fechar", "botao_fechar", 72},
+        {"vip_bau", "vip_bau", 160},
+        {"vip_visto", "vip_visto", 36},
+        {"vip_cruz", "vip_cruz", 32},
+        {"vip_estrela", "vip_estrela", 32},
     };
     return table;
 }
 
-int renderGame(const QString &artDir, const QString &outDir)
+// The app's VIP pictures for the game (levels 12 to 15), twice the size shown.
+const std::vector<GamePicture> &vipPictures()
+{
+    static const std::vector<GamePicture> table = {
+        {"selo_12", "selo_12_g", 144},   {"selo_13", "selo_13_g", 144},   {"selo_14", "selo_14_g", 144},
+        {"selo_15", "selo_15_g", 144},   {"selo_13", "selo_13_p", 72},    {"selo_14", "selo_14_p", 72},
+        {"selo_15", "selo_15_p", 72},    {"premio_13", "premio_13", 80},  {"premio_14", "premio_14", 80},
+        {"premio_15", "premio_15", 80},
+    };
+    return table;
+}
+
+int renderGame(const QString &artDir, const QString &outDir, const std::vector<GamePicture> &list = gamePictures())
 {
     if (!QDir().mkpath(outDir))
         fail("cannot create " + outDir);
-    for (const GamePicture &p : gamePictures()) {
+    for (const GamePicture &p : list) {
         const QString source = artDir + "/" + p.source + ".svg";
         QSvgRenderer svg(source);
         if (!svg.isValid() || svg.viewBoxF().isEmpty())
@@ -213,6 +231,8 @@ int main(int argc, char **argv)
     QStringList args = app.arguments().mid(1);
     if (args.size() == 3 && args[0] == QLatin1String("--jogo"))
         return renderGame(args[1], args[2]);
+    if (args.size() == 3 && args[0] == QLatin1String("--vip"))
+        return renderGame(args[1], args[2], vipPictures());
     if (args.size() == 3 && args[0] == QLatin1String("--pack"))
         return pack(args[1], args[2]);
     QString sheet;
