@@ -7,6 +7,7 @@
 #include "sdk/Disposeable.h"
 #include "sdk/ITipedDisplay.h"
 #include "sdk/Names.h"
+#include "vip/DefinirVipApp.h"
 
 const char* const ConjuntoInjecao::NOME = "vornak.ConjuntoInjecao";
 
@@ -21,6 +22,7 @@ QStringList ConjuntoInjecao::carregadas()
                   QString::fromLatin1(GameName::MainLoading)};
     for (const char* i : INTERFACES)
         l.append(QString::fromLatin1(i));
+    l += DefinirVipApp::nomes();
     return l;
 }
 
@@ -61,6 +63,7 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
         o->setProperty("interface", true);
         definido(space.defineStatic(QString::fromLatin1(i), o), i);
     }
+    DefinirVipApp::definir(space, services, falharam);
     definido(space.defineStatic(QString::fromLatin1(NOME), new ConjuntoInjecao), NOME);
     return falharam;
 }

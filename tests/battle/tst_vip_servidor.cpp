@@ -209,7 +209,8 @@ private slots:
         const auto [done, msg] = ask(PacketCode::VIP_CHEST, PacketWriter().writeInt(kind).body(), &after, &given);
         QVERIFY2(done == ok, qPrintable(msg));
         QCOMPARE(given, templateId);
-        QVERIFY(!after.canTake);
+        // A refused take leaves an active VIP's chest waiting.
+        QCOMPARE(after.canTake, !ok && leftDays > 0);
         if (ok)
             QCOMPARE(items(templateId), before + 1);
     }
