@@ -95,6 +95,21 @@ bool JogoNaCaptura::entrarNoSalao()
     }
     space_ = std::make_unique<ClassSpace>(nullptr, QStringLiteral("jogo"));
     space_->setLogSink([](const QString&) {});
+    if (!injecao_.isEmpty()) {
+        Module::Options io;
+        io.name = QStringLiteral("vornak-injecao");
+        io.log = [](const QString&) {};
+        injetado_ = std::make_unique<Module>(space_.get(), io);
+        bool pronto = false, certo = false;
+        connect(injetado_.get(), &Module::loaded, this, [&] { pronto = certo = true; });
+        connect(injetado_.get(), &Module::failed, this, [&](const QString& why) {
+            err << "jogo: a injecao falhou: " << why << "\n";
+            pronto = true;
+        });
+        injetado_->load(injecao_);
+        if (!esperar([&] { return pronto; }) || !certo)
+            return false;
+    }
     Module::Options mo;
     mo.name = QStringLiteral("carregador");
     mo.log = [](const QString&) {};

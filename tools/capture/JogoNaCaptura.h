@@ -23,6 +23,8 @@ public:
     // False (with the reason on standard error) when the hall did not come up.
     bool entrarNoSalao();
     ClassSpace* espaco() const { return space_.get(); }
+    // Loads this module (the app's injection module) into the space before the game, as a session does.
+    void injetar(const QByteArray& modulo) { injecao_ = modulo; }
     // Lets the network, the module threads and the game's clock run until `pronto`.
     bool esperar(const std::function<bool()>& pronto, int ms = 30000);
 
@@ -34,5 +36,7 @@ private:
     std::unique_ptr<QTemporaryDir> dados_;
     std::unique_ptr<Site> site_;
     std::unique_ptr<ClassSpace> space_;
+    QByteArray injecao_;
+    std::unique_ptr<Module> injetado_;  // outlives the game it was loaded under
     std::unique_ptr<Module> carregador_;
 };

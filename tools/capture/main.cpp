@@ -7,6 +7,7 @@
 #include "CapturasSessao.h"
 #include "CapturasTelas.h"
 #include "CapturasUi.h"
+#include "CapturasVip.h"
 #include "runtime/Application.h"
 #include "runtime/Device.h"
 #include "runtime/ManualClock.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     registrarCapturasTelas(capturas);
     registrarCapturasJogo(capturas);
     registrarCapturasSessao(capturas);
+    registrarCapturasVip(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())

@@ -63,7 +63,7 @@ void GiveYourselfOpenView::refresh()
     if (!s || disposed_)
         return;
     if (money_)
-        money_->setText(QStringLiteral("%1 %2 · %3: %4").arg(s->property("Money").toInt()).arg(text(QStringLiteral("money")),
+        money_->setText(QStringLiteral("%1 %2\n%3: %4").arg(s->property("Money").toInt()).arg(text(QStringLiteral("money")),
                                                               QString::fromUtf8(LABELS[chosen_])).arg(price()));
     if (open_)
         open_->setText(s->property("IsVIP").toBool() || s->property("VIPExp").toInt() > 0 ? QStringLiteral("Renovar VIP")

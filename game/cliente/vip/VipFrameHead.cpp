@@ -72,10 +72,13 @@ void VipFrameHead::refresh()
     const QVariantList table = GameSpace::instance(ctx_->space(), GameName::ServerConfigManager)
                                    ? GameSpace::instance(ctx_->space(), GameName::ServerConfigManager)->property("VIPExpNeededForEachLv").toList()
                                    : QVariantList();
-    const int from = level >= 1 && level <= table.size() ? table[level - 1].toInt() : 0;
-    const int to = level < table.size() && level < TOP ? table[level].toInt() : from;
-    GameSpace::invoke(bar_, "setProgress", exp - from, to - from);
-    GameSpace::invoke(bar_, "setText", QStringLiteral("%1/%2").arg(qMax(0, exp - from)).arg(qMax(0, to - from)));
+    // At the top the bar is full over the last level's span.
+    const int shown = level >= TOP ? TOP - 1 : level;
+    const int from = shown >= 1 && shown <= table.size() ? table[shown - 1].toInt() : 0;
+    const int to = shown < table.size() ? table[shown].toInt() : from;
+    const int within = level >= TOP ? to - from : qBound(0, exp - from, to - from);
+    GameSpace::invoke(bar_, "setProgress", within, to - from);
+    GameSpace::invoke(bar_, "setText", QStringLiteral("%1/%2").arg(within).arg(to - from));
     const QDateTime due = s->property("VipExpireDay").toDateTime();
     if (due_)
         due_->setText(vip && due.isValid() ? due.toUTC().toString(QStringLiteral("dd/MM/yyyy")) : QString());

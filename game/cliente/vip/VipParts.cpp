@@ -149,7 +149,7 @@ void VipVBox::arrange()
 VipPrivilegeText::VipPrivilegeText(Node* parent) : Node(parent)
 {
     setInteractive(false);
-    label_ = GameDraw::text(this, QString(), 13, INK, BODY_FONT);
+    label_ = GameDraw::text(this, QString(), 13, GOLD_LIGHT, BODY_FONT);
 }
 
 void VipPrivilegeText::setContent(int c)

@@ -177,7 +177,7 @@ namespace VipStyles {
 
 bool owns(const QString& s)
 {
-    return s.startsWith(QLatin1String("vip")) || s.startsWith(QLatin1String("VIP")) || s.startsWith(QLatin1String("Vip"))
+    return s.startsWith(QLatin1String("vip")) || s.startsWith(QLatin1String("volovip.")) || s.startsWith(QLatin1String("VIP")) || s.startsWith(QLatin1String("Vip"))
            || s.startsWith(QLatin1String("GiveYourselfOpenView.")) || s == QLatin1String("rewardBtn.shin");
 }
 

@@ -4,7 +4,10 @@
 void VipTexts::addTo(LanguageMgr& texts)
 {
     const QPair<const char*, const char*> table[] = {
-        {"volo.vip.LevelPrivilegeView.TitleTxt", "Privilégio / nível VIP"},
+        {"volo.vip.LevelPrivilegeView.TitleTxt", "Privilégio"},
+        // Short units: a cell is 40 px wide.
+        {"volo.vip.PrivilegeViewItem.TimesUnit", "x"},
+        {"volo.vip.PrivilegeViewItem.DiscountUnit", "%"},
         {"volo.vip.PrivilegeViewItem.VIPRwardInfo", "Baú do nível"},
         {"volo.vip.PrivilegeViewItem.VIPRateForGP", "Bônus de experiência"},
         {"volo.vip.PrivilegeViewItem.VIPStrengthenEx", "Chance extra de fortalecer"},
