@@ -98,7 +98,8 @@ void VipFrameHead::upView()
         dica_->destroyChildren();
         auto* fundo = new Shape(dica_);
         dicaTexto_ = new Text(dica_);
-        dicaTexto_->setFont(QStringLiteral("VK Inter 600"), 12);
+        // Font families as heap strings: Qt's font cache outlives this module's literals.
+        dicaTexto_->setFont(QString::fromLatin1("VK Inter 600"), 12);
         dicaTexto_->setColor(QColor(0xF4EEDC));
         dicaTexto_->setText(dica);
         dicaTexto_->setPos(8, 4);
@@ -120,7 +121,7 @@ void VipFrameHead::upView()
                                                    eu->property("typeVIP").toInt());
             if (auto* n = qobject_cast<Text*>(o)) {
                 addChild(n);
-                n->setFont(QStringLiteral("VK Cinzel 700"), 18);
+                n->setFont(QString::fromLatin1("VK Cinzel 700"), 18);
                 n->setPos(nome_->pos());
                 nomeVip_ = n;
                 mostrado = n;
