@@ -1,6 +1,7 @@
 #include "core/VipStore.h"
 #include "core/HallService.h"
 #include "core/PassStore.h"
+#include "core/SqlRun.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -15,20 +16,8 @@ const char* const SCHEMA[] = {
     " cupons INTEGER NOT NULL CHECK (cupons >= 0))",
 };
 
-struct Exec {
-    QSqlQuery q;
-    bool ok;
-};
-
-Exec run(const QSqlDatabase& db, const char* sql, const QVariantList& values = {})
-{
-    QSqlQuery q(db);
-    q.prepare(QString::fromLatin1(sql));
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    const bool ok = q.exec();
-    return {std::move(q), ok};
-}
+using SqlRun::Exec;
+using SqlRun::run;
 
 constexpr qint64 DAY_MS = 24LL * 60 * 60 * 1000;
 }  // namespace

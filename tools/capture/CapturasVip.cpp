@@ -1,4 +1,5 @@
 #include "CapturasVip.h"
+#include "CapturasJogo.h"
 #include "JogoNaCaptura.h"
 #include "base/Capturas.h"
 #include "runtime/ClassSpace.h"
@@ -26,26 +27,13 @@ QByteArray injecao()
     qFatal("vip: o modulo de injecao nao esta no app");
 }
 
-Node* palco(CapturaContexto& ctx)
-{
-    auto* fundo = new Shape(ctx.palco.root());
-    fundo->beginFill(QColor(0x05, 0x08, 0x12));
-    fundo->drawRect(0, 0, ctx.palco.width(), ctx.palco.height());
-    fundo->endFill();
-    auto* jogo = new Node(ctx.palco.root());
-    const double s = std::min(ctx.palco.width() / 1000.0, ctx.palco.height() / 600.0);
-    jogo->setScaleXY(s, s);
-    jogo->setPos(std::round((ctx.palco.width() - 1000 * s) / 2), std::round((ctx.palco.height() - 600 * s) / 2));
-    return jogo;
-}
-
 // The VIP window over the hall for a player of the asked level: the app's
 // versions (default) or the game's own (versao=jogo).
 void janelaVip(CapturaContexto& ctx)
 {
     const bool doJogo = ctx.argumento(QStringLiteral("versao")) == QLatin1String("jogo");
     const int nivel = qBound(1, ctx.argumento(QStringLiteral("nivel"), QStringLiteral("13")).toInt(), 15);
-    auto* j = new JogoNaCaptura(ctx.relogio, palco(ctx));
+    auto* j = new JogoNaCaptura(ctx.relogio, palcoDoJogo(ctx));
     if (!doJogo)
         j->injetar(injecao());
     if (!j->entrarNoSalao())
