@@ -23,7 +23,7 @@ GiveYourselfOpenView::GiveYourselfOpenView(GameContext* ctx, Node* parent) : Vip
     chest_ = qobject_cast<VipButton*>(part("GiveYourselfOpenView.rewardBtn"));
     if (chest_) {
         connect(chest_, &VipButton::click, this, &GiveYourselfOpenView::takeChest);
-        chest_->setX(520);
+        chest_->setX(430);
     }
     if (QObject* s = self())
         connect(s, SIGNAL(propertyChanged(QString)), this, SLOT(onChange(QString)));
@@ -63,7 +63,7 @@ void GiveYourselfOpenView::refresh()
     if (!s || disposed_)
         return;
     if (money_)
-        money_->setText(QStringLiteral("%1 %2\n%3: %4").arg(s->property("Money").toInt()).arg(text(QStringLiteral("money")),
+        money_->setText(QStringLiteral("%1 %2 · %3: %4").arg(s->property("Money").toInt()).arg(text(QStringLiteral("money")),
                                                               QString::fromUtf8(LABELS[chosen_])).arg(price()));
     if (open_)
         open_->setText(s->property("IsVIP").toBool() || s->property("VIPExp").toInt() > 0 ? QStringLiteral("Renovar VIP")

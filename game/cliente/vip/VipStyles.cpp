@@ -31,7 +31,7 @@ const TextStyle TEXTS[] = {
     {"vip.PrivilegeViewItemTitleTxt", 12, INK, BOLD_FONT, 10, 10, 0},
     {"vip.PrivilegeViewItemTxt", 12, INK, BOLD_FONT, 0, 0, 40},
     {"vip.PrivilegeViewBenedctionItemTxt", 10, INK, BOLD_FONT, 0, 0, 0},
-    {"GiveYourselfOpenView.money", 14, INK, BOLD_FONT, 420, 20, 0},
+    {"GiveYourselfOpenView.money", 14, INK, BOLD_FONT, 430, 68, 0},
 };
 
 struct PointStyle {
@@ -43,8 +43,8 @@ const PointStyle POINTS[] = {
     {"vip.levelPrivilegeItemTxtStartPos", 160, 10},
     {"vip.levelPrivilegeItemTxtStartPos2", 160, 1},
     {"vip.levelPrivilegeBenedctionItemTxtStartPos", 160, 12},
-    {"vip.rewardState.OpenRenewalBtnPos", 520, 27},
-    {"vip.normalState.OpenRenewalBtnPos", 680, 27},
+    {"vip.rewardState.OpenRenewalBtnPos", 430, 18},
+    {"vip.normalState.OpenRenewalBtnPos", 590, 18},
 };
 
 struct ButtonStyle {
@@ -58,9 +58,9 @@ const ButtonStyle BUTTONS[] = {
     {"volovip.halfYearBtn", VipButton::Choice, 110, 32, 20, 12, "6 meses"},
     {"volovip.threeMonthBtn", VipButton::Choice, 110, 32, 140, 12, "3 meses"},
     {"volovip.oneMonthBtn", VipButton::Choice, 110, 32, 260, 12, "1 mês"},
-    {"GiveYourselfOpenView.openVipBtn", VipButton::Gold, 150, 40, 680, 27, "Quero ser VIP"},
-    {"GiveYourselfOpenView.renewalVipBtn", VipButton::Gold, 150, 40, 680, 27, "Renovar VIP"},
-    {"GiveYourselfOpenView.rewardBtn", VipButton::Navy, 150, 40, 680, 27, "Baú VIP"},
+    {"GiveYourselfOpenView.openVipBtn", VipButton::Gold, 150, 40, 590, 18, "Quero ser VIP"},
+    {"GiveYourselfOpenView.renewalVipBtn", VipButton::Gold, 150, 40, 590, 18, "Renovar VIP"},
+    {"GiveYourselfOpenView.rewardBtn", VipButton::Navy, 150, 40, 590, 18, "Baú VIP"},
 };
 
 // Panels: a navy plate, a parchment plate or a gold rule.
@@ -83,7 +83,7 @@ const PlateStyle PLATES[] = {
     {"GiveYourselfOpenView.BGI", Plate::Parchment, 852, 94, 0, 0},
     {"vip.VipPrivilegeTxtBg", Plate::Navy, 380, 26, 20, 54},
     {"vip.LevelPrivilegeView.selectedBtnImage", Plate::Rule, 350, 2, 20, 47},
-    {"rewardBtn.shin", Plate::Glow, 158, 48, 676, 23},
+    {"rewardBtn.shin", Plate::Glow, 158, 48, 586, 14},
     {"vip.discountIcon", Plate::Ribbon, 44, 18, 96, 2},
 };
 
