@@ -193,7 +193,10 @@ private slots:
             QCOMPARE(badge->property("frame").toInt(), quadro);
         }
         QCOMPARE(badge->property("tipData").toString(), QStringLiteral("VIP nível %1").arg(nivel));
+        QObject* dicas = g->inst(GameName::ShowTipManager);
+        QVERIFY(GameSpace::call<bool>(dicas, "hasTip", false, badge));
         GameSpace::invoke(badge, "dispose");
+        QVERIFY(!GameSpace::call<bool>(dicas, "hasTip", true, badge));
     }
 
     void privilegeTable_data()
@@ -326,6 +329,10 @@ private slots:
         QVERIFY(g->pump([&] { return !g->log.filter("vip: bau aceita").isEmpty(); }));
         QVERIFY(!eu()->property("canTakeVipReward").toBool());
         GameSpace::invoke(view, "dispose");
+        // An ended view no longer follows the player.
+        GameSpace::invoke(eu(), "update", QVariantMap{{"canTakeVipReward", true}});
+        QVERIFY(!view->property("rewardShown").toBool());
+        QVERIFY(!view->property("blinking").toBool());
     }
 
     void sessionShowsTheAppsViewsAndTheGameAloneItsOwn_data()
@@ -358,7 +365,14 @@ private slots:
         QCOMPARE(head->property("nextLevelText").toString(), comApp ? QStringLiteral("Nv 14") : QString());
         QCOMPARE(g->space->ownerOf(QString::fromLatin1(GameName::GiveYourselfOpenView)) == (injecao ? injecao->services()->owner() : nullptr),
                  comApp);
+        QPointer<QObject> fechada = frame;
         GameSpace::invoke(frame, "close");
+        QVERIFY(g->pump([&] { return !fechada; }));  // the window and its veil are gone
+        // Once closed, the badge opens a fresh window.
+        g->tap(qobject_cast<Node*>(badge));
+        QObject* again = g->inst(GameName::VipController)->property("frame").value<QObject*>();
+        QVERIFY(again);
+        GameSpace::invoke(again, "close");
     }
 };
 

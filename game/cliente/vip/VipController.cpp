@@ -20,7 +20,8 @@ QObject* VipController::self() const
 
 void VipController::show()
 {
-    if (frame_)
+    // A closed window is detached at once and freed a little later.
+    if (frame_ && frame_->parentNode())
         return;
     QObject* f = ctx_->create(GameName::VipFrame);
     frame_ = qobject_cast<Node*>(f);
