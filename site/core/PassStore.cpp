@@ -53,14 +53,7 @@ int PassPlayer::pontosNoNivel(const PassSeason& s) const
 
 bool PassStore::open(QString& error)
 {
-    QSqlQuery q(db_);
-    for (const char* sql : SCHEMA) {
-        if (!q.exec(QString::fromLatin1(sql))) {
-            error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return SqlRun::schema(db_, SCHEMA, error);
 }
 
 std::optional<PassSeason> PassStore::season(qint64 now)

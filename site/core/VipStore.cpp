@@ -29,14 +29,7 @@ int VipPlayer::level() const
 
 bool VipStore::open(QString& error)
 {
-    QSqlQuery q(db_);
-    for (const char* sql : SCHEMA) {
-        if (!q.exec(QString::fromLatin1(sql))) {
-            error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return SqlRun::schema(db_, SCHEMA, error);
 }
 
 std::optional<VipPlayer> VipStore::player(qint64 characterId, qint64 now)
