@@ -17,7 +17,7 @@ MainLoading::MainLoading(Node* parent) : Node(parent), clearCacheBtn_(new Node(t
     bg->drawRect(0, 0, 1000, 600);
     bg->endFill();
     auto* title = new Text(this);
-    title->setFont(QStringLiteral("VK Cinzel 900"), 64);
+    title->setFont(QString::fromLatin1("VK Cinzel 900"), 64);  // heap string: the font cache outlives the module
     title->setColor(QColor(GOLD));
     title->setText(QStringLiteral("VORNAK"));
     title->setPos(std::round((1000 - title->textWidth()) / 2), 200);
@@ -31,7 +31,7 @@ MainLoading::MainLoading(Node* parent) : Node(parent), clearCacheBtn_(new Node(t
     track->endFill();
     fill_ = new Shape(this);
     label_ = new Text(this);
-    label_->setFont(QStringLiteral("VK Inter 600"), 16);
+    label_->setFont(QString::fromLatin1("VK Inter 600"), 16);
     label_->setColor(QColor(TEXT));
     setProgress(0);
     setChildrenInteractive(false);

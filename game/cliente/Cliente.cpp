@@ -35,6 +35,7 @@
 #include "minimapa/Minimapa.h"
 #include "runtime/ModuleEntry.h"
 #include "sala/DefinirSala.h"
+#include "vip/DefinirVip.h"
 #include "sdk/Names.h"
 #include <functional>
 
@@ -178,5 +179,6 @@ VORNAK_MODULE_ENTRY(space, services)
     }
     definirMinimapa(space, ctx);
     definirSala(space, ctx);
+    definirVip(space, ctx);
     ctx->log(QStringLiteral("cliente pronto"));
 }

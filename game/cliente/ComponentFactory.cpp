@@ -5,6 +5,7 @@
 #include "SimpleBitmapButton.h"
 #include "VipBadgeFrames.h"
 #include "sala/SalaEstilos.h"
+#include "vip/VipStyles.h"
 #include "runtime/Picture.h"
 #include "sdk/Names.h"
 
@@ -41,8 +42,16 @@ QImage ComponentFactory::image(const QString& name) const
 
 QObject* ComponentFactory::creatBitmap(const QString& name)
 {
-    if (!hasBitmap(name))
+    if (!hasBitmap(name)) {
+        if (Node* n = VipStyles::bitmap(*this, name))
+            return n;
+        // A picture the skin names by class (a host may carry it).
+        QObject* o = ctx_->space() && ctx_->space()->has(name) ? ctx_->space()->create(name) : nullptr;
+        if (qobject_cast<Node*>(o))
+            return o;
+        delete o;
         return nullptr;
+    }
     const QImage img = image(name);
     auto* p = new Picture(img);
     p->setSmoothing(true);
@@ -78,6 +87,9 @@ QObject* ComponentFactory::creatComponentByStylename(const QString& style)
         return new VipBadgeFrames(art_->image(QStringLiteral("vip_selo_p")), art_->image(QStringLiteral("vip_selo_g")));
     if (QObject* o = SalaEstilos::componente(style))
         return o;
+    if (VipStyles::owns(style))
+        if (QObject* o = VipStyles::component(ctx_, *this, style))
+            return o;
     ctx_->log(QStringLiteral("estilo desconhecido: ") + style);
     return nullptr;
 }
@@ -90,5 +102,15 @@ QVariant ComponentFactory::creatCustomObject(const QString& style)
         return QPointF(14, 190);
     if (const QVariant v = SalaEstilos::posicao(style); v.isValid())
         return v;
-    return {};
+    return VipStyles::point(style);
+}
+
+QObject* ComponentFactory::creatCustomObject(const QString& style, const QVariantList& args)
+{
+    return VipStyles::custom(ctx_, *this, style, args);
+}
+
+bool ComponentFactory::applyFilters(QObject* node, const QString& name)
+{
+    return VipStyles::applyFilters(node, name);
 }

@@ -24,6 +24,10 @@ public:
     Q_INVOKABLE QObject* creatComponentByStylename(const QString& style);
     // A style's plain value: "feedback.btnGlowRec" -> QRectF, points -> QPointF.
     Q_INVOKABLE QVariant creatCustomObject(const QString& style);
+    // A style's made object, given its arguments (the VIP badge, portrait...), or null.
+    Q_INVOKABLE QObject* creatCustomObject(const QString& style, const QVariantList& args);
+    // Puts the filter set `name` on a node ("grayFilter"; "" takes them off).
+    Q_INVOKABLE bool applyFilters(QObject* node, const QString& name);
     // A picture node of the bundle's picture `name`, or null.
     Q_INVOKABLE QObject* creatBitmap(const QString& name);
     Q_INVOKABLE bool hasBitmap(const QString& name) const;

@@ -17,6 +17,8 @@ public:
     Q_INVOKABLE QString GetTranslation(const QString& key, const QVariant& a0, const QVariant& a1,
                                        const QVariant& a2, const QVariant& a3 = {}) const;
     Q_INVOKABLE bool has(const QString& key) const { return texts_.contains(key); }
+    // An area's own texts, added when the area is defined.
+    void add(const QString& key, const QString& text) { texts_.insert(key, text); }
 
 private:
     QHash<QString, QString> texts_;

@@ -1,6 +1,7 @@
 #include "PackageSender.h"
 #include "GameContext.h"
 #include "PacketSocket.h"
+#include "protocol/PacketCodes.h"
 #include "sdk/Names.h"
 
 bool PackageSender::sendPackage(QObject* packageOut)
@@ -24,7 +25,11 @@ bool PackageSender::sendRequest(int code)
 
 bool PackageSender::sendDailyAward(int kind)
 {
-    // The demo server has no daily awards yet; the request is logged only.
+    // The server's one daily award is the VIP chest of the level (kind 3).
+    QObject* p = ctx_->create(GameName::PackageOut);
+    const bool ok = p && GameSpace::invoke(p, "init", int(PacketCode::VIP_CHEST)) && GameSpace::invoke(p, "writeInt", kind)
+                    && sendPackage(p);
+    delete p;
     ctx_->log(QStringLiteral("premio diario %1 pedido").arg(kind));
-    return false;
+    return ok;
 }

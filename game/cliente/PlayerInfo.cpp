@@ -43,3 +43,23 @@ bool PlayerInfo::read(QObject* in)
         emit propertyChanged(QString::fromLatin1(name));
     return true;
 }
+
+void PlayerInfo::update(const QVariantMap& values)
+{
+    QStringList changedNames;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const QByteArray name = it.key().toLatin1();
+        if (metaObject()->indexOfProperty(name.constData()) < 0 || property(name.constData()) == it.value())
+            continue;
+        setProperty(name.constData(), it.value());
+        changedNames.append(it.key());
+    }
+    if (changedNames.isEmpty())
+        return;
+    emit changed();
+    for (const QString& n : changedNames) {
+        emit propertyChanged(n);
+        if (n == QLatin1String("IsVIP"))
+            emit propertyChanged(QStringLiteral("isVip"));
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
+#include <QDateTime>
 #include <QObject>
+#include <QVariantMap>
 #include <QHash>
 
 class PackageIn;
@@ -35,6 +37,9 @@ class PlayerInfo : public QObject {
     Q_PROPERTY(int Money MEMBER money_ NOTIFY changed)
     Q_PROPERTY(int Gift MEMBER gift_ NOTIFY changed)
     Q_PROPERTY(bool bagLocked MEMBER bagLocked_ NOTIFY changed)
+    Q_PROPERTY(QDateTime VipExpireDay MEMBER vipExpireDay_ NOTIFY changed)
+    Q_PROPERTY(int VIPNextLevelDaysNeeded MEMBER vipNextLevelDays_ NOTIFY changed)
+    Q_PROPERTY(bool canTakeVipReward MEMBER canTakeVipReward_ NOTIFY changed)
     Q_PROPERTY(QObject* Bag READ bag CONSTANT)
     Q_PROPERTY(QObject* PropBag READ propBag CONSTANT)
 public:
@@ -44,6 +49,8 @@ public:
     // Fills itself from a PLAYER reply; false (and nothing changed) when the
     // body is short or out of bounds.
     bool read(QObject* packageIn);
+    // Sets the named fields; propertyChanged(name) for each that changed.
+    Q_INVOKABLE void update(const QVariantMap& values);
 
 signals:
     void changed();
@@ -61,6 +68,9 @@ private:
     int money_ = 0;
     int gift_ = 0;
     bool bagLocked_ = false;
+    QDateTime vipExpireDay_;
+    int vipNextLevelDays_ = 0;
+    bool canTakeVipReward_ = false;
     BagInfo* bag_;
     BagInfo* propBag_;
 };

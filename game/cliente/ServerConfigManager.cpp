@@ -52,3 +52,17 @@ void ServerConfigManager::onPacket(QObject* in)
     ready_ = true;
     emit changed();
 }
+
+int ServerConfigManager::getPrivilegeMinLevel(int id) const
+{
+    for (const QString& pair : analyzeData(QStringLiteral("VIPPrivilegeMinLevel"))) {
+        const QStringList p = pair.split(QLatin1Char(':'));
+        bool okId = false, okLevel = false;
+        if (p.size() == 2 && p[0].trimmed().toInt(&okId) == id && okId) {
+            const int level = p[1].trimmed().toInt(&okLevel);
+            if (okLevel && level >= 1)
+                return level;
+        }
+    }
+    return 99;
+}

@@ -24,6 +24,8 @@ public:
     Q_INVOKABLE QString value(const QString& name) const { return values_.value(name); }
     // The value split at ",", one text per level; empty when absent.
     Q_INVOKABLE QStringList analyzeData(const QString& name) const;
+    // The VIP level privilege `id` starts at ("VIPPrivilegeMinLevel": "id:level,..."), 99 when none.
+    Q_INVOKABLE int getPrivilegeMinLevel(int id) const;
 
 signals:
     void changed();

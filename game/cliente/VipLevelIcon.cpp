@@ -16,7 +16,7 @@ VipLevelIcon::VipLevelIcon(GameContext* ctx, Node* parent) : Node(parent), ctx_(
         if (!tap_)
             return;
         GameSpace::invoke(ctx_->instance(GameName::SoundManager, "instance"), "play", QStringLiteral("008"));
-        ctx_->log(QStringLiteral("janela VIP pedida"));
+        GameSpace::invoke(ctx_->instance(GameName::VipController), "show");
     });
     redraw();
 }

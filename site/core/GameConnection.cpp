@@ -2,6 +2,7 @@
 #include "core/HallService.h"
 #include "core/PassService.h"
 #include "core/SalaService.h"
+#include "core/VipService.h"
 #include "core/SiteContext.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketHeader.h"
@@ -145,6 +146,10 @@ void GameConnection::handle(const PacketHeader& h, const QByteArray& packet)
         if (sala_)
             if (const auto body = sala_->handle(h.code, in))
                 send(h.code, *body);
+    } else if (VipService::handles(h.code)) {
+        VipService vip(ctx_, characterId_, nickname_, QStringLiteral("jogo #%1").arg(clientId_));
+        for (const auto& [code, body] : vip.handle(h.code, in))
+            send(code, body);
     } else if (HallService::handles(h.code)) {
         send(h.code, HallService(ctx_, characterId_, nickname_, areaId_).reply(h.code));
     } else {

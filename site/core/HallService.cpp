@@ -1,5 +1,6 @@
 #include "core/HallService.h"
 #include "core/SiteContext.h"
+#include "core/VipService.h"
 #include "protocol/HallCodes.h"
 #include "protocol/PacketWriter.h"
 #include <QSqlQuery>
@@ -86,15 +87,16 @@ QByteArray HallService::player()
             bag.append({b.value(0).toInt(), b.value(1).toLongLong()});
     }
 
+    const VipPlayer vip = ctx_.vip->player(characterId_, ctx_.now()).value_or(VipPlayer{});
     PacketWriter out;
     out.writeUTF(nickname_)
         .writeInt(grade)
         .writeBoolean(boy)
-        .writeInt(vipLevel(DEMO_VIP_EXP))
-        .writeBoolean(true)
-        .writeInt(DEMO_VIP_EXP)
-        .writeInt(DEMO_VIP_TYPE)
-        .writeInt(DEMO_MONEY)
+        .writeInt(vip.level())
+        .writeBoolean(vip.isVip(ctx_.now()))
+        .writeInt(clampInt(vip.exp))
+        .writeInt(vip.type)
+        .writeInt(clampInt(coupons))  // money: coupons are the game's one currency
         .writeInt(clampInt(coupons))
         .writeBoolean(false)
         .writeInt(bag.size());
@@ -108,13 +110,14 @@ QByteArray HallService::serverConfig()
     QStringList exp;
     for (int e : vipTable())
         exp.append(QString::number(e));
-    const QList<QPair<QString, QString>> entries = {
+    QList<QPair<QString, QString>> entries = {
         {QStringLiteral("VIPExpNeededForEachLv"), exp.join(QLatin1Char(','))},
         // One month, three months, six months, in coupons.
-        {QStringLiteral("getVIPopenPrice"), QStringLiteral("300|810|1530")},
+        {QStringLiteral("getVIPopenPrice"), VipService::priceText()},
         {QStringLiteral("feedbackEnable"), QStringLiteral("true")},
         {QStringLiteral("areaId"), areaId_},
     };
+    entries += VipService::configEntries();
     PacketWriter out;
     out.writeInt(entries.size());
     for (const auto& [name, value] : entries)

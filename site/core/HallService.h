@@ -6,17 +6,13 @@
 struct SiteContext;
 
 // The game server's answers to the hall's requests for one logged-in
-// character: its data, the server configuration, the server's time and the
+// character: its data (VIP from the VIP tables), the server configuration, the server's time and the
 // welcome notice. Read-only: nothing here writes to the database.
 class HallService {
 public:
     // Experience at which each VIP level begins, levels 1 to 15.
     static const QVector<int>& vipTable();
     static int vipLevel(int experience);
-    // Demo values of every character: the database keeps no VIP or money yet.
-    static constexpr int DEMO_VIP_EXP = 2800;
-    static constexpr int DEMO_VIP_TYPE = 1;
-    static constexpr int DEMO_MONEY = 12800;
 
     HallService(SiteContext& ctx, qint64 characterId, QString nickname, QString areaId);
 

@@ -1,5 +1,6 @@
 #include "core/PassStore.h"
 #include "protocol/PassCodes.h"
+#include "core/SqlRun.h"
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -36,20 +37,8 @@ const char* const SCHEMA[] = {
     " vinculado INTEGER NOT NULL, origem TEXT NOT NULL, created INTEGER NOT NULL)",
 };
 
-struct Exec {
-    QSqlQuery q;
-    bool ok;
-};
-
-Exec run(const QSqlDatabase& db, const char* sql, const QVariantList& values = {})
-{
-    QSqlQuery q(db);
-    q.prepare(QString::fromLatin1(sql));
-    for (const QVariant& v : values)
-        q.addBindValue(v);
-    const bool ok = q.exec();
-    return {std::move(q), ok};
-}
+using SqlRun::Exec;
+using SqlRun::run;
 }
 
 int PassPlayer::nivel(const PassSeason& s) const
@@ -64,14 +53,7 @@ int PassPlayer::pontosNoNivel(const PassSeason& s) const
 
 bool PassStore::open(QString& error)
 {
-    QSqlQuery q(db_);
-    for (const char* sql : SCHEMA) {
-        if (!q.exec(QString::fromLatin1(sql))) {
-            error = q.lastError().text();
-            return false;
-        }
-    }
-    return true;
+    return SqlRun::schema(db_, SCHEMA, error);
 }
 
 std::optional<PassSeason> PassStore::season(qint64 now)

@@ -56,6 +56,11 @@ bool Site::start(const SiteOptions& o, QString& error)
         error = QStringLiteral("banco de dados %1 (passe): %2").arg(databasePath(), error);
         return false;
     }
+    ctx_->vip = std::make_unique<VipStore>(ctx_->db.connection());
+    if (!ctx_->vip->open(error)) {
+        error = QStringLiteral("banco de dados %1 (vip): %2").arg(databasePath(), error);
+        return false;
+    }
     ctx_->secrets = std::make_unique<Secrets>(ctx_->config.cheapHashing);
     ctx_->hashers = std::make_unique<PasswordWorkers>(ctx_->config.limits.hashWorkers, ctx_->config.limits.hashQueue);
     if (!seedDemo(error))
@@ -156,9 +161,13 @@ bool Site::seedDemo(QString& error)
         return false;
     }
     // The demo has a character on the first server only, so the other servers show character creation.
-    if (const auto row = ctx_->db.userByHash(u.uhash); row && !c.servers.isEmpty())
-        ctx_->db.addCharacter(row->id, c.servers.first().areaId, CharacterRow{QStringLiteral("Demo"), 12, true},
-                              ctx_->now());
+    if (const auto row = ctx_->db.userByHash(u.uhash); row && !c.servers.isEmpty()) {
+        const QString area = c.servers.first().areaId;
+        ctx_->db.addCharacter(row->id, area, CharacterRow{QStringLiteral("Demo"), 12, true}, ctx_->now());
+        // The demo character is a VIP of level 13, above the game's own badges.
+        for (const CharacterRow& ch : ctx_->db.characters(row->id, area))
+            ctx_->vip->seed(ch.id, VipPlayer{VipStore::DEMO_TOP_EXP, 1, ctx_->now() + VipStore::DEMO_DAYS * 86400000LL});
+    }
     ctx_->log(QStringLiteral("site: conta de demonstracao \"%1\" criada").arg(c.demoUser));
     return true;
 }

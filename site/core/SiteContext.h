@@ -4,6 +4,7 @@
 #include "core/Secrets.h"
 #include "core/SiteConfig.h"
 #include "core/SiteDatabase.h"
+#include "core/VipStore.h"
 #include <functional>
 #include <memory>
 
@@ -14,6 +15,7 @@ struct SiteContext {
     SiteDatabase db;
     std::unique_ptr<Secrets> secrets;
     std::unique_ptr<PassStore> pass;  // battle pass tables, in the same file
+    std::unique_ptr<VipStore> vip;    // VIP tables, in the same file
     std::function<qint64()> now;  // wall-clock milliseconds since the epoch
     std::function<void(const QString&)> log;
     QString dataDir;

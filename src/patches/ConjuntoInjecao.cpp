@@ -12,6 +12,7 @@
 #include "sdk/ITipedDisplay.h"
 #include "sdk/Names.h"
 #include "sala/InjecaoSala.h"
+#include "vip/DefinirVipApp.h"
 
 const char* const ConjuntoInjecao::NOME = "vornak.ConjuntoInjecao";
 
@@ -30,6 +31,7 @@ QStringList ConjuntoInjecao::carregadas()
     l.append(RegistroBarra::nomes());
     l.append(Passe::classes());
     l.append(InjecaoSala::carregadas());
+    l += DefinirVipApp::nomes();
     return l;
 }
 
@@ -77,6 +79,7 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
     falharam.append(InjecaoSala::definir(space, services));
     if (Passe* passe = Passe::de(&space))
         instalarJanelaPasse(*passe);
+    DefinirVipApp::definir(space, services, falharam);
     definido(space.defineStatic(QString::fromLatin1(NOME), new ConjuntoInjecao), NOME);
     return falharam;
 }

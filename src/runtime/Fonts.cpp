@@ -63,7 +63,9 @@ QFont Fonts::font(const QString& name, double pixels)
         f.setFamily(fam->real);
         f.setWeight(QFont::Weight(fam->weight));
     } else if (!name.isEmpty()) {
-        f.setFamily(name);
+        // A copy of our own: the name may be a module's literal, and Qt's font
+        // caches keep the family after the module is unloaded.
+        f.setFamily(QString(name.constData(), name.size()));
     }
     f.setPixelSize(qMax(1, int(std::lround(pixels))));
     f.setStyleStrategy(QFont::PreferAntialias);

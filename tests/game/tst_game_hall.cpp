@@ -15,10 +15,7 @@ class GameHallTest : public QObject {
 
     void connectDemo()
     {
-        const auto [token, uhash] = f->login();
-        const QString key = f->post("createKey", QJsonObject{{"username", uhash}, {"areaId", 1}, {"token", token}})
-                                .json.value("key")
-                                .toString();
+        const auto [uhash, key] = f->gameKey();
         c = std::make_unique<GameClient>();
         QVERIFY(c->connectTo(f->site->gamePort()));
         c->send(PacketCode::LOGIN, PacketWriter().writeUTF(uhash).writeUTF(key).body());
@@ -71,11 +68,11 @@ private slots:
         const int level = in.readInt();
         QCOMPARE(in.readBoolean(), true);
         const int exp = in.readInt();
-        QCOMPARE(exp, HallService::DEMO_VIP_EXP);
+        QCOMPARE(exp, VipStore::DEMO_TOP_EXP);  // the demo account's character
         QCOMPARE(level, HallService::vipLevel(exp));
-        QCOMPARE(level, 7);
-        QCOMPARE(in.readInt(), HallService::DEMO_VIP_TYPE);
-        QCOMPARE(in.readInt(), HallService::DEMO_MONEY);
+        QCOMPARE(level, 13);
+        QCOMPARE(in.readInt(), 1);  // VIP type
+        QCOMPARE(in.readInt(), PassStore::DEMO_COUPONS);  // money: the coupons
         QCOMPARE(in.readInt(), PassStore::DEMO_COUPONS);
         QCOMPARE(in.readBoolean(), false);  // bag not locked
         QCOMPARE(in.readInt(), 2);

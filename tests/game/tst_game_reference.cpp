@@ -32,10 +32,10 @@ private slots:
         // The hall shows the player the server described.
         QObject* self = g->inst(GameName::PlayerManager)->property("Self").value<QObject*>();
         QCOMPARE(self->property("NickName").toString(), QStringLiteral("Demo"));
-        QCOMPARE(self->property("VIPLevel").toInt(), 7);
+        QCOMPARE(self->property("VIPLevel").toInt(), 13);  // the demo character is a VIP of level 13
         QObject* badge = g->hall()->property("badge").value<QObject*>();
         QVERIFY(badge);
-        QCOMPARE(badge->property("frame").toInt(), 7 + 14);
+        QCOMPARE(badge->property("frame").toInt(), 12 + 14);  // the game's own badge ends at 12
         QFile maps(QStringLiteral("/proc/self/maps"));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         QVERIFY(maps.readAll().contains("memfd:vornak-cliente"));  // what finish() checks is gone
@@ -43,7 +43,7 @@ private slots:
         QVERIFY(qobject_cast<Disposeable*>(g->hall()));
         QVERIFY(qobject_cast<ITipedDisplay*>(badge));
         QVERIFY(!qobject_cast<ITipedDisplay*>(g->hall()));
-        QVERIFY(qobject_cast<ITipedDisplay*>(badge)->tipData().toString().contains(QStringLiteral("nível 8")));
+        QVERIFY(qobject_cast<ITipedDisplay*>(badge)->tipData().toString().contains(QStringLiteral("nível 14")));
         QCOMPARE(g->inst(GameName::ServerConfigManager)->property("VIPExpNeededForEachLv").toList().size(), 15);
         QVERIFY(g->inst(GameName::TimeManager)->property("serverDate").toDateTime().isValid());
         // The site's clock starts at 2026-01-01 00:00 UTC: a Wednesday evening in Brasília.

@@ -126,6 +126,18 @@ public:
                 r.json.value(QStringLiteral("user")).toObject().value(QStringLiteral("u_hash")).toString()};
     }
 
+    // The demo account's user hash and a fresh session key for area 1, as the game logs in with.
+    QPair<QString, QString> gameKey()
+    {
+        const auto [token, uhash] = login();
+        const QString key = post(QStringLiteral("createKey"),
+                                 QJsonObject{{QStringLiteral("username"), uhash}, {QStringLiteral("areaId"), 1},
+                                             {QStringLiteral("token"), token}})
+                                .json.value(QStringLiteral("key"))
+                                .toString();
+        return {uhash, key};
+    }
+
     bool tls = false;
     QString gameFiles;
     TestRuntime rt;

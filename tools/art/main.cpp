@@ -10,6 +10,8 @@
 //   vornak-art --passe <art-dir>/passe <pictures-dir>/passe <fonts-dir>
 //       renders the battle pass's art (twice its viewBox), built into the
 //       injection module
+//   vornak-art --vip <art-dir>/vip <pictures-dir>/vip
+//       renders the app's VIP pictures that the injection module carries
 //   vornak-art --pack <pictures-dir>/jogo <bundle.cbor>
 //       packs those PNGs into the bundle the game's loader fetches
 //
@@ -180,6 +182,10 @@ const std::vector<GamePicture> &gamePictures()
         {"exp_selo_vitoria", "exp_selo_vitoria", 300},
         {"exp_selo_derrota", "exp_selo_derrota", 300},
         {"exp_futebol", "exp_futebol", 560},
+        {"vip_bau", "vip_bau", 160},
+        {"vip_visto", "vip_visto", 36},
+        {"vip_cruz", "vip_cruz", 32},
+        {"vip_estrela", "vip_estrela", 32},
     };
     return table;
 }
@@ -190,6 +196,18 @@ const std::vector<GamePicture> &injectionPictures()
 {
     static const std::vector<GamePicture> table = {
         {"placa_relogio", "placa_relogio", 232},
+    };
+    return table;
+}
+
+// The app's VIP pictures for the game (levels 12 to 15), twice the size shown.
+const std::vector<GamePicture> &vipPictures()
+{
+    static const std::vector<GamePicture> table = {
+        {"selo_12", "selo_12_g", 144},   {"selo_13", "selo_13_g", 144},   {"selo_14", "selo_14_g", 144},
+        {"selo_15", "selo_15_g", 144},   {"selo_13", "selo_13_p", 72},    {"selo_14", "selo_14_p", 72},
+        {"selo_15", "selo_15_p", 72},    {"premio_13", "premio_13", 80},  {"premio_14", "premio_14", 80},
+        {"premio_15", "premio_15", 80},
     };
     return table;
 }
@@ -265,6 +283,8 @@ int main(int argc, char **argv)
         return renderGame(args[1], args[2], injectionPictures());
     if (args.size() == 4 && args[0] == QLatin1String("--passe"))
         return renderPasse(args[1], args[2], args[3]);
+    if (args.size() == 3 && args[0] == QLatin1String("--vip"))
+        return renderGame(args[1], args[2], vipPictures());
     if (args.size() == 3 && args[0] == QLatin1String("--pack"))
         return pack(args[1], args[2]);
     QString sheet;

@@ -10,6 +10,7 @@
 #include "CapturasSessao.h"
 #include "CapturasTelas.h"
 #include "CapturasUi.h"
+#include "CapturasVip.h"
 #include "runtime/Application.h"
 #include "runtime/Device.h"
 #include "runtime/ManualClock.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
     registrarCapturasSessao(capturas);
     registrarCapturasMinimapa(capturas);
     registrarCapturasPasse(capturas);
+    registrarCapturasVip(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())

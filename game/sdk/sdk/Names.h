@@ -166,5 +166,25 @@ constexpr const char* ChatBallTextAreaBoss = "volo.view.chat.chatBall.ChatBallTe
 constexpr const char* ExpView = "game.view.experience.ExpView";  // show(), showCard(bool large), dispose(); signal expshowed()
 constexpr const char* RoomListView = "volo.view.roomlist.DungeonRoomListView";
 constexpr const char* DungeonRoomView = "volo.view.room.DungeonRoomView";
+// VIP. The player (PlayerManager.Self) also carries VipExpireDay
+// (QDateTime), VIPNextLevelDaysNeeded (int) and canTakeVipReward (bool,
+// writable); ServerConfigManager answers getPrivilegeMinLevel(int id) -> int
+// and analyzeData of the privilege fields, one value per level 1..15.
+// ComponentFactory makes the VIP styles, creatCustomObject(style, QVariantList
+// args) -> QObject*, applyFilters(QObject* node, QString set) ("grayFilter"),
+// and creatBitmap(name) also makes a picture class of the space by that name.
+//   Instance: show(), getVipNameTxt(int size, int type) -> QObject* text node,
+//   sendOpenVip(QString nick, int days, bool bind) -> bool, requestInfo(),
+//   boxContents(int templateId) -> QVariantList (TemplateID, Name, Count); frame
+constexpr const char* VipController = "vip.VipController";
+constexpr const char* BuriedManager = "volo.manager.BuriedManager";         // Instance.checkMoney(bool bind, int price) -> bool short
+constexpr const char* BaglockedManager = "volo.bagStore.BaglockedManager";  // Instance.show()
+constexpr const char* VipFrame = "vip.view.VipFrame";  // the VIP window (a Frame): head, privileges, purchase (QObject*)
+// The window's views (Nodes, Disposeable), made by name: the header, the
+// privilege table, one of its rows and the purchase for oneself.
+constexpr const char* VipFrameHead = "vip.view.VipFrameHead";
+constexpr const char* LevelPrivilegeView = "vip.view.LevelPrivilegeView";
+constexpr const char* PrivilegeViewItem = "vip.view.PrivilegeViewItem";
+constexpr const char* GiveYourselfOpenView = "vip.view.GiveYourselfOpenView";
 
 }  // namespace GameName

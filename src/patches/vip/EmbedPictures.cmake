@@ -1,0 +1,18 @@
+# cmake -DOUT=file.cpp -DDIR=folder -P EmbedPictures.cmake
+# Writes the PNGs of DIR as constant byte arrays behind ArteVipBytes::lista().
+file(GLOB _files ${DIR}/*.png)
+list(SORT _files)
+set(_body "// Generated from the PNGs of assets/pictures/vip; do not edit.\n#include \"vip/ArteVipBytes.h\"\n\nnamespace {\n")
+set(_table "")
+set(_i 0)
+foreach(f ${_files})
+  get_filename_component(_name ${f} NAME_WE)
+  file(READ ${f} _hex HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," _bytes "${_hex}")
+  string(APPEND _body "const unsigned char b${_i}[] = {${_bytes}};\n")
+  string(APPEND _table "        {\"${_name}\", b${_i}, sizeof(b${_i})},\n")
+  math(EXPR _i "${_i} + 1")
+endforeach()
+string(APPEND _body "}  // namespace\n\nconst ArteVipBytes::Figura* ArteVipBytes::lista(int* n)\n{\n    static const Figura t[] = {\n${_table}    };\n    *n = int(sizeof(t) / sizeof(t[0]));\n    return t;\n}\n")
+file(WRITE ${OUT}.tmp "${_body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
