@@ -31,6 +31,7 @@
 #include "TimeManager.h"
 #include "UIModuleLoader.h"
 #include "VipLevelIcon.h"
+#include "batalha/Batalha.h"
 #include "runtime/ModuleEntry.h"
 #include "sdk/Names.h"
 #include <functional>
@@ -172,5 +173,6 @@ VORNAK_MODULE_ENTRY(space, services)
         d.classObject = fields({{"Instance", QVariant::fromValue<QObject*>(small)}});
         space.define(std::move(d));
     }
+    definirBatalha(space, ctx);
     ctx->log(QStringLiteral("cliente pronto"));
 }

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTcpSocket>
 #include "core/GameServer.h"
+#include "core/BattleService.h"
+#include <memory>
 
 struct SiteContext;
 struct PacketHeader;
@@ -25,6 +27,7 @@ public:
     bool readingPaused() const { return paused_; }
     qint64 buffered() const;
     void checkDeadline(qint64 now);
+    bool inBattle() const { return battle_ && battle_->running(); }
 
 signals:
     void finished();
@@ -55,4 +58,5 @@ private:
     QString nickname_;
     QString areaId_;
     qint64 characterId_ = 0;
+    std::unique_ptr<BattleService> battle_;  // made at the first battle packet
 };

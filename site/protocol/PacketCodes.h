@@ -6,5 +6,12 @@ namespace PacketCode {
 constexpr quint16 LOGIN = 1;      // client: user hash, session key; server: result
 constexpr quint16 HEARTBEAT = 2;  // client: sequence; server: same sequence, server time
 constexpr quint16 HALL = 3;       // server: hall greeting after login
+constexpr quint16 BATTLE_START = 40;  // client: mission; server: the battle (see BattleCodes.h)
+constexpr quint16 BATTLE_TURN = 41;   // server: whose turn, wind
+constexpr quint16 BATTLE_FIRE = 42;   // client: turn, angle, power
+constexpr quint16 BATTLE_SHOT = 43;   // server: trajectory, crater, damage
+constexpr quint16 BATTLE_SAY = 45;    // server: a living speaks
+constexpr quint16 BATTLE_END = 46;    // server: result and experience
+constexpr quint16 BATTLE_LEAVE = 47;  // client: gives up
 constexpr quint16 PASS = 765;     // battle pass, both ways
 }
