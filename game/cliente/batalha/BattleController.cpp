@@ -153,7 +153,7 @@ void BattleController::start(PackageIn& in)
         QObject* alerts = ctx_->instance(GameName::AlertManager);
         GameSpace::call<QObject*>(alerts, "simpleAlert", nullptr, QStringLiteral("Batalha"),
                                   why.isEmpty() ? QStringLiteral("A batalha não pôde começar.") : why.left(200),
-                                  QStringLiteral("OK"), QString(), true, 1, true, 1);
+                                  QStringLiteral("OK"), QString(), true, true, true, 1);
         return;
     }
     if (info_) {

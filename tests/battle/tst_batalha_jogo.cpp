@@ -1,0 +1,127 @@
+#include "GameRun.h"
+#include "protocol/BattleTerrain.h"
+
+// The game's battle against the demo server: entered from the start packet,
+// played with the keys, left back to the hall.
+class GameBattleTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<GameRun> g;
+
+    QObject* controller() { return g->inst(GameName::GameController); }
+    QObject* current()
+    {
+        QObject* gm = g->inst(GameName::GameManager);
+        return gm ? gm->property("Current").value<QObject*>() : nullptr;
+    }
+    QObject* view() { return controller() ? controller()->property("view").value<QObject*>() : nullptr; }
+    bool serverLogged(const QString& piece) { return g->f->logLines.join('\n').contains(piece); }
+    void enter()
+    {
+        const auto [user, key] = g->credentials();
+        g->startGame(user, key);
+        QVERIFY2(g->pump([&] { return g->hallBuilt(); }), qPrintable(g->log.join('\n')));
+        QVERIFY(GameSpace::call<bool>(controller(), "requestBattle", false, 1));
+        QVERIFY2(g->pump([&] { return current() && view() && view()->property("myTurn").toBool(); }),
+                 qPrintable(g->log.join('\n')));
+    }
+
+private slots:
+    void init() { g = std::make_unique<GameRun>(QStringLiteral(VORNAK_GAME_FILES)); }
+    void cleanup()
+    {
+        g->finish();
+        g.reset();
+    }
+
+    void aStartPacketEntersTheBattleAndLeavingReturnsToTheHall()
+    {
+        enter();
+        QObject* info = current();
+        QCOMPARE(info->property("gameMode").toInt(), 7);
+        QCOMPARE(info->property("roomType").toInt(), 4);
+        QCOMPARE(info->property("livings").toList().size(), 2);
+        QObject* self = info->property("selfGamePlayer").value<QObject*>();
+        QVERIFY(self);
+        QCOMPARE(self->property("NickName").toString(), QStringLiteral("Demo"));
+        QCOMPARE(g->state(), QStringLiteral("fighting"));
+        Node* layer = qobject_cast<Node*>(GameSpace::call<QObject*>(g->inst(GameName::LayerManager), "getLayerByType", nullptr, 0));
+        QVERIFY(layer && layer->childNodes().contains(qobject_cast<Node*>(view())));
+        QObject* map = info->property("mapView").value<QObject*>();
+        QVERIFY(map);
+        QCOMPARE(map->property("mapWidth").toInt(), 2000);
+        QVERIFY(!map->property("ground").value<QImage>().isNull());
+
+        // Giving up: the server ends the battle, the game waits for no results view and goes back.
+        QVERIFY(GameSpace::invoke(controller(), "leave"));
+        QVERIFY2(g->pump([&] { return !current(); }), qPrintable(g->log.join('\n')));
+        QCOMPARE(g->state(), QStringLiteral("main"));
+        QVERIFY(serverLogged(QStringLiteral("o jogador desistiu")));
+        QVERIFY(!view());
+        QVERIFY(!layer->childNodes().isEmpty());
+        for (Node* n : layer->childNodes())
+            QVERIFY(n->name() != QLatin1String("GameView"));
+        QVERIFY(g->hallBuilt());
+    }
+
+    void aimAndChargeGoByTimeAtAnyFrameRate_data()
+    {
+        QTest::addColumn<double>("fps");
+        QTest::newRow("60") << 60.0;
+        QTest::newRow("30") << 30.0;
+        QTest::newRow("lowered to 12") << 12.0;
+    }
+    void aimAndChargeGoByTimeAtAnyFrameRate()
+    {
+        QFETCH(double, fps);
+        enter();
+        g->f->rt.clock.setFrameRate(fps);
+        QObject* v = view();
+        const double frame = 1000.0 / fps;
+        const double before = v->property("angle").toDouble();
+        g->stage->key(Qt::Key_Up);
+        g->f->rt.clock.advance(500);
+        g->stage->keyUp(Qt::Key_Up);
+        const double turned = v->property("angle").toDouble() - before;
+        QVERIFY2(qAbs(turned - 20) <= 40 * frame / 1000 + 0.01, qPrintable(QString::number(turned)));
+
+        g->stage->key(Qt::Key_Space);
+        g->stage->key(Qt::Key_Space);  // a key's auto-repeat does not restart the charge
+        g->f->rt.clock.advance(1000);
+        const double power = v->property("power").toDouble();
+        QVERIFY2(qAbs(power - 55) <= 55 * frame / 1000 + 0.01, qPrintable(QString::number(power)));
+        g->stage->keyUp(Qt::Key_Space);
+        QVERIFY(!v->property("charging").toBool());
+        QVERIFY(!v->property("myTurn").toBool());
+
+        // The server's shot flies, lands and digs the map where it landed.
+        QObject* self = current()->property("selfGamePlayer").value<QObject*>();
+        QVERIFY2(g->pump([&] { return !self->property("route").toList().isEmpty(); }), qPrintable(g->log.join('\n')));
+        QVERIFY(serverLogged(QStringLiteral("batalha #")));
+        const QPointF landed = self->property("route").toList().last().toPointF();
+        QObject* map = current()->property("mapView").value<QObject*>();
+        const QImage ground = map->property("ground").value<QImage>();
+        if (QRectF(0, 0, ground.width(), ground.height()).contains(landed))
+            QCOMPARE(qAlpha(ground.pixel(landed.toPoint())), 0);
+        // Then the boss plays and the turn comes back to the player.
+        QVERIFY2(g->pump([&] { return current()->property("turn").toInt() == 3 && v->property("myTurn").toBool(); }),
+                 qPrintable(g->log.join('\n')));
+        QVERIFY(!current()->property("livings").toList().last().value<QObject*>()->property("route").toList().isEmpty());
+    }
+
+    void aBadStartPacketLeavesTheHallAsItWas()
+    {
+        const auto [user, key] = g->credentials();
+        g->startGame(user, key);
+        QVERIFY(g->pump([&] { return g->hallBuilt(); }));
+        // The server refuses a mission it does not have: the player is told, nothing changes.
+        QVERIFY(GameSpace::call<bool>(controller(), "requestBattle", false, 9));
+        QVERIFY(g->pump([&] { return g->log.join('\n').contains(QStringLiteral("batalha recusada: Missão inválida.")); }));
+        QVERIFY(!current());
+        QCOMPARE(g->state(), QStringLiteral("main"));
+        Node* windows = qobject_cast<Node*>(GameSpace::call<QObject*>(g->inst(GameName::LayerManager), "getLayerByType", nullptr, 1));
+        QVERIFY(windows && !windows->childNodes().isEmpty());  // the alert with the server's message
+    }
+};
+
+QTEST_MAIN(GameBattleTest)
+#include "tst_batalha_jogo.moc"
