@@ -167,6 +167,11 @@ const std::vector<GamePicture> &gamePictures()
         {"botao_batalhar", "botao_batalhar", 480},
         {"botao_sair", "botao_sair", 120},
         {"botao_fechar", "botao_fechar", 72},
+        {"batalha_ceu", "batalha_ceu", 1000},
+        {"batalha_terra", "batalha_terra", 128},
+        {"batalha_pedra", "batalha_pedra", 128},
+        {"batalha_tanque", "batalha_tanque", 128},
+        {"batalha_chefe", "batalha_chefe", 220},
     };
     return table;
 }

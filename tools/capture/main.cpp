@@ -2,6 +2,7 @@
 #include "base/Capturas.h"
 #include "base/Medidas.h"
 #include "CapturasApp.h"
+#include "CapturasBatalha.h"
 #include "CapturasJanelas.h"
 #include "CapturasJogo.h"
 #include "CapturasSessao.h"
@@ -78,6 +79,7 @@ int main(int argc, char** argv)
     registrarCapturasTelas(capturas);
     registrarCapturasJogo(capturas);
     registrarCapturasSessao(capturas);
+    registrarCapturasBatalha(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())

@@ -5,6 +5,7 @@
 #include "PackageIn.h"
 #include "protocol/BattleCodes.h"
 #include "protocol/PacketCodes.h"
+#include "runtime/Node.h"
 #include "sdk/GameSpace.h"
 #include "sdk/Names.h"
 #include <memory>
@@ -202,11 +203,21 @@ void BattleController::start(PackageIn& in)
     GameSpace::invoke(ctx_->instance(GameName::LayerManager), "addToLayer", static_cast<QObject*>(view_.data()), 0,
                       false, 0, false);
     view_->start();
+    showHallLayers(false);
     stateBefore_ = ctx_->space()->field(QString::fromLatin1(GameName::StateManager), "currentStateType").toString();
     ctx_->space()->setField(QString::fromLatin1(GameName::StateManager), "currentStateType", QString::fromLatin1(FIGHTING));
     setCurrent(info);
     ctx_->log(QStringLiteral("batalha #%1 comecou").arg(info->battleId));
     emit battleStarted();
+}
+
+void BattleController::showHallLayers(bool on)
+{
+    // The hall's icons and toolbar stand on layers 3 and 4, over every scene.
+    QObject* layers = ctx_->instance(GameName::LayerManager);
+    for (int type : {3, 4})
+        if (Node* n = qobject_cast<Node*>(GameSpace::call<QObject*>(layers, "getLayerByType", nullptr, type)))
+            n->setVisible(on);
 }
 
 void BattleController::setCurrent(QObject* info)
@@ -321,6 +332,7 @@ void BattleController::close()
     queue_.clear();
     busy_ = false;
     setCurrent(nullptr);
+    showHallLayers(true);
     if (view_)
         view_->dispose();
     // From inside the view's own signal the view must outlive the call.

@@ -52,6 +52,7 @@ private:
     void close();
     bool send(int code, const QList<int>& ints);
     void setCurrent(QObject* info);
+    void showHallLayers(bool on);
 
     GameContext* ctx_;
     QPointer<GameInfo> info_;

@@ -186,9 +186,11 @@ void BattleView::showTurnText(qint64 now)
     if (!hud_)
         return;
     if (!myTurn_) {
-        if (shownSeconds_ != -2)
-            hud_->showTurn(QStringLiteral("Vez do chefe"), false);
-        shownSeconds_ = -2;
+        // -2: the other side's turn shown; -3: a shot in the air.
+        const int shown = flying() ? -3 : -2;
+        if (shownSeconds_ != shown)
+            hud_->showTurn(flying() ? QStringLiteral("Tiro no ar!") : QStringLiteral("Vez do chefe"), false);
+        shownSeconds_ = shown;
         return;
     }
     const int s = int(qMax<qint64>(0, turnEnds_ - now + 999) / 1000);
