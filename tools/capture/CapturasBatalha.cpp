@@ -1,4 +1,5 @@
 #include "CapturasBatalha.h"
+#include "CapturasJogo.h"
 #include "JogoNaCaptura.h"
 #include "base/Capturas.h"
 #include "runtime/ManualClock.h"
@@ -17,18 +18,7 @@ namespace {
 // game's own battle: the app carries no version of it.
 void batalha(CapturaContexto& ctx)
 {
-    auto* fundo = new Shape(ctx.palco.root());
-    fundo->beginFill(QColor(0x05, 0x08, 0x12));
-    fundo->drawRect(0, 0, ctx.palco.width(), ctx.palco.height());
-    fundo->endFill();
-    auto* jogo = new Node(ctx.palco.root());
-    const double s = std::min(ctx.palco.width() / 1000.0, ctx.palco.height() / 600.0);
-    jogo->setScaleXY(s, s);
-    jogo->setPos(std::round((ctx.palco.width() - 1000 * s) / 2), std::round((ctx.palco.height() - 600 * s) / 2));
-    QPainterPath clip;
-    clip.addRect(0, 0, 1000, 600);
-    jogo->setMask(clip);
-
+    Node* jogo = palcoDoJogo(ctx);
     auto* j = new JogoNaCaptura(ctx.relogio, jogo);
     if (!j->entrarNoSalao())
         qFatal("jogo-batalha: a captura nao chegou ao salao");

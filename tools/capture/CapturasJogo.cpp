@@ -11,8 +11,6 @@
 #include "sdk/Names.h"
 #include <QCoreApplication>
 
-namespace {
-
 // The game's 1000 x 600 stage, fitted and centred in the capture's stage.
 Node* palcoDoJogo(CapturaContexto& ctx)
 {
@@ -31,6 +29,8 @@ Node* palcoDoJogo(CapturaContexto& ctx)
     }());
     return jogo;
 }
+
+namespace {
 
 // The run is left to the process's end: the capture exits right after the
 // grab, and unloading under a stage being torn down would free nodes twice.
