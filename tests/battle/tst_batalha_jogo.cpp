@@ -1,11 +1,41 @@
+#include "BattleStandIns.h"
 #include "GameRun.h"
 #include "protocol/BattleTerrain.h"
 
 // The game's battle against the demo server: entered from the start packet,
 // played with the keys, left back to the hall.
+constexpr qint64 NO_RESULTS_WAIT_MS = 2000;  // the game's wait without a results view
+
 class GameBattleTest : public QObject {
     Q_OBJECT
     std::unique_ptr<GameRun> g;
+    ViewRecorder views;
+    QPointer<QObject> results;
+
+    // The views the battle makes by name, defined before the game loads so that they win.
+    void defineViews()
+    {
+        ViewRecorder* r = &views;
+        ClassDef m;
+        m.name = QStringLiteral("game.view.smallMap.SmallMapView");
+        m.meta = &StandInMinimap::staticMetaObject;
+        m.factory = [r] { return new StandInMinimap(r); };
+        QVERIFY(g->space->define(std::move(m)));
+        ClassDef b;
+        b.name = QStringLiteral("volo.view.chat.chatBall.ChatBallTextAreaBoss");
+        b.meta = &StandInBalloon::staticMetaObject;
+        b.factory = [r] { return new StandInBalloon(r); };
+        QVERIFY(g->space->define(std::move(b)));
+        ClassDef e;
+        e.name = QStringLiteral("game.view.experience.ExpView");
+        e.meta = &StandInResults::staticMetaObject;
+        e.factory = [this, r] {
+            auto* v = new StandInResults(r, [this] { return current(); });
+            results = v;
+            return v;
+        };
+        QVERIFY(g->space->define(std::move(e)));
+    }
 
     QObject* controller() { return g->inst(GameName::GameController); }
     QObject* current()
@@ -61,6 +91,36 @@ private slots:
         for (Node* n : layer->childNodes())
             QVERIFY(n->name() != QLatin1String("GameView"));
         QVERIFY(g->hallBuilt());
+    }
+
+    void theViewsMadeByNameAreDrivenAndTheResultsEndTheBattle()
+    {
+        defineViews();
+        enter();
+        QCOMPARE(views.mapWidth, 2000);
+        QCOMPARE(views.restores, 1);
+        QCOMPARE(views.hardLevel, 0);
+        QCOMPARE(views.markers, 2);
+        QVERIFY(views.toPlayer >= 1);
+        QVERIFY(!views.texts.isEmpty());  // the boss's greeting
+        g->f->rt.clock.advance(200);
+        QVERIFY(views.screenMoves > 0);
+
+        QVERIFY(GameSpace::invoke(controller(), "leave"));
+        QVERIFY2(g->pump([&] { return views.shows > 0; }), qPrintable(g->log.join('\n')));
+        // The results view reads the battle as the server closed it, and the battle waits for it.
+        QCOMPARE(views.gained, 20);
+        QVERIFY(!views.win);
+        g->f->rt.clock.advance(NO_RESULTS_WAIT_MS * 3);
+        QVERIFY(current());
+        QCOMPARE(g->state(), QStringLiteral("fighting"));
+        QVERIFY(results);
+        GameSpace::invoke(results.data(), "finish");
+        QVERIFY(!current());
+        QCOMPARE(g->state(), QStringLiteral("main"));
+        QCOMPARE(views.disposes, 1);
+        QVERIFY(views.balloonDisposes >= 1);
+        delete results.data();  // a real results view disposes itself
     }
 
     void aimAndChargeGoByTimeAtAnyFrameRate_data()

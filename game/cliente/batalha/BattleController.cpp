@@ -24,8 +24,20 @@ QPointF readPoint(PackageIn& in)
 
 BattleController::BattleController(GameContext* ctx, QObject* parent) : QObject(parent), ctx_(ctx)
 {
-    if (QObject* sm = ctx_->instance(GameName::SocketManager))
+    if (QObject* sm = ctx_->instance(GameName::SocketManager)) {
         connect(sm, SIGNAL(packet(QObject*)), this, SLOT(onPacket(QObject*)));
+        // Without the server there is no battle: it ended there too.
+        if (QObject* socket = sm->property("socket").value<QObject*>())
+            connect(socket, SIGNAL(closedByServer()), this, SLOT(onDropped()));
+    }
+}
+
+void BattleController::onDropped()
+{
+    if (!info_ || disposed_)
+        return;
+    ctx_->log(QStringLiteral("batalha #%1 perdida: conexao caiu").arg(info_->battleId));
+    close();
 }
 
 BattleController::~BattleController()
@@ -362,7 +374,10 @@ void BattleController::dispose()
     if (disposed_)
         return;
     disposed_ = true;
-    if (QObject* sm = ctx_->instance(GameName::SocketManager))
+    if (QObject* sm = ctx_->instance(GameName::SocketManager)) {
         sm->disconnect(this);
+        if (QObject* socket = sm->property("socket").value<QObject*>())
+            socket->disconnect(this);
+    }
     close();
 }

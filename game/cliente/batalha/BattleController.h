@@ -42,6 +42,7 @@ private slots:
     void onPacket(QObject* packageIn);
     void onFire(int angle, int power);
     void onResultsDone();
+    void onDropped();
 
 private:
     void start(PackageIn& in);
