@@ -46,9 +46,11 @@ BattleHud::BattleHud(GameContext* ctx, Actions actions, Node* parent) : Node(par
     Node* leave = button(QStringLiteral("desistir"), QStringLiteral("Desistir"), 880, 548, 100, 30);
     leave->on(PointerType::Click, [this](PointerEvent&) { actions_.leave(); });
 
+    auto* turnPlate = GameDraw::panel(this, 230, 38, 19, 0.8);
+    turnPlate->setPos(12, 10);
+    turnPlate->setInteractive(false);
     turn_ = GameDraw::text(this, QString(), 20, GOLD_LIGHT, TITLE_FONT);
-    turn_->setPos(20, 14);
-    GameDraw::outline(turn_);
+    turn_->setPos(28, 14);
     showPower(0, 0);
 }
 

@@ -29,6 +29,8 @@ BattleView::BattleView(GameContext* ctx, GameInfo* info, const BattleTerrain& te
         auto* bg = new Picture(sky, this);
         bg->setSize(1000, 600);
         bg->setInteractive(false);
+        // A soft gradient loses nothing to nearest scaling, which costs far less every frame.
+        bg->setSmoothing(false);
     } else {
         auto* bg = new Shape(this);
         bg->beginGradientFill(Gradient::linear({0, 0}, {0, 600}, {{0, QColor(0x1C264C)}, {1, QColor(0xE8B070)}}));
@@ -269,7 +271,8 @@ void BattleView::flyStep(qint64 now)
     }
     if (ball_)
         ball_->setPos(p);
-    map_->centerAt(p.x(), p.y());
+    // Follow the shot across; up and down only as far as keeps the ground in sight.
+    map_->centerAt(p.x(), qMax(p.y(), map_->mapHeight() - MapView::STAGE_H / 2.0 - 40));
     if (at >= last)
         land();
 }

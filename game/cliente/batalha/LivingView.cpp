@@ -43,10 +43,15 @@ LivingView::LivingView(GameContext* ctx, Living* living, Node* parent) : Node(pa
         s->drawRoundRect(-width_ / 2, -height_, width_, height_, 8);
         s->endFill();
     }
+    // A plate, not a glow, behind the name: ten blurred labels would be redone every frame.
+    auto* plate = new Shape(this);
+    plate->beginFill(QColor(NAVY_DEEP), 0.55);
+    plate->drawRoundRect(-42, -artH - 31, 84, 17, 8);
+    plate->endFill();
+    plate->setInteractive(false);
     Text* name = GameDraw::text(this, living->nickName, 12, living->isSelf ? GOLD_LIGHT : TEXT, BOLD_FONT, Text::Center);
     name->setWrapWidth(160);
-    name->setPos(-80, -artH - 30);
-    GameDraw::outline(name);
+    name->setPos(-80, -artH - 31);
     bar_ = new Shape(this);
     bar_->setPos(-30, -artH - 12);
 

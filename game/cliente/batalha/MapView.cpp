@@ -44,10 +44,9 @@ MapView::MapView(GameContext* ctx, const BattleTerrain& terrain, Node* parent)
     stone_ = textured(cellMask(terrain_, BattleTerrain::Stone), size, rock, QColor(0x5A5F6B));
     ground_ = textured(cellMask(terrain_, BattleTerrain::Ground), size, soil, QColor(0x7A5230));
     paintGround();
-    stonePic_ = new Picture(stone_, this);
-    stonePic_->setInteractive(false);
-    groundPic_ = new Picture(ground_, this);
-    groundPic_->setInteractive(false);
+    shown_ = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    compose(shown_.rect());
+    retile(shown_.rect());
     things_ = new Node(this);
     things_->setName(QStringLiteral("coisas"));
 }
@@ -68,6 +67,56 @@ void MapView::paintGround()
                 p.fillRect(col * c, row * c, c, 2, QColor(0x9BD25A));
             }
             break;
+        }
+    }
+}
+
+void MapView::compose(const QRect& area)
+{
+    QPainter p(&shown_);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.fillRect(area, Qt::transparent);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(area, stone_, area);
+    p.drawImage(area, ground_, area);
+}
+
+void MapView::retile(const QRect& area)
+{
+    const int across = (shown_.width() + TILE - 1) / TILE;
+    const QRect all = area.intersected(shown_.rect());
+    for (int ty = all.top() / TILE; ty <= all.bottom() / TILE; ++ty) {
+        for (int tx = all.left() / TILE; tx <= all.right() / TILE; ++tx) {
+            const QRect r = QRect(tx * TILE, ty * TILE, TILE, TILE).intersected(shown_.rect());
+            const QImage part = shown_.copy(r);
+            bool empty = true;
+            for (int y = 0; y < part.height() && empty; ++y) {
+                const QRgb* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+                for (int x = 0; x < part.width(); ++x)
+                    if (qAlpha(line[x])) {
+                        empty = false;
+                        break;
+                    }
+            }
+            const int key = ty * across + tx;
+            QPointer<Picture> pic = tiles_.value(key);
+            if (empty) {
+                if (pic)
+                    pic->destroy();
+                tiles_.remove(key);
+                continue;
+            }
+            if (!pic) {
+                // Nearest scaling: the terrain is made of square cells.
+                pic = new Picture(this);
+                pic->setSmoothing(false);
+                pic->setInteractive(false);
+                pic->setPos(r.topLeft());
+                // Beneath the livings and shots.
+                setChildIndex(pic, 0);
+                tiles_.insert(key, pic);
+            }
+            pic->setImage(part);
         }
     }
 }
@@ -97,8 +146,9 @@ void MapView::dig(double cx, double cy, double radius)
             if (terrain_.cell(col, r) == BattleTerrain::Air)
                 p.fillRect(col * c, r * c, c, c, Qt::transparent);
     p.end();
-    if (groundPic_)
-        groundPic_->setImage(ground_);
+    const QRect area(c0 * c, r0 * c, (c1 - c0 + 1) * c, (r1 - r0 + 1) * c);
+    compose(area);
+    retile(area);
     emit mapChanged();
 }
 

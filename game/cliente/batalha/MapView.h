@@ -2,6 +2,7 @@
 #include "protocol/BattleTerrain.h"
 #include "runtime/Node.h"
 #include "sdk/Disposeable.h"
+#include <QHash>
 #include <QImage>
 #include <QPointer>
 
@@ -41,10 +42,16 @@ signals:
 
 private:
     void paintGround();
+    void compose(const QRect& area);
+    void retile(const QRect& area);
     GameContext* ctx_;
     BattleTerrain terrain_;
     QImage ground_, stone_;
-    QPointer<Picture> groundPic_, stonePic_;
+    QImage shown_;  // stone under ground: what the map shows
+    // The shown map in square tiles; a tile with nothing on it has no picture,
+    // so the sky above the ground costs nothing to draw.
+    static constexpr int TILE = 256;
+    QHash<int, QPointer<Picture>> tiles_;
     QPointer<Node> things_;
     bool disposed_ = false;
 };
