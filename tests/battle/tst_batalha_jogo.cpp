@@ -126,30 +126,52 @@ private slots:
     void aimAndChargeGoByTimeAtAnyFrameRate_data()
     {
         QTest::addColumn<double>("fps");
-        QTest::newRow("60") << 60.0;
-        QTest::newRow("30") << 30.0;
-        QTest::newRow("lowered to 12") << 12.0;
+        QTest::addColumn<bool>("touch");
+        QTest::addColumn<bool>("slideOff");  // the finger leaves the button before it lifts
+        QTest::newRow("keys at 60") << 60.0 << false << false;
+        QTest::newRow("keys at 30") << 30.0 << false << false;
+        QTest::newRow("keys lowered to 12") << 12.0 << false << false;
+        QTest::newRow("buttons at 30") << 30.0 << true << false;
+        QTest::newRow("buttons, lifted off them") << 60.0 << true << true;
     }
     void aimAndChargeGoByTimeAtAnyFrameRate()
     {
         QFETCH(double, fps);
+        QFETCH(bool, touch);
+        QFETCH(bool, slideOff);
         enter();
+        // Holding a key, or pressing an on-screen button and lifting the finger.
+        auto press = [&](int key, const char* button) {
+            if (!touch)
+                return void(g->stage->key(key));
+            Node* b = GameRun::named(qobject_cast<Node*>(view()), QString::fromLatin1(button));
+            QVERIFY(b);
+            g->stage->pointer(PointerType::Down, b->parentNode()->toStage(b->boundsInParent().center()), 1, true);
+        };
+        auto lift = [&](int key, const char* button) {
+            if (!touch)
+                return g->stage->keyUp(key);
+            Node* b = GameRun::named(qobject_cast<Node*>(view()), QString::fromLatin1(button));
+            QVERIFY(b);
+            g->stage->pointer(PointerType::Up, slideOff ? QPointF(500, 200) : b->parentNode()->toStage(b->boundsInParent().center()),
+                              1, true);
+        };
         g->f->rt.clock.setFrameRate(fps);
         QObject* v = view();
         const double frame = 1000.0 / fps;
         const double before = v->property("angle").toDouble();
-        g->stage->key(Qt::Key_Up);
+        press(Qt::Key_Up, "angulo_mais");
         g->f->rt.clock.advance(500);
-        g->stage->keyUp(Qt::Key_Up);
+        lift(Qt::Key_Up, "angulo_mais");
         const double turned = v->property("angle").toDouble() - before;
         QVERIFY2(qAbs(turned - 20) <= 40 * frame / 1000 + 0.01, qPrintable(QString::number(turned)));
 
-        g->stage->key(Qt::Key_Space);
-        g->stage->key(Qt::Key_Space);  // a key's auto-repeat does not restart the charge
+        press(Qt::Key_Space, "atirar");
+        press(Qt::Key_Space, "atirar");  // a key's auto-repeat (a second touch) does not restart the charge
         g->f->rt.clock.advance(1000);
         const double power = v->property("power").toDouble();
         QVERIFY2(qAbs(power - 55) <= 55 * frame / 1000 + 0.01, qPrintable(QString::number(power)));
-        g->stage->keyUp(Qt::Key_Space);
+        lift(Qt::Key_Space, "atirar");
         QVERIFY(!v->property("charging").toBool());
         QVERIFY(!v->property("myTurn").toBool());
 

@@ -94,6 +94,13 @@ void BattleView::start()
             else if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)
                 turnBy(0);
         });
+        // A finger lifted off the button it pressed still ends the hold.
+        pointerId_ = stage_->onPointerAny([this](const PointerEvent& e) {
+            if (e.type != PointerType::Up)
+                return;
+            turnBy(0);
+            releaseCharge();
+        });
     }
     makeMinimap();
 }
@@ -395,6 +402,7 @@ void BattleView::dispose()
     if (stage_) {
         stage_->removeListener(keyId_);
         stage_->removeListener(keyUpId_);
+        stage_->removeListener(pointerId_);
     }
     closeBalloon();
     if (minimap_)

@@ -100,7 +100,7 @@ private:
     QPointer<QObject> balloon_;
     QPointer<Shape> ball_;
     QPointer<Stage> stage_;
-    int keyId_ = 0, keyUpId_ = 0;
+    int keyId_ = 0, keyUpId_ = 0, pointerId_ = 0;
     Handle frame_;
     qint64 lastFrame_ = 0;
     double angle_ = 50, power_ = 0, lastPower_ = 0;
