@@ -33,6 +33,7 @@
 #include "UIModuleLoader.h"
 #include "VipLevelIcon.h"
 #include "minimapa/Minimapa.h"
+#include "batalha/Batalha.h"
 #include "runtime/ModuleEntry.h"
 #include "sala/DefinirSala.h"
 #include "vip/DefinirVip.h"
@@ -180,5 +181,6 @@ VORNAK_MODULE_ENTRY(space, services)
     definirMinimapa(space, ctx);
     definirSala(space, ctx);
     definirVip(space, ctx);
+    definirBatalha(space, ctx);
     ctx->log(QStringLiteral("cliente pronto"));
 }

@@ -39,6 +39,8 @@ void GameConnection::close(const QString& reason)
     if (closed_)
         return;
     closed_ = true;
+    if (battle_)
+        battle_->drop(reason);
     ctx_.log(QStringLiteral("jogo #%1 fechado (%2)").arg(clientId_).arg(reason));
     // What was written last (a refusal) still goes out before the socket closes,
     // unless the client stops taking bytes.
@@ -68,6 +70,8 @@ void GameConnection::checkDeadline(qint64 now)
 {
     if (!closed_ && !loggedIn_ && now - connectedAt_ >= limits_.loginMs)
         close(QStringLiteral("sem login em %1 s").arg(limits_.loginMs / 1000));
+    if (!closed_ && battle_)
+        battle_->tick(now);
 }
 
 void GameConnection::written()
@@ -150,6 +154,11 @@ void GameConnection::handle(const PacketHeader& h, const QByteArray& packet)
         VipService vip(ctx_, characterId_, nickname_, QStringLiteral("jogo #%1").arg(clientId_));
         for (const auto& [code, body] : vip.handle(h.code, in))
             send(code, body);
+    } else if (BattleService::handles(h.code)) {
+        if (!battle_)
+            battle_ = std::make_unique<BattleService>(ctx_, characterId_, nickname_, QStringLiteral("jogo #%1").arg(clientId_),
+                                                      clientId_, [this](quint16 code, const QByteArray& body) { send(code, body); });
+        battle_->handle(h.code, in);
     } else if (HallService::handles(h.code)) {
         send(h.code, HallService(ctx_, characterId_, nickname_, areaId_).reply(h.code));
     } else {

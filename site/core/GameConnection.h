@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QTcpSocket>
 #include "core/GameServer.h"
+#include "core/BattleService.h"
 #include <memory>
 
 struct SiteContext;
@@ -28,6 +29,7 @@ public:
     bool readingPaused() const { return paused_; }
     qint64 buffered() const;
     void checkDeadline(qint64 now);
+    bool inBattle() const { return battle_ && battle_->running(); }
 
 signals:
     void finished();
@@ -59,4 +61,5 @@ private:
     QString areaId_;
     qint64 characterId_ = 0;
     std::unique_ptr<SalaService> sala_;  // rooms and the treasure box, from the login
+    std::unique_ptr<BattleService> battle_;  // made at the first battle packet
 };

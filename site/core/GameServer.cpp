@@ -60,6 +60,11 @@ int GameServer::pausedConnections() const
     return int(std::count_if(connections_.begin(), connections_.end(), [](GameConnection* c) { return c->readingPaused(); }));
 }
 
+int GameServer::battles() const
+{
+    return int(std::count_if(connections_.begin(), connections_.end(), [](GameConnection* c) { return c->inBattle(); }));
+}
+
 qint64 GameServer::bufferedBytes() const
 {
     qint64 sum = 0;

@@ -29,6 +29,7 @@ public:
     quint16 port() const { return server_.serverPort(); }
     int connections() const { return int(connections_.size()); }
     int pausedConnections() const;
+    int battles() const;  // battles running now, over every connection
     qint64 bufferedBytes() const;
     void setLimits(const GameLimits& limits) { limits_ = limits; }
     const GameLimits& limits() const { return limits_; }

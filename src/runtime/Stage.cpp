@@ -134,6 +134,19 @@ int Stage::onKey(int priority, std::function<void(KeyEvent&)> fn)
     return nextId_;
 }
 
+int Stage::onKeyUp(std::function<void(int)> fn)
+{
+    keyUpListeners_.emplace(++nextId_, std::move(fn));
+    return nextId_;
+}
+
+void Stage::keyUp(int k)
+{
+    auto copy = keyUpListeners_;
+    for (auto& [id, fn] : copy)
+        Runtime::guard([&] { fn(k); });
+}
+
 int Stage::onResize(std::function<void()> fn)
 {
     resizeListeners_.emplace(++nextId_, std::move(fn));
@@ -157,6 +170,7 @@ void Stage::removeListener(int id)
     pointerListeners_.erase(id);
     resizeListeners_.erase(id);
     focusListeners_.erase(id);
+    keyUpListeners_.erase(id);
     for (auto it = keys_.begin(); it != keys_.end(); ++it) {
         if (it->second.first == id) {
             keys_.erase(it);

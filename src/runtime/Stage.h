@@ -50,6 +50,8 @@ public:
 
     // Listeners. Keys go by priority, highest first, until one consumes.
     int onKey(int priority, std::function<void(KeyEvent&)> fn);
+    // Key releases (not auto-repeated), for keys held down: every listener sees each.
+    int onKeyUp(std::function<void(int key)> fn);
     int onResize(std::function<void()> fn);
     int onFocus(std::function<void(bool active)> fn);
     // Sees every pointer event before it bubbles (idle tracking, drags).
@@ -64,6 +66,7 @@ public:
     // Input entry points, used by the view and by tests.
     void pointer(PointerType type, const QPointF& stagePos, int pointerId = 0, bool touch = false, double wheel = 0);
     bool key(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
+    void keyUp(int key);
     void focusChanged(bool active);
 
     // Renders the whole stage as shown into an image of the stage's size.
@@ -91,6 +94,7 @@ private:
     int nextId_ = 0;
     std::multimap<int, std::pair<int, std::function<void(KeyEvent&)>>, std::greater<int>> keys_;
     std::map<int, std::function<void()>> resizeListeners_;
+    std::map<int, std::function<void(int)>> keyUpListeners_;
     std::map<int, std::function<void(bool)>> focusListeners_;
     std::map<int, std::function<void(const PointerEvent&)>> pointerListeners_;
     struct Press {

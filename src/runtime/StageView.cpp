@@ -91,6 +91,13 @@ void StageView::keyPressEvent(QKeyEvent* e)
     QGraphicsView::keyPressEvent(e);
 }
 
+void StageView::keyReleaseEvent(QKeyEvent* e)
+{
+    if (!e->isAutoRepeat())
+        stage_->keyUp(e->key());
+    QGraphicsView::keyReleaseEvent(e);
+}
+
 bool StageView::viewportEvent(QEvent* e)
 {
     switch (e->type()) {

@@ -61,15 +61,26 @@ private slots:
         QVERIFY(sala->property("id").toInt() > 0);
         QCOMPARE(GameRun::named(vista(), QStringLiteral("SmallBoxButton"))->property("point").toInt(), 4);
 
-        // The start button asks the server for the battle of the room's mission.
-        g->tap(GameRun::named(vista(), QStringLiteral("iniciar")));
-        QVERIFY(g->log.join('\n').contains(QStringLiteral("sala: batalha pedida (missao 1)")));
-        QVERIFY(g->pump([&] { return g->f->logLines.join('\n').contains(QStringLiteral(" 40")); }));
-
-        // "Sair" goes back to the list, "Voltar" to the hall.
+        // "Sair" goes back to the list.
         g->tap(GameRun::named(vista(), QStringLiteral("sairSala")));
         QCOMPARE(g->state(), QStringLiteral("roomlist"));
         QVERIFY(!salas()->property("current").value<QObject*>());
+
+        QVERIFY(g->pump([&] { return vista() && GameRun::named(vista(), QStringLiteral("missao1")); }));
+        // Back in a room, the start button asks the server for the battle of the room's mission.
+        g->tap(GameRun::named(vista(), QStringLiteral("missao1")));
+        QVERIFY(g->pump([&] { return g->state() == QLatin1String("dungeon"); }));
+        g->tap(GameRun::named(vista(), QStringLiteral("iniciar")));
+        QVERIFY(g->log.join('\n').contains(QStringLiteral("sala: batalha pedida (missao 1)")));
+        QVERIFY(g->pump([&] { return g->f->logLines.join('\n').contains(QStringLiteral("comecou (missao 1)")); }));
+        QVERIFY(g->pump([&] { return g->state() == QLatin1String("fighting"); }));
+    }
+
+    void daListaDeVoltaAoSalao()
+    {
+        QVERIFY(GameSpace::call<bool>(salas(), "enterRoomList", false));
+        QCOMPARE(g->state(), QStringLiteral("roomlist"));
+        QVERIFY(g->pump([&] { return vista() && vista()->property("rows").toInt() == 3; }));
         g->tap(GameRun::named(vista(), QStringLiteral("voltar")));
         QCOMPARE(g->state(), QStringLiteral("main"));
     }

@@ -186,6 +186,11 @@ const std::vector<GamePicture> &gamePictures()
         {"vip_visto", "vip_visto", 36},
         {"vip_cruz", "vip_cruz", 32},
         {"vip_estrela", "vip_estrela", 32},
+        {"batalha_ceu", "batalha_ceu", 1000},
+        {"batalha_terra", "batalha_terra", 128},
+        {"batalha_pedra", "batalha_pedra", 128},
+        {"batalha_tanque", "batalha_tanque", 128},
+        {"batalha_chefe", "batalha_chefe", 220},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 #include "base/Capturas.h"
 #include "base/Medidas.h"
 #include "CapturasApp.h"
+#include "CapturasBatalha.h"
 #include "CapturasJanelas.h"
 #include "CapturasJogo.h"
 #include "CapturasMinimapa.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     registrarCapturasMinimapa(capturas);
     registrarCapturasPasse(capturas);
     registrarCapturasVip(capturas);
+    registrarCapturasBatalha(capturas);
 
     if (cli.isSet(QStringLiteral("list"))) {
         for (const QString& n : capturas.nomes())

@@ -186,5 +186,23 @@ constexpr const char* VipFrameHead = "vip.view.VipFrameHead";
 constexpr const char* LevelPrivilegeView = "vip.view.LevelPrivilegeView";
 constexpr const char* PrivilegeViewItem = "vip.view.PrivilegeViewItem";
 constexpr const char* GiveYourselfOpenView = "vip.view.GiveYourselfOpenView";
+// The battle.
+// Instance: current (QObject*, the GameInfo while a battle runs), view,
+// pending (int); requestBattle(int missionId) -> bool, leave(), dispose();
+// signals battleStarted(), battleEnded().
+constexpr const char* GameController = "game.GameController";
+// GameManager.Instance.Current: battleId, gameMode, roomType, missionId,
+// hardLevel, canShowTitle, selfGamePlayer, livings, expInfo, isWin, wind,
+// turn, turnLivingId, mapView; signals ended(), turnChanged().
+constexpr const char* GameInfo = "game.model.GameInfo";
+// LivingID, NickName, isPlayer, isSelf, isBoss, team, pos (QPointF), hp,
+// maxHp, isLiving, isWin, isViewer, route (QVariantList of QPointF); signal changed().
+constexpr const char* Living = "game.model.Living";
+// The map (a Node): mapWidth, mapHeight, ground, stone (QImage);
+// centerAt(x, y), dig(x, y, radius); signal mapChanged().
+constexpr const char* MapView = "game.view.map.MapView";
+// The battle screen (a Node on layer 0): angle, power, charging, myTurn,
+// flying, mapView, minimap, balloon; turnBy(dir), startCharge(), releaseCharge().
+constexpr const char* GameView = "game.view.GameView";
 
 }  // namespace GameName

@@ -1,0 +1,416 @@
+#include "BattleView.h"
+#include "BattleHud.h"
+#include "BattleModel.h"
+#include "GameContext.h"
+#include "GameDraw.h"
+#include "LivingView.h"
+#include "MapView.h"
+#include "runtime/Picture.h"
+#include "runtime/Stage.h"
+#include "sdk/GameSpace.h"
+#include "sdk/Names.h"
+
+using namespace GamePalette;
+
+namespace {
+constexpr qint64 FRAME_CAP_MS = 100;  // a long stall does not fling the aim
+constexpr qint64 LAND_PAUSE_MS = 700;
+constexpr const char* BALLOON = "volo.view.chat.chatBall.ChatBallTextAreaBoss";
+constexpr const char* MINIMAP = "game.view.smallMap.SmallMapView";
+}
+
+BattleView::BattleView(GameContext* ctx, GameInfo* info, const BattleTerrain& terrain, Node* parent)
+    : Node(parent), ctx_(ctx), info_(info)
+{
+    setName(QStringLiteral("GameView"));
+    QObject* factory = ctx_->instance(GameName::ComponentFactory);
+    const QImage sky = GameSpace::call<QImage>(factory, "image", QImage(), QStringLiteral("batalha_ceu"));
+    if (!sky.isNull()) {
+        auto* bg = new Picture(sky, this);
+        bg->setSize(1000, 600);
+        bg->setInteractive(false);
+        // A soft gradient loses nothing to nearest scaling, which costs far less every frame.
+        bg->setSmoothing(false);
+    } else {
+        auto* bg = new Shape(this);
+        bg->beginGradientFill(Gradient::linear({0, 0}, {0, 600}, {{0, QColor(0x1C264C)}, {1, QColor(0xE8B070)}}));
+        bg->drawRect(0, 0, 1000, 600);
+        bg->endFill();
+    }
+    map_ = new MapView(ctx_, terrain, this);
+    info_->mapView = map_;
+    for (Living* l : info_->livings) {
+        auto* v = new LivingView(ctx_, l, map_->things());
+        livings_.insert(l->id, v);
+    }
+    BattleHud::Actions a;
+    a.turn = [this](int d) { turnBy(d); };
+    a.charge = [this] { startCharge(); };
+    a.release = [this] { releaseCharge(); };
+    a.leave = [this] { emit leaveAsked(); };
+    hud_ = new BattleHud(ctx_, std::move(a), this);
+    hud_->showAngle(angle_);
+    if (Living* self = qobject_cast<Living*>(info_->selfGamePlayer()))
+        map_->centerAt(self->pos.x() + 300, self->pos.y() - 100);
+}
+
+BattleView::~BattleView()
+{
+    dispose();
+}
+
+MapView* BattleView::map() const
+{
+    return map_;
+}
+
+QObject* BattleView::mapViewObject() const
+{
+    return map_;
+}
+
+void BattleView::start()
+{
+    if (disposed_)
+        return;
+    lastFrame_ = ctx_->services()->now();
+    frame_ = ctx_->services()->onFrame([this] { frame(); });
+    stage_ = stage();
+    if (stage_) {
+        keyId_ = stage_->onKey(50, [this](KeyEvent& e) {
+            switch (e.key) {
+            case Qt::Key_Up:
+            case Qt::Key_Left: turnBy(1); break;
+            case Qt::Key_Down:
+            case Qt::Key_Right: turnBy(-1); break;
+            case Qt::Key_Space: startCharge(); break;
+            default: return;
+            }
+            e.consume();
+        });
+        keyUpId_ = stage_->onKeyUp([this](int key) {
+            if (key == Qt::Key_Space)
+                releaseCharge();
+            else if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)
+                turnBy(0);
+        });
+        // A finger lifted off the button it pressed still ends the hold.
+        pointerId_ = stage_->onPointerAny([this](const PointerEvent& e) {
+            if (e.type != PointerType::Up)
+                return;
+            turnBy(0);
+            releaseCharge();
+        });
+    }
+    makeMinimap();
+}
+
+void BattleView::makeMinimap()
+{
+    QObject* made = ctx_->create(MINIMAP);
+    Node* mini = qobject_cast<Node*>(made);
+    if (!mini) {
+        delete made;
+        ctx_->log(QStringLiteral("batalha: sem minimapa"));
+        return;
+    }
+    addChild(mini);
+    if (!GameSpace::call<bool>(mini, "init", false, static_cast<QObject*>(map_.data()), static_cast<QObject*>(info_.data()))) {
+        ctx_->log(QStringLiteral("batalha: minimapa recusou o mapa"));
+    }
+    GameSpace::invoke(mini, "restore");
+    GameSpace::invoke(mini, "setHardLevel", info_->hardLevel, 0);
+    for (const auto& v : livings_) {
+        if (!v)
+            continue;
+        GameSpace::invoke(mini, "addObj", static_cast<QObject*>(v->marker()));
+        GameSpace::invoke(mini, "updatePos", static_cast<QObject*>(v->marker()), v->living()->pos);
+    }
+    minimap_ = mini;
+}
+
+void BattleView::setAngle(double a)
+{
+    angle_ = qBound(0.0, a, 180.0);
+    if (Living* self = qobject_cast<Living*>(info_ ? info_->selfGamePlayer() : nullptr))
+        if (LivingView* v = viewOf(self->id))
+            v->setAngle(angle_);
+    if (hud_)
+        hud_->showAngle(angle_);
+}
+
+void BattleView::turnBy(int dir)
+{
+    turning_ = myTurn_ ? qBound(-1, dir, 1) : 0;
+}
+
+void BattleView::startCharge()
+{
+    if (!myTurn_ || charging_ || flying())
+        return;
+    charging_ = true;
+    power_ = 0;
+}
+
+void BattleView::releaseCharge()
+{
+    if (!charging_)
+        return;
+    charging_ = false;
+    myTurn_ = false;
+    turning_ = 0;
+    lastPower_ = power_;
+    const int p = qBound(1, int(std::lround(power_)), 100);
+    if (hud_)
+        hud_->showPower(power_, lastPower_);
+    emit fire(int(std::lround(angle_)), p);
+}
+
+void BattleView::beginTurn(int livingId, int wind, qint64 turnMs)
+{
+    if (disposed_)
+        return;
+    Living* self = qobject_cast<Living*>(info_->selfGamePlayer());
+    myTurn_ = self && self->id == livingId && self->isLiving();
+    charging_ = false;
+    turning_ = 0;
+    power_ = 0;
+    turnEnds_ = ctx_->services()->now() + turnMs;
+    shownSeconds_ = -1;
+    if (hud_) {
+        hud_->showWind(wind);
+        hud_->showPower(0, lastPower_);
+    }
+    showTurnText(ctx_->services()->now());
+    if (myTurn_) {
+        map_->centerAt(self->pos.x() + 250, self->pos.y() - 120);
+        GameSpace::invoke(minimap_, "moveToPlayer");
+    } else if (LivingView* v = viewOf(livingId)) {
+        map_->centerAt(v->x() - 250, v->y() - 120);
+    }
+}
+
+void BattleView::showTurnText(qint64 now)
+{
+    if (!hud_)
+        return;
+    if (!myTurn_) {
+        // -2: the other side's turn shown; -3: a shot in the air.
+        const int shown = flying() ? -3 : -2;
+        if (shownSeconds_ != shown)
+            hud_->showTurn(flying() ? QStringLiteral("Tiro no ar!") : QStringLiteral("Vez do chefe"), false);
+        shownSeconds_ = shown;
+        return;
+    }
+    const int s = int(qMax<qint64>(0, turnEnds_ - now + 999) / 1000);
+    if (s == shownSeconds_)
+        return;
+    shownSeconds_ = s;
+    hud_->showTurn(QStringLiteral("Sua vez: %1 s").arg(s), true);
+}
+
+void BattleView::frame()
+{
+    if (disposed_)
+        return;
+    const qint64 now = ctx_->services()->now();
+    const double dt = double(qBound<qint64>(0, now - lastFrame_, FRAME_CAP_MS)) / 1000.0;
+    lastFrame_ = now;
+    if (myTurn_ && now >= turnEnds_) {
+        myTurn_ = false;  // the server passes the turn
+        charging_ = false;
+        turning_ = 0;
+    }
+    if (turning_ != 0)
+        setAngle(angle_ + turning_ * TURN_SPEED * dt);
+    if (charging_) {
+        power_ = qMin(100.0, power_ + CHARGE_SPEED * dt);
+        if (hud_)
+            hud_->showPower(power_, lastPower_);
+    }
+    if (flying())
+        flyStep(now);
+    showTurnText(now);
+    if (balloonDoneAt_ > 0 && now >= balloonDoneAt_)
+        closeBalloon();
+    if (minimap_)
+        GameSpace::invoke(minimap_, "setScreenPos", map_->x(), map_->y());
+}
+
+void BattleView::playShot(const BattleShotInfo& shot, std::function<void()> done)
+{
+    if (disposed_ || shot.points.isEmpty()) {
+        if (done)
+            done();
+        return;
+    }
+    shot_ = shot;
+    shotDone_ = std::move(done);
+    shotStarted_ = ctx_->services()->now();
+    if (LivingView* v = viewOf(shot.shooterId))
+        v->setAngle(shot.angle);
+    auto* ball = new Shape(map_->things());
+    ball->beginFill(QColor(0x10131C));
+    ball->drawCircle(0, 0, 6);
+    ball->endFill();
+    ball->beginFill(QColor(GOLD_LIGHT));
+    ball->drawCircle(-2, -2, 2);
+    ball->endFill();
+    ball->setName(QStringLiteral("tiro"));
+    ball->setPos(shot.points.first());
+    ball_ = ball;
+    if (minimap_)
+        minimap_->setProperty("locked", true);
+}
+
+void BattleView::flyStep(qint64 now)
+{
+    const qint64 t = now - shotStarted_;
+    const int last = int(shot_.points.size()) - 1;
+    const double at = double(t) / qMax(1, shot_.stepMs);
+    QPointF p;
+    if (at >= last) {
+        p = shot_.points.last();
+    } else {
+        const int i = int(at);
+        const double f = at - i;
+        p = shot_.points[i] * (1 - f) + shot_.points[i + 1] * f;
+    }
+    if (ball_)
+        ball_->setPos(p);
+    // Follow the shot across; up and down only as far as keeps the ground in sight.
+    map_->centerAt(p.x(), qMax(p.y(), map_->mapHeight() - MapView::STAGE_H / 2.0 - 40));
+    if (at >= last)
+        land();
+}
+
+void BattleView::land()
+{
+    const BattleShotInfo s = shot_;
+    shot_ = BattleShotInfo();
+    if (ball_)
+        ball_->destroy();
+    if (Living* shooter = info_->living(s.shooterId)) {
+        QVariantList route;
+        for (const QPointF& p : s.points)
+            route.append(p);
+        shooter->route = route;
+        emit shooter->changed();
+    }
+    if (s.crater > 0) {
+        map_->dig(s.impact.x(), s.impact.y(), s.crater);
+        GameSpace::invoke(minimap_, "draw", false);
+        GameSpace::invoke(minimap_, "drawDead", false);
+        auto* blast = new Shape(map_->things());
+        blast->beginFill(QColor(0xFFB040), 0.8);
+        blast->drawCircle(0, 0, s.crater);
+        blast->endFill();
+        blast->setPos(s.impact);
+        blast->setInteractive(false);
+        QPointer<Shape> b = blast;
+        landing_ = ctx_->services()->after(LAND_PAUSE_MS / 2, [b] {
+            if (b)
+                b->destroy();
+        });
+    }
+    for (const BattleShotInfo::Hit& h : s.hits) {
+        Living* l = info_->living(h.id);
+        if (!l)
+            continue;
+        l->hp = h.hp;
+        l->pos = h.pos;
+        emit l->changed();
+        if (LivingView* v = viewOf(h.id)) {
+            v->refresh();
+            GameSpace::invoke(minimap_, "updatePos", static_cast<QObject*>(v->marker()), l->pos);
+            if (!l->isLiving())
+                GameSpace::invoke(minimap_, "removeObj", static_cast<QObject*>(v->marker()));
+        }
+    }
+    if (minimap_)
+        minimap_->setProperty("locked", false);
+    auto done = std::move(shotDone_);
+    shotDone_ = nullptr;
+    QPointer<BattleView> self = this;
+    ctx_->services()->after(LAND_PAUSE_MS, [self, done] {
+        if (self && !self->disposed_ && done)
+            done();
+    });
+}
+
+void BattleView::say(int livingId, const QString& text)
+{
+    if (disposed_)
+        return;
+    closeBalloon();
+    LivingView* v = viewOf(livingId);
+    QObject* made = ctx_->create(BALLOON);
+    Node* ball = qobject_cast<Node*>(made);
+    if (!v || !ball) {
+        delete made;
+        ctx_->log(QStringLiteral("batalha: fala sem balao: ") + text.left(40));
+        return;
+    }
+    auto* bubble = new Node(map_->things());
+    bubble->setName(QStringLiteral("balao"));
+    bubble->setInteractive(false);
+    bubble->addChild(ball);
+    ball->setProperty("text", text);
+    const double w = qMax(60.0, ball->property("textWidth").toDouble()) + 20;
+    const double h = qMax(20.0, ball->property("textHeight").toDouble()) + 16;
+    auto* bg = GameDraw::panel(nullptr, w, h, 10, 0.95);
+    bubble->addChild(bg);
+    bubble->setChildIndex(bg, 0);
+    ball->setPos(10, 8);
+    bubble->setPos(v->x() - w - 30, v->y() - 150 - h);
+    bubble_ = bubble;
+    balloon_ = ball;
+    // Gone 2 s after it finished typing; at the latest when its typing should long be over.
+    balloonDoneAt_ = ctx_->services()->now() + 30 * text.size() + 1000 + BALLOON_KEEP_MS;
+    if (ball->metaObject()->indexOfSignal("complete()") >= 0)
+        connect(ball, SIGNAL(complete()), this, SLOT(onBalloonComplete()));
+}
+
+void BattleView::onBalloonComplete()
+{
+    if (!disposed_ && balloon_ == sender())
+        balloonDoneAt_ = qMin(balloonDoneAt_, ctx_->services()->now() + BALLOON_KEEP_MS);
+}
+
+void BattleView::closeBalloon()
+{
+    balloonDoneAt_ = 0;
+    if (balloon_)
+        GameSpace::invoke(balloon_, "dispose");
+    if (bubble_)
+        bubble_->destroy();
+    balloon_ = nullptr;
+}
+
+LivingView* BattleView::viewOf(int livingId) const
+{
+    return livings_.value(livingId);
+}
+
+void BattleView::dispose()
+{
+    if (disposed_)
+        return;
+    disposed_ = true;
+    frame_.cancel();
+    landing_.cancel();
+    if (stage_) {
+        stage_->removeListener(keyId_);
+        stage_->removeListener(keyUpId_);
+        stage_->removeListener(pointerId_);
+    }
+    closeBalloon();
+    if (minimap_)
+        GameSpace::invoke(minimap_, "dispose");
+    if (map_)
+        map_->dispose();
+    shotDone_ = nullptr;
+    if (info_)
+        info_->mapView = nullptr;
+    removeFromParent();
+}

@@ -1,0 +1,33 @@
+#pragma once
+#include "runtime/Node.h"
+#include <QPointer>
+
+class GameContext;
+class Living;
+class Shape;
+class Text;
+
+// A living on the map: its picture (the player's tank with a barrel that
+// follows the aim, or the boss), its name and a life bar. Stands with its
+// origin at the living's feet. `marker` is its dot for the minimap.
+class LivingView : public Node {
+    Q_OBJECT
+public:
+    LivingView(GameContext* ctx, Living* living, Node* parent = nullptr);
+
+    Living* living() const { return living_; }
+    Node* marker() const { return marker_; }
+    void setAngle(double degrees);
+    // Updates position and life from the model.
+    void refresh();
+    // Where shots leave, in map pixels.
+    QPointF barrelTip() const;
+
+private:
+    QPointer<Living> living_;
+    QPointer<Node> barrel_;
+    QPointer<Shape> bar_;
+    QPointer<Node> marker_;
+    double angle_ = 50;
+    double width_ = 40, height_ = 50;
+};

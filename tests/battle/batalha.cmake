@@ -1,0 +1,7 @@
+set(_site_support ${CMAKE_SOURCE_DIR}/tests/site)
+vornak_test(tst_batalha_servidor battle tst_batalha_servidor.cpp BattleWire.h LIBS vornak-site-core)
+target_include_directories(tst_batalha_servidor PRIVATE ${_site_support})
+vornak_test(tst_batalha_jogo battle tst_batalha_jogo.cpp BattleStandIns.h LIBS vornak-site-core vornak-game-sdk)
+target_include_directories(tst_batalha_jogo PRIVATE ${_site_support} ${CMAKE_SOURCE_DIR}/tests/game)
+target_compile_definitions(tst_batalha_jogo PRIVATE VORNAK_GAME_FILES="${VORNAK_GAME_FILES}")
+add_dependencies(tst_batalha_jogo game-files)

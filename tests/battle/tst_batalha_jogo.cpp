@@ -1,0 +1,209 @@
+#include "BattleStandIns.h"
+#include "GameRun.h"
+#include "protocol/BattleTerrain.h"
+
+// The game's battle against the demo server: entered from the start packet,
+// played with the keys, left back to the hall.
+constexpr qint64 NO_RESULTS_WAIT_MS = 2000;  // the game's wait without a results view
+
+class GameBattleTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<GameRun> g;
+    ViewRecorder views;
+    QPointer<QObject> results;
+
+    // The views the battle makes by name, defined before the game loads so that they win.
+    void defineViews()
+    {
+        ViewRecorder* r = &views;
+        ClassDef m;
+        m.name = QStringLiteral("game.view.smallMap.SmallMapView");
+        m.meta = &StandInMinimap::staticMetaObject;
+        m.factory = [r] { return new StandInMinimap(r); };
+        QVERIFY(g->space->define(std::move(m)));
+        ClassDef b;
+        b.name = QStringLiteral("volo.view.chat.chatBall.ChatBallTextAreaBoss");
+        b.meta = &StandInBalloon::staticMetaObject;
+        b.factory = [r] { return new StandInBalloon(r); };
+        QVERIFY(g->space->define(std::move(b)));
+        ClassDef e;
+        e.name = QStringLiteral("game.view.experience.ExpView");
+        e.meta = &StandInResults::staticMetaObject;
+        e.factory = [this, r] {
+            auto* v = new StandInResults(r, [this] { return current(); });
+            results = v;
+            return v;
+        };
+        QVERIFY(g->space->define(std::move(e)));
+    }
+
+    QObject* controller() { return g->inst(GameName::GameController); }
+    QObject* current()
+    {
+        QObject* gm = g->inst(GameName::GameManager);
+        return gm ? gm->property("Current").value<QObject*>() : nullptr;
+    }
+    QObject* view() { return controller() ? controller()->property("view").value<QObject*>() : nullptr; }
+    bool serverLogged(const QString& piece) { return g->f->logLines.join('\n').contains(piece); }
+    void enter()
+    {
+        const auto [user, key] = g->credentials();
+        g->startGame(user, key);
+        QVERIFY2(g->pump([&] { return g->hallBuilt(); }), qPrintable(g->log.join('\n')));
+        QVERIFY(GameSpace::call<bool>(controller(), "requestBattle", false, 1));
+        QVERIFY2(g->pump([&] { return current() && view() && view()->property("myTurn").toBool(); }),
+                 qPrintable(g->log.join('\n')));
+    }
+
+private slots:
+    void init() { g = std::make_unique<GameRun>(QStringLiteral(VORNAK_GAME_FILES)); }
+    void cleanup()
+    {
+        g->finish();
+        g.reset();
+    }
+
+    void aStartPacketEntersTheBattleAndLeavingReturnsToTheHall()
+    {
+        enter();
+        QObject* info = current();
+        QCOMPARE(info->property("gameMode").toInt(), 7);
+        QCOMPARE(info->property("roomType").toInt(), 4);
+        QCOMPARE(info->property("livings").toList().size(), 2);
+        QObject* self = info->property("selfGamePlayer").value<QObject*>();
+        QVERIFY(self);
+        QCOMPARE(self->property("NickName").toString(), QStringLiteral("Demo"));
+        QCOMPARE(g->state(), QStringLiteral("fighting"));
+        Node* layer = qobject_cast<Node*>(GameSpace::call<QObject*>(g->inst(GameName::LayerManager), "getLayerByType", nullptr, 0));
+        QVERIFY(layer && layer->childNodes().contains(qobject_cast<Node*>(view())));
+        QObject* map = info->property("mapView").value<QObject*>();
+        QVERIFY(map);
+        QCOMPARE(map->property("mapWidth").toInt(), 2000);
+        QVERIFY(!map->property("ground").value<QImage>().isNull());
+
+        // Giving up: the server ends the battle, the game waits for no results view and goes back.
+        QVERIFY(GameSpace::invoke(controller(), "leave"));
+        QVERIFY2(g->pump([&] { return !current(); }), qPrintable(g->log.join('\n')));
+        QCOMPARE(g->state(), QStringLiteral("main"));
+        QVERIFY(serverLogged(QStringLiteral("o jogador desistiu")));
+        QVERIFY(!view());
+        QVERIFY(!layer->childNodes().isEmpty());
+        for (Node* n : layer->childNodes())
+            QVERIFY(n->name() != QLatin1String("GameView"));
+        QVERIFY(g->hallBuilt());
+    }
+
+    void theViewsMadeByNameAreDrivenAndTheResultsEndTheBattle()
+    {
+        defineViews();
+        enter();
+        QCOMPARE(views.mapWidth, 2000);
+        QCOMPARE(views.restores, 1);
+        QCOMPARE(views.hardLevel, 0);
+        QCOMPARE(views.markers, 2);
+        QVERIFY(views.toPlayer >= 1);
+        QVERIFY(!views.texts.isEmpty());  // the boss's greeting
+        g->f->rt.clock.advance(200);
+        QVERIFY(views.screenMoves > 0);
+
+        QVERIFY(GameSpace::invoke(controller(), "leave"));
+        QVERIFY2(g->pump([&] { return views.shows > 0; }), qPrintable(g->log.join('\n')));
+        // The results view reads the battle as the server closed it, and the battle waits for it.
+        QCOMPARE(views.gained, 20);
+        QVERIFY(!views.win);
+        g->f->rt.clock.advance(NO_RESULTS_WAIT_MS * 3);
+        QVERIFY(current());
+        QCOMPARE(g->state(), QStringLiteral("fighting"));
+        QVERIFY(results);
+        GameSpace::invoke(results.data(), "finish");
+        QVERIFY(!current());
+        QCOMPARE(g->state(), QStringLiteral("main"));
+        QCOMPARE(views.disposes, 1);
+        QVERIFY(views.balloonDisposes >= 1);
+        delete results.data();  // a real results view disposes itself
+    }
+
+    void aimAndChargeGoByTimeAtAnyFrameRate_data()
+    {
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<bool>("touch");
+        QTest::addColumn<bool>("slideOff");  // the finger leaves the button before it lifts
+        QTest::newRow("keys at 60") << 60.0 << false << false;
+        QTest::newRow("keys at 30") << 30.0 << false << false;
+        QTest::newRow("keys lowered to 12") << 12.0 << false << false;
+        QTest::newRow("buttons at 30") << 30.0 << true << false;
+        QTest::newRow("buttons, lifted off them") << 60.0 << true << true;
+    }
+    void aimAndChargeGoByTimeAtAnyFrameRate()
+    {
+        QFETCH(double, fps);
+        QFETCH(bool, touch);
+        QFETCH(bool, slideOff);
+        enter();
+        // Holding a key, or pressing an on-screen button and lifting the finger.
+        auto press = [&](int key, const char* button) {
+            if (!touch)
+                return void(g->stage->key(key));
+            Node* b = GameRun::named(qobject_cast<Node*>(view()), QString::fromLatin1(button));
+            QVERIFY(b);
+            g->stage->pointer(PointerType::Down, b->parentNode()->toStage(b->boundsInParent().center()), 1, true);
+        };
+        auto lift = [&](int key, const char* button) {
+            if (!touch)
+                return g->stage->keyUp(key);
+            Node* b = GameRun::named(qobject_cast<Node*>(view()), QString::fromLatin1(button));
+            QVERIFY(b);
+            g->stage->pointer(PointerType::Up, slideOff ? QPointF(500, 200) : b->parentNode()->toStage(b->boundsInParent().center()),
+                              1, true);
+        };
+        g->f->rt.clock.setFrameRate(fps);
+        QObject* v = view();
+        const double frame = 1000.0 / fps;
+        const double before = v->property("angle").toDouble();
+        press(Qt::Key_Up, "angulo_mais");
+        g->f->rt.clock.advance(500);
+        lift(Qt::Key_Up, "angulo_mais");
+        const double turned = v->property("angle").toDouble() - before;
+        QVERIFY2(qAbs(turned - 20) <= 40 * frame / 1000 + 0.01, qPrintable(QString::number(turned)));
+
+        press(Qt::Key_Space, "atirar");
+        press(Qt::Key_Space, "atirar");  // a key's auto-repeat (a second touch) does not restart the charge
+        g->f->rt.clock.advance(1000);
+        const double power = v->property("power").toDouble();
+        QVERIFY2(qAbs(power - 55) <= 55 * frame / 1000 + 0.01, qPrintable(QString::number(power)));
+        lift(Qt::Key_Space, "atirar");
+        QVERIFY(!v->property("charging").toBool());
+        QVERIFY(!v->property("myTurn").toBool());
+
+        // The server's shot flies, lands and digs the map where it landed.
+        QObject* self = current()->property("selfGamePlayer").value<QObject*>();
+        QVERIFY2(g->pump([&] { return !self->property("route").toList().isEmpty(); }), qPrintable(g->log.join('\n')));
+        QVERIFY(serverLogged(QStringLiteral("batalha #")));
+        const QPointF landed = self->property("route").toList().last().toPointF();
+        QObject* map = current()->property("mapView").value<QObject*>();
+        const QImage ground = map->property("ground").value<QImage>();
+        if (QRectF(0, 0, ground.width(), ground.height()).contains(landed))
+            QCOMPARE(qAlpha(ground.pixel(landed.toPoint())), 0);
+        // Then the boss plays and the turn comes back to the player.
+        QVERIFY2(g->pump([&] { return current()->property("turn").toInt() == 3 && v->property("myTurn").toBool(); }),
+                 qPrintable(g->log.join('\n')));
+        QVERIFY(!current()->property("livings").toList().last().value<QObject*>()->property("route").toList().isEmpty());
+    }
+
+    void aBadStartPacketLeavesTheHallAsItWas()
+    {
+        const auto [user, key] = g->credentials();
+        g->startGame(user, key);
+        QVERIFY(g->pump([&] { return g->hallBuilt(); }));
+        // The server refuses a mission it does not have: the player is told, nothing changes.
+        QVERIFY(GameSpace::call<bool>(controller(), "requestBattle", false, 9));
+        QVERIFY(g->pump([&] { return g->log.join('\n').contains(QStringLiteral("batalha recusada: Missão inválida.")); }));
+        QVERIFY(!current());
+        QCOMPARE(g->state(), QStringLiteral("main"));
+        Node* windows = qobject_cast<Node*>(GameSpace::call<QObject*>(g->inst(GameName::LayerManager), "getLayerByType", nullptr, 1));
+        QVERIFY(windows && !windows->childNodes().isEmpty());  // the alert with the server's message
+    }
+};
+
+QTEST_MAIN(GameBattleTest)
+#include "tst_batalha_jogo.moc"

@@ -1,0 +1,64 @@
+#include "CapturasBatalha.h"
+#include "CapturasJogo.h"
+#include "JogoNaCaptura.h"
+#include "base/Capturas.h"
+#include "runtime/ManualClock.h"
+#include "runtime/Node.h"
+#include "runtime/Shape.h"
+#include "runtime/Stage.h"
+#include "sdk/GameSpace.h"
+#include "sdk/Names.h"
+#include <QCoreApplication>
+
+namespace {
+
+// The battle at the player's first turn. fase=mira (default): aiming, the
+// power charged to about 60; fase=tiro: the shot in flight; fase=fim: the
+// player's next turn, after the boss's shot. versao=jogo and the default both show the
+// game's own battle: the app carries no version of it.
+void batalha(CapturaContexto& ctx)
+{
+    Node* jogo = palcoDoJogo(ctx);
+    auto* j = new JogoNaCaptura(ctx.relogio, jogo);
+    if (!j->entrarNoSalao())
+        qFatal("jogo-batalha: a captura nao chegou ao salao");
+    ClassSpace* space = j->espaco();
+    // The hall's welcome notice would stand over the battle.
+    Node* l1 = qobject_cast<Node*>(GameSpace::call<QObject*>(GameSpace::instance(space, GameName::LayerManager),
+                                                             "getLayerByType", nullptr, 1));
+    j->esperar([&] { return l1 && l1->childCount() > 0; }, 5000);
+    for (Node* n : l1 ? l1->childNodes() : QList<Node*>())
+        GameSpace::invoke(n, "close");
+    QObject* control = GameSpace::instance(space, GameName::GameController);
+    if (!GameSpace::call<bool>(control, "requestBattle", false, 1))
+        qFatal("jogo-batalha: o pedido de batalha nao saiu");
+    QObject* view = nullptr;
+    if (!j->esperar([&] {
+            view = control->property("view").value<QObject*>();
+            return view && view->property("myTurn").toBool();
+        }))
+        qFatal("jogo-batalha: a batalha nao comecou");
+    const QString fase = ctx.argumento(QStringLiteral("fase"), QStringLiteral("mira"));
+    view->setProperty("angle", 58);
+    GameSpace::invoke(view, "startCharge");
+    ctx.relogio.advance(1100);
+    if (fase != QLatin1String("mira")) {
+        GameSpace::invoke(view, "releaseCharge");
+        j->esperar([&] { return view->property("flying").toBool(); }, 10000);
+        ctx.relogio.advance(fase == QLatin1String("tiro") ? 900 : 0);
+        if (fase == QLatin1String("fim"))
+            j->esperar([&] {
+                QObject* info = control->property("current").value<QObject*>();
+                return info && info->property("turn").toInt() == 3 && view->property("myTurn").toBool();
+            }, 20000);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+void registrarCapturasBatalha(Capturas& c)
+{
+    c.adicionar(QStringLiteral("jogo-batalha"),
+                QStringLiteral("Reference game: the boss battle (arg fase=mira|tiro|fim)"), batalha);
+}
