@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QRegion>
 
-void ClipBands::paint(QPainter* painter, const QRect& deviceRect, int lines, const std::function<void()>& draw)
+void ClipBands::paint(QPainter* painter, const QRectF& area, int lines, const std::function<void()>& draw)
 {
     QPaintEngine* engine = painter->paintEngine();
     const QRegion repaint = engine ? engine->systemClip() : QRegion();
@@ -11,6 +11,8 @@ void ClipBands::paint(QPainter* painter, const QRect& deviceRect, int lines, con
         draw();
         return;
     }
+    // The repaint's region is in the device's pixels, scaled by its pixel ratio.
+    const QRect deviceRect = painter->deviceTransform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
     const QRegion pieces = repaint.intersected(deviceRect);
     if (pieces.isEmpty())
         return;

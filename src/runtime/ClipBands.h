@@ -1,5 +1,5 @@
 #pragma once
-#include <QRect>
+#include <QRectF>
 #include <functional>
 
 class QPainter;
@@ -16,10 +16,11 @@ public:
     static constexpr int IMAGE_LINES = 24;  // a transformed image fills up to three spans per line
     static constexpr int SHAPE_LINES = 8;   // antialiased edges fill several spans per line
 
-    // Runs `draw` once per piece of the repaint that meets `deviceRect` (the
-    // node's area in device pixels), with the painter clipped to that piece;
+    // Runs `draw` once per piece of the repaint that meets `area` (what the
+    // node covers, in the painter's current coordinates), with the painter
+    // clipped to that piece;
     // `lines` bounds a piece's height (0: whole clip rectangles). Draws once,
     // unchanged, when the repaint is one rectangle, when nothing is being
     // repainted (rendering to an image) or when the painter already clips.
-    static void paint(QPainter* painter, const QRect& deviceRect, int lines, const std::function<void()>& draw);
+    static void paint(QPainter* painter, const QRectF& area, int lines, const std::function<void()>& draw);
 };

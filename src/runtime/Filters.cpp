@@ -222,6 +222,6 @@ void FilterEffect::draw(QPainter* painter)
     }
     const QTransform saved = painter->worldTransform();
     painter->setWorldTransform(QTransform());
-    ClipBands::paint(painter, QRect(resultOrigin_, result_.size()), 0, [&] { painter->drawImage(resultOrigin_, result_); });
+    ClipBands::paint(painter, QRectF(resultOrigin_, result_.size()), 0, [&] { painter->drawImage(resultOrigin_, result_); });
     painter->setWorldTransform(saved);
 }

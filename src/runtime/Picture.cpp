@@ -41,6 +41,6 @@ void Picture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     // clip piece; anything else is blended span by span.
     const bool copy = !image_.hasAlphaChannel() && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
                       && image_.size() == box.size().toSize() && image_.devicePixelRatio() == 1;
-    ClipBands::paint(painter, t.mapRect(box).toAlignedRect(), copy ? 0 : ClipBands::IMAGE_LINES,
+    ClipBands::paint(painter, box, copy ? 0 : ClipBands::IMAGE_LINES,
                      [&] { painter->drawImage(box, image_); });
 }

@@ -208,8 +208,7 @@ void Shape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (blendAdd())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);
-    const QRect area = painter->deviceTransform().mapRect(contentRect()).toAlignedRect().adjusted(-1, -1, 1, 1);
-    ClipBands::paint(painter, area, ClipBands::SHAPE_LINES, [&] {
+    ClipBands::paint(painter, contentRect(), ClipBands::SHAPE_LINES, [&] {
         for (const Part& p : parts_) {
             painter->setBrush(p.brush);
             painter->setPen(p.pen);

@@ -8,11 +8,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QScreen>
+#include <QBackingStore>
 #include <QtTest>
 
 // A partial repaint is painted clip piece by clip piece; what the window
-// shows afterwards must be exactly what rendering the whole scene gives.
+// shows afterwards must be exactly what a repaint of the whole window gives.
 namespace {
 QImage degrade(QSize size, QImage::Format format, bool disco)
 {
@@ -135,9 +135,18 @@ private slots:
             QTRY_VERIFY(stage->paintCount() > 0);
             QCoreApplication::processEvents();
         }
-        const QImage janela = stage->view()->screen()->grabWindow(stage->view()->winId()).toImage();
-        QCOMPARE(janela.size(), stage->size());
-        QVERIFY2(diferenca(janela, stage->grab()) <= 2, qPrintable(mudanca));
+        // What the window holds, in device pixels: the raster backing store's own image.
+        auto* painel = dynamic_cast<QImage*>(stage->view()->backingStore()->paintDevice());
+        QVERIFY(painel);
+        const QImage porPartes = painel->copy();
+        // The same scene painted in one piece, as a full repaint does.
+        stage->resetPaintCount();
+        stage->view()->viewport()->update();
+        QTRY_VERIFY(stage->paintCount() > 0);
+        QCoreApplication::processEvents();
+        painel = dynamic_cast<QImage*>(stage->view()->backingStore()->paintDevice());
+        QVERIFY(painel);
+        QVERIFY2(diferenca(porPartes, *painel) <= 2, qPrintable(mudanca));
     }
 
 private:
