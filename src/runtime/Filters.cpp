@@ -1,4 +1,5 @@
 #include "runtime/Filters.h"
+#include "runtime/ClipBands.h"
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
@@ -221,6 +222,6 @@ void FilterEffect::draw(QPainter* painter)
     }
     const QTransform saved = painter->worldTransform();
     painter->setWorldTransform(QTransform());
-    painter->drawImage(resultOrigin_, result_);
+    ClipBands::paint(painter, QRectF(resultOrigin_, result_.size()), 0, [&] { painter->drawImage(resultOrigin_, result_); });
     painter->setWorldTransform(saved);
 }

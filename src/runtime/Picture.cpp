@@ -1,5 +1,7 @@
 #include "runtime/Picture.h"
+#include "runtime/ClipBands.h"
 #include <QPainter>
+#include <cmath>
 
 Picture::Picture(Node* parent) : Node(parent) { setFlag(ItemHasNoContents, false); }
 
@@ -33,5 +35,12 @@ void Picture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     if (blendAdd())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
-    painter->drawImage(QRectF(0, 0, w_, h_), image_);
+    const QRectF box(0, 0, w_, h_);
+    const QTransform& t = painter->deviceTransform();
+    // Opaque and drawn at its own size on whole pixels, it is a plain copy per
+    // clip piece; anything else is blended span by span.
+    const bool copy = !image_.hasAlphaChannel() && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
+                      && image_.size() == box.size().toSize() && image_.devicePixelRatio() == 1;
+    ClipBands::paint(painter, box, copy ? 0 : ClipBands::IMAGE_LINES,
+                     [&] { painter->drawImage(box, image_); });
 }

@@ -1,4 +1,5 @@
 #include "runtime/Shape.h"
+#include "runtime/ClipBands.h"
 #include <QPainter>
 
 Gradient Gradient::linear(QPointF from, QPointF to, QGradientStops stops)
@@ -207,15 +208,17 @@ void Shape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (blendAdd())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);
-    for (const Part& p : parts_) {
-        painter->setBrush(p.brush);
-        painter->setPen(p.pen);
-        painter->drawPath(p.path);
-    }
-    // Lines the caller left open draw with the current style.
-    if (!open_.isEmpty()) {
-        painter->setBrush(fill_);
-        painter->setPen(pen_);
-        painter->drawPath(open_);
-    }
+    ClipBands::paint(painter, contentRect(), ClipBands::SHAPE_LINES, [&] {
+        for (const Part& p : parts_) {
+            painter->setBrush(p.brush);
+            painter->setPen(p.pen);
+            painter->drawPath(p.path);
+        }
+        // Lines the caller left open draw with the current style.
+        if (!open_.isEmpty()) {
+            painter->setBrush(fill_);
+            painter->setPen(pen_);
+            painter->drawPath(open_);
+        }
+    });
 }

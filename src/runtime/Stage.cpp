@@ -109,6 +109,8 @@ void Stage::setBackground(QColor color)
 {
     background_ = color;
     view_->setBackgroundBrush(color);
+    // An opaque background paints every exposed pixel: the viewport need not fill them first.
+    view_->viewport()->setAutoFillBackground(color.alpha() < 255);
 }
 
 void Stage::setShowRedrawRegions(bool on) { view_->setShowRedrawRegions(on); }

@@ -10,6 +10,7 @@
 #include "ui/Imagens.h"
 #include "ui/Rotulo.h"
 #include "ui/Texto.h"
+#include <QPainter>
 #include <cmath>
 
 namespace {
@@ -21,7 +22,29 @@ constexpr double MARGEM_BARRA = 28;
 constexpr double PASSO_BRILHO_MS = 80;
 constexpr double ICONE = 18;
 
+constexpr double ESCALA_BRILHO_MAX = 1.04;  // 0.92 + 0.12 at the top of a breath
+
 QString fonte(const char* f) { return QString::fromLatin1(f); }
+
+// The brand's glow: an ellipse of radii rx, ry filled with a soft gold radial
+// gradient, rendered at the largest scale it is shown at.
+QImage imagemBrilho(double rx, double ry)
+{
+    const double k = ESCALA_BRILHO_MAX;
+    QImage img(qMax(1, int(std::ceil(2 * rx * k))), qMax(1, int(std::ceil(2 * ry * k))),
+               QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(img.width() / (2 * rx), img.height() / (2 * ry));
+    p.translate(rx, ry);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Gradient::radial(QRectF(-rx, -ry, 2 * rx, 2 * ry), {{0, M::cor(M::OURO, 0.34)}, {0.55, M::cor(M::OURO_2, 0.1)},
+                                                                   {1, M::cor(M::OURO_2, 0)}})
+                   .brush());
+    p.drawEllipse(QRectF(-rx, -ry, 2 * rx, 2 * ry));
+    return img;
+}
 }  // namespace
 
 TelaAbertura::TelaAbertura(Aplicativo* app) : Tela(app)
@@ -73,14 +96,15 @@ void TelaAbertura::montar(int w, int h)
 
     auto* marca = new Node(this);
     marca->setPos(std::round(w / 2.0), std::round(topo + marcaH / 2));
-    auto* brilho = new Shape(marca);
+    // The glow breathes in scale: it is drawn once, at its largest, and shown
+    // scaled, which is a cheap image fill rather than a gradient per step.
+    auto* brilho = new Node(marca);
     brilho->setInteractive(false);
+    brilho->setChildrenInteractive(false);
     const double rx = qMax(marcaW, marcaH) * 0.75, ry = marcaH * 0.8;
-    brilho->beginGradientFill(Gradient::radial(QRectF(-rx, -ry, 2 * rx, 2 * ry),
-                                               {{0, M::cor(M::OURO, 0.34)}, {0.55, M::cor(M::OURO_2, 0.1)},
-                                                {1, M::cor(M::OURO_2, 0)}}));
-    brilho->drawEllipse(-rx, -ry, 2 * rx, 2 * ry);
-    brilho->endFill();
+    auto* halo = new Picture(imagemBrilho(rx, ry), brilho);
+    halo->setSize(2 * rx, 2 * ry);
+    halo->setPos(-rx, -ry);
     brilho->setBlendAdd(true);
     if (figura) {
         marca->addChild(figura);

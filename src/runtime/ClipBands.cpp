@@ -1,0 +1,33 @@
+#include "runtime/ClipBands.h"
+#include <QPaintEngine>
+#include <QPainter>
+#include <QRegion>
+
+void ClipBands::paint(QPainter* painter, const QRectF& area, int lines, const std::function<void()>& draw)
+{
+    QPaintEngine* engine = painter->paintEngine();
+    const QRegion repaint = engine ? engine->systemClip() : QRegion();
+    if (repaint.rectCount() <= 1 || painter->hasClipping()) {
+        draw();
+        return;
+    }
+    // The repaint's region is in the device's pixels, scaled by its pixel ratio.
+    const QRect deviceRect = painter->deviceTransform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QRegion pieces = repaint.intersected(deviceRect);
+    if (pieces.isEmpty())
+        return;
+    const QTransform world = painter->worldTransform();
+    // Identity from the device's point of view, whatever offset the window gives the widget.
+    const QTransform device = painter->deviceTransform().inverted() * world;
+    for (const QRect& r : pieces) {
+        const int step = lines > 0 ? lines : r.height();
+        for (int y = r.top(); y <= r.bottom(); y += step) {
+            painter->save();
+            painter->setWorldTransform(device);
+            painter->setClipRect(QRect(r.left(), y, r.width(), qMin(step, r.bottom() + 1 - y)), Qt::ReplaceClip);
+            painter->setWorldTransform(world);
+            draw();
+            painter->restore();
+        }
+    }
+}

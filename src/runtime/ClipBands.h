@@ -1,0 +1,26 @@
+#pragma once
+#include <QRectF>
+#include <functional>
+
+class QPainter;
+
+// Paints a node piece by piece when only scattered parts of the window are
+// being repainted. Under a clip of many rectangles Qt's raster engine turns
+// even a plain image copy into span fills, and hands every fill of more than
+// about a hundred spans to its thread pool: on a screen at rest (sparkles
+// over a backdrop) that costs more in wake-ups than in pixels. One clip
+// rectangle at a time makes untransformed images plain copies, and bands of
+// a few lines keep the remaining fills small enough to stay on this thread.
+class ClipBands {
+public:
+    static constexpr int IMAGE_LINES = 24;  // a transformed image fills up to three spans per line
+    static constexpr int SHAPE_LINES = 8;   // antialiased edges fill several spans per line
+
+    // Runs `draw` once per piece of the repaint that meets `area` (what the
+    // node covers, in the painter's current coordinates), with the painter
+    // clipped to that piece;
+    // `lines` bounds a piece's height (0: whole clip rectangles). Draws once,
+    // unchanged, when the repaint is one rectangle, when nothing is being
+    // repainted (rendering to an image) or when the painter already clips.
+    static void paint(QPainter* painter, const QRectF& area, int lines, const std::function<void()>& draw);
+};
