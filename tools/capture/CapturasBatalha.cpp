@@ -14,12 +14,14 @@ namespace {
 
 // The battle at the player's first turn. fase=mira (default): aiming, the
 // power charged to about 60; fase=tiro: the shot in flight; fase=fim: the
-// player's next turn, after the boss's shot. versao=jogo and the default both show the
-// game's own battle: the app carries no version of it.
+// player's next turn, after the boss's shot. By default the app's versions of
+// the battle's views (the minimap with its ruler) are in force; versao=jogo
+// shows the game's own.
 void batalha(CapturaContexto& ctx)
 {
     Node* jogo = palcoDoJogo(ctx);
     auto* j = new JogoNaCaptura(ctx.relogio, jogo);
+    j->usarInjecao(injecaoDaCaptura(ctx));
     if (!j->entrarNoSalao())
         qFatal("jogo-batalha: a captura nao chegou ao salao");
     ClassSpace* space = j->espaco();

@@ -34,16 +34,6 @@ Node* palcoDoJogo(CapturaContexto& ctx)
 
 namespace {
 
-// The app's injection module, unless "versao=jogo" asks for the game's own classes.
-QByteArray injecao(const CapturaContexto& ctx)
-{
-    if (ctx.argumentos.contains(QStringLiteral("versao=jogo")))
-        return {};
-    QFile f(QStringLiteral(":/injecao/") + Sessao::nomeInjecao() + QStringLiteral(".vmod"));
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("jogo: o modulo de injecao nao esta no app");
-    return f.readAll();
-}
 
 // The run is left to the process's end: the capture exits right after the
 // grab, and unloading under a stage being torn down would free nodes twice.
@@ -51,7 +41,7 @@ JogoNaCaptura* jogar(CapturaContexto& ctx, bool comInjecao = false)
 {
     auto* j = new JogoNaCaptura(ctx.relogio, palcoDoJogo(ctx));
     if (comInjecao)
-        j->usarInjecao(injecao(ctx));
+        j->usarInjecao(injecaoDaCaptura(ctx));
     if (!j->entrarNoSalao())
         qFatal("jogo: a captura nao chegou ao salao");
     return j;
@@ -163,4 +153,14 @@ void registrarCapturasJogo(Capturas& c)
     c.adicionar(QStringLiteral("jogo-no-app"), QStringLiteral("Reference game: the hall in the app's game mode (arg tela=original)"),
                 salaoNoApp);
     c.adicionar(QStringLiteral("jogo-janela"), QStringLiteral("Reference game: a window with the VIP badges 1-12"), janela);
+}
+
+QByteArray injecaoDaCaptura(const CapturaContexto& ctx)
+{
+    if (ctx.argumento(QStringLiteral("versao")) == QLatin1String("jogo"))
+        return {};
+    QFile f(QStringLiteral(":/injecao/") + Sessao::nomeInjecao() + QStringLiteral(".vmod"));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("captura: o modulo de injecao nao esta no app");
+    return f.readAll();
 }

@@ -1,4 +1,5 @@
 #include "CapturasPasse.h"
+#include "CapturasJogo.h"
 #include "JogoNaCaptura.h"
 #include "app/VornakCelular.h"
 #include "base/Capturas.h"
@@ -11,9 +12,6 @@
 #include <QCoreApplication>
 #include <QFile>
 
-#ifndef VORNAK_INJECAO_RECURSO
-#define VORNAK_INJECAO_RECURSO ":/injecao/vornak-injecao.vmod"
-#endif
 
 namespace {
 
@@ -66,10 +64,7 @@ void passe(CapturaContexto& ctx)
     app->modoJogo(true);
 
     auto* j = new JogoNaCaptura(ctx.relogio, jogo);
-    QFile injecao(QStringLiteral(VORNAK_INJECAO_RECURSO));
-    if (!injecao.open(QIODevice::ReadOnly))
-        qFatal("passe: o modulo de injecao nao esta no app");
-    j->usarInjecao(injecao.readAll());
+    j->usarInjecao(injecaoDaCaptura(ctx));
     if (!j->entrarNoSalao())
         qFatal("passe: a captura nao chegou ao salao");
     limparSalao(j);

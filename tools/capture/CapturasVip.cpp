@@ -15,27 +15,14 @@
 
 namespace {
 
-// The app's injection module, as the app carries it.
-QByteArray injecao()
-{
-    const QDir d(QStringLiteral(":/injecao"));
-    for (const QString& n : d.entryList({QStringLiteral("*.vmod")})) {
-        QFile f(d.filePath(n));
-        if (f.open(QIODevice::ReadOnly))
-            return f.readAll();
-    }
-    qFatal("vip: o modulo de injecao nao esta no app");
-}
 
 // The VIP window over the hall for a player of the asked level: the app's
 // versions (default) or the game's own (versao=jogo).
 void janelaVip(CapturaContexto& ctx)
 {
-    const bool doJogo = ctx.argumento(QStringLiteral("versao")) == QLatin1String("jogo");
     const int nivel = qBound(1, ctx.argumento(QStringLiteral("nivel"), QStringLiteral("13")).toInt(), 15);
     auto* j = new JogoNaCaptura(ctx.relogio, palcoDoJogo(ctx));
-    if (!doJogo)
-        j->usarInjecao(injecao());
+    j->usarInjecao(injecaoDaCaptura(ctx));
     if (!j->entrarNoSalao())
         qFatal("vip: a captura nao chegou ao salao");
     ClassSpace* space = j->espaco();
