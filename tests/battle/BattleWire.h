@@ -19,10 +19,7 @@ struct BattleWire {
 
     bool login()
     {
-        const auto [token, uhash] = f.login();
-        const QString key = f.post("createKey", QJsonObject{{"username", uhash}, {"areaId", 1}, {"token", token}})
-                                .json.value("key")
-                                .toString();
+        const auto [uhash, key] = f.gameKey();
         if (!c.connectTo(f.site->gamePort()))
             return false;
         c.send(PacketCode::LOGIN, PacketWriter().writeUTF(uhash).writeUTF(key).body());

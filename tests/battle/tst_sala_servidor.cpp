@@ -20,10 +20,7 @@ class TstSalaServidor : public QObject {
 
     void entrar()
     {
-        const auto [token, uhash] = f->login();
-        const QString key = f->post("createKey", QJsonObject{{"username", uhash}, {"areaId", 1}, {"token", token}})
-                                .json.value("key")
-                                .toString();
+        const auto [uhash, key] = f->gameKey();
         c = std::make_unique<GameClient>();
         QVERIFY(c->connectTo(f->site->gamePort()));
         c->send(PacketCode::LOGIN, PacketWriter().writeUTF(uhash).writeUTF(key).body());

@@ -85,10 +85,7 @@ struct GameRun {
     // Session key of the demo character, fresh from the site's API.
     QPair<QString, QString> credentials()
     {
-        const auto [token, uhash] = f->login();
-        const QString key = f->post("createKey", QJsonObject{{"username", uhash}, {"areaId", 1}, {"token", token}})
-                                .json.value("key")
-                                .toString();
+        const auto [uhash, key] = f->gameKey();
         return {uhash, key};
     }
     // Fetches the loader under the file name the app asks for, loads it and

@@ -25,10 +25,7 @@ class GameLimitsTest : public QObject {
     // A client logged in with a fresh session key.
     bool logIn(GameClient& c)
     {
-        const auto [token, uhash] = f->login();
-        const QString key = f->post("createKey", QJsonObject{{"username", uhash}, {"areaId", 1}, {"token", token}})
-                                .json.value("key")
-                                .toString();
+        const auto [uhash, key] = f->gameKey();
         if (!c.connectTo(f->site->gamePort()))
             return false;
         c.send(PacketCode::LOGIN, PacketWriter().writeUTF(uhash).writeUTF(key).body());

@@ -22,10 +22,7 @@ class GamePassTest : public QObject {
     // A logged-in game connection of the demo character, past its login packets.
     void connectDemo()
     {
-        const auto [token, uhash] = f->login();
-        const QString key = f->post("createKey", QJsonObject{{"username", uhash}, {"areaId", 1}, {"token", token}})
-                                .json.value("key")
-                                .toString();
+        const auto [uhash, key] = f->gameKey();
         c = std::make_unique<GameClient>();
         QVERIFY(c->connectTo(f->site->gamePort()));
         c->send(PacketCode::LOGIN, PacketWriter().writeUTF(uhash).writeUTF(key).body());

@@ -114,10 +114,7 @@ private slots:
         WireClient c;
         QVERIFY(c.connectTo(f->site->port()));
         if (loginFirst) {
-            const auto [token, uhash] = f->login();
-            const QString key = f->post("createKey", QJsonObject{{"username", uhash}, {"areaId", 1}, {"token", token}})
-                                    .json.value("key")
-                                    .toString();
+            const auto [uhash, key] = f->gameKey();
             c.socket.write(WireClient::upgrade()
                            + WireClient::frame(0x82, PacketHeader::frame(PacketCode::LOGIN,
                                                                          PacketWriter().writeUTF(uhash).writeUTF(key).body())));
