@@ -25,21 +25,33 @@ QStringList Passe::classes()
     return {QString::fromLatin1(NOME), QStringLiteral("vornak.pass.ModeloPasse"), QStringLiteral("vornak.pass.PasseIcone")};
 }
 
+namespace {
+QObject* feitoPeloPasse()
+{
+    auto* o = new QObject;
+    o->setProperty("feitoPor", QString::fromLatin1(Passe::NOME));
+    return o;
+}
+}  // namespace
+
 QStringList Passe::definir(ClassSpace& espaco, ModuleServices& servicos)
 {
     QStringList falharam;
     if (!espaco.defineStatic(QString::fromLatin1(NOME), new Passe(&espaco, &servicos)))
         falharam.append(QString::fromLatin1(NOME));
     // The model and the icon are made by the controller itself; their names are
-    // there for whoever asks the space what they are.
+    // there for whoever asks the space what they are, with a class object that
+    // says who makes them (a definition without one is refused).
     ClassDef modelo;
     modelo.name = QStringLiteral("vornak.pass.ModeloPasse");
     modelo.meta = &ModeloPasse::staticMetaObject;
+    modelo.classObject = feitoPeloPasse();
     if (!espaco.define(std::move(modelo)))
         falharam.append(QStringLiteral("vornak.pass.ModeloPasse"));
     ClassDef icone;
     icone.name = QStringLiteral("vornak.pass.PasseIcone");
     icone.meta = &PasseIcone::staticMetaObject;
+    icone.classObject = feitoPeloPasse();
     if (!espaco.define(std::move(icone)))
         falharam.append(QStringLiteral("vornak.pass.PasseIcone"));
     return falharam;
