@@ -1,12 +1,12 @@
 #pragma once
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
 
-// The VIP pictures compiled into the module: name (the PNG's file name
-// without ".png") and bytes. Constant data; the build generates it.
+// The VIP pictures compiled into the module (assets/pictures/vip), by the
+// PNG's file name without ".png". Constant data; the build generates it.
 namespace ArteVipBytes {
-struct Figura {
-    const char* nome;
-    const unsigned char* dados;
-    unsigned long tamanho;
-};
-const Figura* lista(int* n);
+// The PNG bytes of the picture `nome`; empty when unknown.
+QByteArray bytes(const QString& nome);
+QStringList names();
 }  // namespace ArteVipBytes

@@ -1,16 +1,13 @@
 #include "ImagemVip.h"
 #include "ArteVipBytes.h"
-#include <cstring>
 
 QImage ImagemVipClasse::pronta()
 {
     if (!tentou_) {
         tentou_ = true;
-        int n = 0;
-        const ArteVipBytes::Figura* t = ArteVipBytes::lista(&n);
-        for (int i = 0; i < n; ++i)
-            if (arte_ == QLatin1String(t[i].nome))
-                pronto_.loadFromData(t[i].dados, int(t[i].tamanho), "PNG");
+        const QByteArray png = ArteVipBytes::bytes(arte_);
+        if (!png.isEmpty())
+            pronto_.loadFromData(png, "PNG");
     }
     return pronto_;
 }
