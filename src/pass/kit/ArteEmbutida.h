@@ -5,7 +5,7 @@
 
 // The pass's pictures (PNG) built into the module from assets/pictures/passe.
 namespace ArteEmbutida {
-// The PNG of `nome` (no copy: the bytes stay in the module), or empty.
-QByteArray bytes(const QString& nome);
-QStringList nomes();
+// A copy of the PNG called `name`, or empty.
+QByteArray bytes(const QString& name);
+QStringList names();
 }  // namespace ArteEmbutida

@@ -26,7 +26,7 @@ ArtePasse::Fontes ArtePasse::embutidas()
     return [](const QString& nome) { return ArteEmbutida::bytes(nome); };
 }
 
-QStringList ArtePasse::nomes() { return ArteEmbutida::nomes(); }
+QStringList ArtePasse::nomes() { return ArteEmbutida::names(); }
 
 void ArtePasse::log(const QString& linha) const
 {
