@@ -17,11 +17,13 @@ void EstadoConta::entrou(const QString& token, const QString& uhash, const QStri
     mudou();
 }
 
-void EstadoConta::renovou(const QString& token)
+void EstadoConta::renovou(const QString& token, const QString& uhash)
 {
-    if (token == token_)
+    const QString hash = uhash.isEmpty() ? uhash_ : uhash;
+    if (token == token_ && hash == uhash_)
         return;
     token_ = token;
+    uhash_ = hash;
     mudou();
 }
 

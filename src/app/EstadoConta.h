@@ -32,8 +32,9 @@ public:
 
     void entrou(const QString& token, const QString& uhash, const QString& usuario, const QString& nomeExibido,
                 const QString& personagemApelido, int personagemNivel);
-    // A silent re-login changes the token only.
-    void renovou(const QString& token);
+    // A silent re-login changes the token, and the user hash when the site answers another one
+    // (its records were replaced); an empty hash keeps the one held.
+    void renovou(const QString& token, const QString& uhash = QString());
     void personagem(const QString& apelido, int nivel);
     // Logging out forgets the token, the hash and the character; the user name stays for the next login.
     void saiu();

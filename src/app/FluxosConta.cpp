@@ -221,12 +221,13 @@ void FluxosConta::renovarToken(std::function<void()> depois)
             return;
         }
         Api::entrar(usuario, *senha, vivo([this, depois, expirou](bool ok, const QJsonValue& dados, int, const QString&) {
-            const QString novo = texto(dados.toObject().value(QStringLiteral("token")));
+            const QJsonObject o = dados.toObject();
+            const QString novo = texto(o.value(QStringLiteral("token")));
             if (!ok || novo.isEmpty()) {
                 expirou();
                 return;
             }
-            conta_.renovou(novo);
+            conta_.renovou(novo, texto(o.value(QStringLiteral("user")).toObject().value(QStringLiteral("u_hash"))));
             if (depois)
                 depois();
         }));

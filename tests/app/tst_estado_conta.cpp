@@ -40,6 +40,7 @@ private slots:
         QTest::newRow("another login") << "entrou" << 1;
         QTest::newRow("same token") << "renovou igual" << 0;
         QTest::newRow("new token") << "renovou" << 1;
+        QTest::newRow("same token, new hash") << "renovou hash" << 1;
         QTest::newRow("same character") << "personagem igual" << 0;
         QTest::newRow("new character") << "personagem" << 1;
         QTest::newRow("logout") << "saiu" << 1;
@@ -62,6 +63,8 @@ private slots:
             conta->renovou("t1");
         else if (acao == "renovou")
             conta->renovou("t9");
+        else if (acao == "renovou hash")
+            conta->renovou("t1", "h9");
         else if (acao == "personagem igual")
             conta->personagem("Rex", 7);
         else if (acao == "personagem")

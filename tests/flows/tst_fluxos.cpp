@@ -260,7 +260,8 @@ private slots:
     void expiredTokenRenewedOnce()
     {
         rotas["/api/createKey"] = {json(401, "{\"error\":\"vencido\"}"), json(200, "{\"code\":\"0\",\"key\":\"novo\"}")};
-        rotas["/api/login"] = {json(200, "{\"token\":\"t2\",\"user\":{\"u_hash\":\"h1\",\"name\":\"Ana\"}}")};
+        // The site's records were replaced: the silent login answers another user hash.
+        rotas["/api/login"] = {json(200, "{\"token\":\"t2\",\"user\":{\"u_hash\":\"h2\",\"name\":\"Ana\"}}")};
         rotas["/s/LoginSelectList.ashx"] = {{200, "<List><Item NickName=\"Rex\" Grade=\"3\"/></List>", "text/xml",
                                              HttpFixture::Modo::Normal}};
         logado();
@@ -268,6 +269,12 @@ private slots:
         app->jogar(servidor());
         ESPERAR(chaves == QStringList({"novo"}), 10000);
         QCOMPARE(app->conta().token(), QStringLiteral("t2"));
+        QCOMPARE(app->conta().uhash(), QStringLiteral("h2"));
+        QStringList hashes;
+        for (const auto& p : site->recebidos)
+            if (p.caminho == "/api/createKey")
+                hashes << QJsonDocument::fromJson(p.corpo).object().value("username").toString();
+        QCOMPARE(hashes, QStringList({"h1", "h2"}));
     }
 
     void secondUnauthorizedShowsTheAlert()
