@@ -5,6 +5,7 @@
 // The game's battle against the demo server: entered from the start packet,
 // played with the keys, left back to the hall.
 constexpr qint64 NO_RESULTS_WAIT_MS = 2000;  // the game's wait without a results view
+constexpr double HUD_TOP = 522;              // the battle's control band starts here on the stage
 
 class GameBattleTest : public QObject {
     Q_OBJECT
@@ -80,6 +81,12 @@ private slots:
         QVERIFY(map);
         QCOMPARE(map->property("mapWidth").toInt(), 2000);
         QVERIFY(!map->property("ground").value<QImage>().isNull());
+        // On the player's turn the camera, moved by the game's own minimap, shows the tank above the controls.
+        auto* mapNode = qobject_cast<Node*>(map);
+        QVERIFY(mapNode);
+        const QPointF tank = self->property("pos").toPointF() + mapNode->pos();
+        QVERIFY2(tank.x() >= 0 && tank.x() <= 1000 && tank.y() >= 60 && tank.y() <= HUD_TOP,
+                 qPrintable(QStringLiteral("tank at %1,%2 on the stage").arg(tank.x()).arg(tank.y())));
 
         // Giving up: the server ends the battle, the game waits for no results view and goes back.
         QVERIFY(GameSpace::invoke(controller(), "leave"));

@@ -184,6 +184,8 @@ void BattleView::beginTurn(int livingId, int wind, qint64 turnMs)
     showTurnText(ctx_->services()->now());
     if (myTurn_) {
         map_->centerAt(self->pos.x() + 250, self->pos.y() - 120);
+        // The minimap keeps its frame's height when it moves to the player: show it where the camera now is first.
+        GameSpace::invoke(minimap_, "setScreenPos", map_->x(), map_->y());
         GameSpace::invoke(minimap_, "moveToPlayer");
     } else if (LivingView* v = viewOf(livingId)) {
         map_->centerAt(v->x() - 250, v->y() - 120);
