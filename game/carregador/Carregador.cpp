@@ -141,7 +141,9 @@ void Carregador::artFetched(const QByteArray& bytes)
     Module::Options o;
     o.name = QStringLiteral("cliente");
     o.displayParent = gameLayer_;
-    o.log = [this](const QString& line) { services_.log(line); };
+    // The services outlive every module they own; this loader may not.
+    ModuleServices* services = &services_;
+    o.log = [services](const QString& line) { services->log(line); };
     auto* m = services_.own(new Module(&space_, o));
     main_ = m;
     connect(m, &Module::loaded, this, &Carregador::mainLoaded);

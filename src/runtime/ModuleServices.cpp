@@ -237,9 +237,13 @@ void ModuleServices::free()
     for (auto& s : sockets_)
         delete s.data();
     sockets_.clear();
-    for (auto& o : owned_)
+    // Last owned first: what a module made later may lean on what it made before
+    // (a loader's child module logs through the loader).
+    while (!owned_.empty()) {
+        QPointer<QObject> o = owned_.back();
+        owned_.pop_back();
         delete o.data();
-    owned_.clear();
+    }
     delete root_.data();
     root_ = nullptr;
 }

@@ -7,7 +7,10 @@
 #include "runtime/Stage.h"
 #include "sdk/GameSpace.h"
 #include "sdk/Names.h"
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QSignalSpy>
 
 // One run of the reference game for a test: the demo site serving `files`
@@ -51,14 +54,25 @@ struct GameRun {
 
     // Waits for `until`, giving the network and the module threads real time
     // and the game's clock 5 ms per look.
+    // Runs the loop and the game's clock 5 ms at a time until `until` holds. Each step gives the
+    // loop 2 ms of real time (what qWaitFor's 10 ms sleep made 10), so other threads (the site's
+    // hashing) still get more real time than the game's clock moves on timers.
     bool pump(const std::function<bool()>& until)
     {
-        return QTest::qWaitFor([&] {
+        QElapsedTimer real;
+        real.start();
+        while (!until()) {
+            if (real.elapsed() > 60000)
+                return until();
+            QEventLoop step;
+            QTimer::singleShot(2, &step, &QEventLoop::quit);
+            step.exec();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             if (until())
                 return true;
             f->rt.clock.advance(5);
-            return false;
-        }, 60000);
+        }
+        return true;
     }
     QObject* cls(const char* name) { return space->classObject(QString::fromLatin1(name)); }
     QObject* inst(const char* name, const char* field = "Instance") { return GameSpace::instance(space.get(), name, field); }

@@ -71,6 +71,29 @@ private slots:
         }
     }
 
+    // What a module owns later may lean on what it owned earlier (a loader and the
+    // module it loaded, whose log goes through the loader), so it goes first.
+    void freeDeletesTheLastOwnedFirst()
+    {
+        ModuleServices services(setup());
+        QStringList order;
+        auto* first = services.own(new QObject);
+        first->setObjectName(QStringLiteral("first"));
+        auto* second = services.own(new QObject);
+        second->setObjectName(QStringLiteral("second"));
+        QPointer<QObject> earlier(first);
+        bool earlierAliveWhenSecondWent = false;
+        for (QObject* o : {first, second})
+            connect(o, &QObject::destroyed, this, [&order, &earlier, &earlierAliveWhenSecondWent](QObject* gone) {
+                order << gone->objectName();
+                if (gone->objectName() == QLatin1String("second"))
+                    earlierAliveWhenSecondWent = !earlier.isNull();
+            });
+        services.free();
+        QCOMPARE(order, QStringList({"second", "first"}));
+        QVERIFY(earlierAliveWhenSecondWent);
+    }
+
     // A one-shot that already fired lets its function go, so a module
     // that schedules forever does not pile up callbacks.
     void firedTimersAreDropped()
