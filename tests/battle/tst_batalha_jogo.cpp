@@ -197,6 +197,60 @@ private slots:
         QVERIFY(!current()->property("livings").toList().last().value<QObject*>()->property("route").toList().isEmpty());
     }
 
+    // The map is shown as tiles. On a stage scaled by a fraction their edges must not
+    // round apart into a line of sky, and a hole dug from a tile's first column must
+    // not leave that column standing in the tile before it.
+    void theTiledMapShowsNoSeamsAndNoStaleColumns()
+    {
+        enter();
+        auto* map = qobject_cast<Node*>(current()->property("mapView").value<QObject*>());
+        QVERIFY(map);
+        const QImage ground = map->property("ground").value<QImage>();
+        const auto solid = [&](int x, int y0, int y1) {
+            for (int y = y0; y <= y1; ++y)
+                if (qAlpha(ground.pixel(x, y)) != 255)
+                    return false;
+            return true;
+        };
+        const auto isSky = [](QRgb c) { return qBlue(c) > qRed(c); };
+        // The tile row edge (tiles are 256 px) with the most solid ground across it.
+        int EDGE = 0;
+        QList<int> columns;
+        for (int edge = 256; edge + 12 < ground.height(); edge += 256) {
+            QList<int> here;
+            for (int x = 40; x < 960; x += 8)
+                if (solid(x, edge - 12, edge + 12))
+                    here << x;
+            if (here.size() > columns.size()) {
+                columns = here;
+                EDGE = edge;
+            }
+        }
+        QVERIFY2(columns.size() > 20, "the map has no solid ground across a tile edge");
+
+        g->stage->root()->setScaleXY(1.2, 1.2);
+        GameSpace::invoke(map, "centerAt", 500.0, double(EDGE));
+        const QImage shown = g->stage->grab();
+        for (int x : columns) {
+            const QPointF at = (QPointF(x, EDGE) + map->pos()) * 1.2;
+            for (int dy = -2; dy <= 2; ++dy) {
+                const QPoint p(int(at.x()), int(at.y()) + dy);
+                if (shown.rect().contains(p))
+                    QVERIFY2(!isSky(shown.pixel(p)), qPrintable(QStringLiteral("sky at map %1,%2").arg(x).arg(EDGE + dy)));
+            }
+        }
+        g->stage->root()->setScaleXY(1, 1);
+
+        // A hole whose left side is exactly the second tile column's first pixel.
+        const int y = EDGE;
+        GameSpace::invoke(map, "dig", 256.0 + 24, double(y), 24.0);
+        QCOMPARE(qAlpha(map->property("ground").value<QImage>().pixel(256, y)), 0);
+        GameSpace::invoke(map, "centerAt", 256.0, double(y));
+        const QImage dug = g->stage->grab();
+        const QPointF at = QPointF(256, y) + map->pos();
+        QVERIFY2(isSky(dug.pixel(at.toPoint())), "the tile before the hole still shows its first column");
+    }
+
     void aBadStartPacketLeavesTheHallAsItWas()
     {
         const auto [user, key] = g->credentials();

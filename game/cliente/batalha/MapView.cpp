@@ -84,11 +84,15 @@ void MapView::compose(const QRect& area)
 void MapView::retile(const QRect& area)
 {
     const int across = (shown_.width() + TILE - 1) / TILE;
-    const QRect all = area.intersected(shown_.rect());
+    // A tile also shows the first pixel row and column of the next ones (below), so a change
+    // there redraws the tile before it too.
+    const QRect all = area.adjusted(-1, -1, 0, 0).intersected(shown_.rect());
     for (int ty = all.top() / TILE; ty <= all.bottom() / TILE; ++ty) {
         for (int tx = all.left() / TILE; tx <= all.right() / TILE; ++tx) {
             const QRect r = QRect(tx * TILE, ty * TILE, TILE, TILE).intersected(shown_.rect());
-            const QImage part = shown_.copy(r);
+            // One pixel more into the next tile: on a stage scaled by a fraction the tiles' edges
+            // round apart, and the overlap (the same opaque cells) hides the gap.
+            const QImage part = shown_.copy(r.adjusted(0, 0, 1, 1).intersected(shown_.rect()));
             bool empty = true;
             for (int y = 0; y < part.height() && empty; ++y) {
                 const QRgb* line = reinterpret_cast<const QRgb*>(part.constScanLine(y));
