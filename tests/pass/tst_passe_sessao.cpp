@@ -37,21 +37,10 @@ class TstPasseSessao : public QObject {
     int linhas(const QString& trecho) const { return int(Log::ultimas().filter(trecho).size()); }
 
 private slots:
-    void init()
-    {
-        rt = std::make_unique<TestRuntime>();
-        rt->clock.setFrameRate(60);
-        site = std::make_unique<SiteDeJogo>(*rt);
-    }
+    void init() { montarComSite(rt, site); }
     void cleanup()
     {
-        if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("VORNAK_LOG"))
-            for (const QString& l : Log::ultimas())
-                qInfo().noquote() << "log:" << l;
-        jogo.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        site.reset();
-        rt.reset();
+        desmontarComSite(rt, site, [this] { jogo.reset(); });
     }
 
     void claimBuyActivateAndLeaveNothing()

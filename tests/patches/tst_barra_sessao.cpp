@@ -41,17 +41,12 @@ class TstBarraSessao : public QObject {
 private slots:
     void init()
     {
-        rt = std::make_unique<TestRuntime>();
-        rt->clock.setFrameRate(60);
-        site = std::make_unique<SiteDeJogo>(*rt);
+        montarComSite(rt, site);
         host = std::make_unique<AnfitriaoTeste>();
     }
     void cleanup()
     {
-        host.reset();
-        site.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        rt.reset();
+        desmontarComSite(rt, site, [this] { host.reset(); });
     }
 
     void appToolbarFollowsTheRealHallAndLeavesWithTheSession()

@@ -1,5 +1,6 @@
 #pragma once
 #include "TestRuntime.h"
+#include "base/Log.h"
 #include "core/Site.h"
 #include "net/Api.h"
 #include "net/Servidor.h"
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 // The app's side of a session, as small as a session needs: a stage with
@@ -76,6 +78,29 @@ struct SiteDeJogo {
     }
     void parar() { site.reset(); }
 };
+
+// A session test's runtime, at 60 frames a second, with the demo site on it.
+inline void montarComSite(std::unique_ptr<TestRuntime>& rt, std::unique_ptr<SiteDeJogo>& site)
+{
+    rt = std::make_unique<TestRuntime>();
+    rt->clock.setFrameRate(60);
+    site = std::make_unique<SiteDeJogo>(*rt);
+}
+// Ends what the test ran on the site (`antes`: the app or the host), then the site and the
+// runtime; a failed test, or VORNAK_LOG set, prints the app's log first.
+inline void desmontarComSite(std::unique_ptr<TestRuntime>& rt, std::unique_ptr<SiteDeJogo>& site,
+                             const std::function<void()>& antes)
+{
+    if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("VORNAK_LOG"))
+        for (const QString& l : Log::ultimas())
+            qInfo().noquote() << "log:" << l;
+    if (antes)
+        antes();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    site.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    rt.reset();
+}
 
 // The demo account's session key for the site's first server, through the app's API.
 struct CredenciaisDemo {

@@ -17,21 +17,10 @@ class TstQuedaNoApp : public QObject {
     bool noSalao() const { return jogo->noSalao(); }
 
 private slots:
-    void init()
-    {
-        rt = std::make_unique<TestRuntime>();
-        rt->clock.setFrameRate(60);
-        site = std::make_unique<SiteDeJogo>(*rt);
-    }
+    void init() { montarComSite(rt, site); }
     void cleanup()
     {
-        if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("VORNAK_LOG"))
-            for (const QString& l : Log::ultimas())
-                qInfo().noquote() << "log:" << l;
-        jogo.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        site.reset();
-        rt.reset();
+        desmontarComSite(rt, site, [this] { jogo.reset(); });
     }
 
     void serverGoneThenBackBringsANewSessionInTheHall_data()

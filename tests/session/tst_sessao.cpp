@@ -60,22 +60,14 @@ class TstSessao : public QObject {
 private slots:
     void init()
     {
-        rt = std::make_unique<TestRuntime>();
-        rt->clock.setFrameRate(60);
-        site = std::make_unique<SiteDeJogo>(*rt);
+        montarComSite(rt, site);
         host = std::make_unique<AnfitriaoTeste>();
         quedas.clear();
         erros.clear();
     }
     void cleanup()
     {
-        if (QTest::currentTestFailed() || qEnvironmentVariableIsSet("VORNAK_LOG"))
-            for (const QString& l : Log::ultimas())
-                qInfo().noquote() << "log:" << l;
-        host.reset();
-        site.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        rt.reset();
+        desmontarComSite(rt, site, [this] { host.reset(); });
     }
 
     void oneEntryReachesTheHallAndLeavesNothing()
