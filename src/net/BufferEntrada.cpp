@@ -7,7 +7,7 @@ void BufferEntrada::abrirEspaco(qsizetype n)
     if (!bytes_.isDetached()) {
         // Someone still holds the old block: the unread rest moves to a new one.
         QByteArray novo;
-        novo.reserve(qMax(disponivel() + n, bytes_.capacity()));
+        novo.reserve(qMax(disponivel() + n, qMin(bytes_.capacity(), RETIDO_MAXIMO)));
         novo.append(bytes_.constData() + inicio_, disponivel());
         bytes_ = std::move(novo);
         inicio_ = 0;
@@ -34,19 +34,6 @@ qint64 BufferEntrada::lerDe(QIODevice& origem)
     const qint64 lidos = origem.read(bytes_.data() + antes, n);
     bytes_.resize(antes + qsizetype(qMax<qint64>(0, lidos)));
     return qMax<qint64>(0, lidos);
-}
-
-void BufferEntrada::acrescentar(const QByteArray& bytes)
-{
-    if (bytes.isEmpty())
-        return;
-    if (bytes_.isEmpty() && bytes_.capacity() < bytes.size()) {
-        bytes_ = bytes;  // shared until written to
-        inicio_ = 0;
-        return;
-    }
-    abrirEspaco(bytes.size());
-    bytes_.append(bytes);
 }
 
 void BufferEntrada::consumir(qsizetype n)

@@ -16,7 +16,6 @@ public:
 
     // Appends all that `origem` holds now. Answers the bytes read.
     qint64 lerDe(QIODevice& origem);
-    void acrescentar(const QByteArray& bytes);
 
     // The buffer and where its unread part starts.
     const QByteArray& bytes() const { return bytes_; }

@@ -242,7 +242,7 @@ void WebSocketCliente::lerQuadros()
             recebido_.consumir(tamanho);
         }
         tratarQuadro(quadro);
-        if (ultimo && self)
+        if (ultimo && self && !fechado_)
             recebido_.devolver(std::move(quadro.carga));
     }
     if (!self)
