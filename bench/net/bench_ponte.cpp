@@ -7,8 +7,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include <QWebSocket>
-#include <QWebSocketServer>
+#include "core/Gateway.h"
+#include <QDateTime>
+#include <pthread.h>
+#include <memory>
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -18,34 +20,43 @@
 #include <vector>
 
 namespace {
-// The far side, on its own thread like a separate process would be: a
-// TCP echo server and a gateway that carries each WebSocket to it.
+// The far side, on its own thread like a separate process would be: a TCP
+// echo server and the site's own gateway carrying each WebSocket to it, so
+// the bridge is measured against the peer it really talks to.
 class Longe : public QObject {
 public:
     void iniciar()
     {
+        fio = pthread_self();
         QObject::connect(&eco, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = eco.nextPendingConnection())
+            while (QTcpSocket* s = eco.nextPendingConnection()) {
+                s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                 QObject::connect(s, &QIODevice::readyRead, s, [s] { s->write(s->readAll()); });
-        });
-        eco.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&gateway, &QWebSocketServer::newConnection, this, [this] {
-            while (QWebSocket* ws = gateway.nextPendingConnection()) {
-                auto* tcp = new QTcpSocket(ws);
-                tcp->connectToHost(QHostAddress::LocalHost, eco.serverPort());
-                tcp->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-                QObject::connect(ws, &QWebSocket::binaryMessageReceived, tcp, [tcp](const QByteArray& m) { tcp->write(m); });
-                QObject::connect(tcp, &QIODevice::readyRead, ws, [ws, tcp] { ws->sendBinaryMessage(tcp->readAll()); });
             }
         });
-        gateway.listen(QHostAddress::LocalHost, 0);
+        eco.listen(QHostAddress::LocalHost, 0);
+        gateway = std::make_unique<Gateway>(QStringLiteral("127.0.0.1"), eco.serverPort(),
+                                            [] { return QDateTime::currentMSecsSinceEpoch(); }, [](const QString&) {});
+        QObject::connect(&entrada, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = entrada.nextPendingConnection())
+                gateway->adopt(s);
+        });
+        entrada.listen(QHostAddress::LocalHost, 0);
         portaEco = eco.serverPort();
-        portaGateway = gateway.serverPort();
+        portaGateway = entrada.serverPort();
+    }
+    void parar()
+    {
+        gateway.reset();
+        eco.close();
+        entrada.close();
     }
     QTcpServer eco{this};
-    QWebSocketServer gateway{QStringLiteral("bench"), QWebSocketServer::NonSecureMode, this};
+    QTcpServer entrada{this};
+    std::unique_ptr<Gateway> gateway;
     quint16 portaEco = 0;
     quint16 portaGateway = 0;
+    pthread_t fio{};
 };
 
 // A plain TCP relay on the app's thread: what carrying the bytes costs
@@ -73,18 +84,22 @@ private:
     quint16 destino_;
 };
 
-double cpuDoFio()
+double cpuDe(clockid_t relogio)
 {
     timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    clock_gettime(relogio, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
+
+double cpuDoFio() { return cpuDe(CLOCK_THREAD_CPUTIME_ID); }
 
 // Every run's figure: direct and bridge runs interleave, and the medians are compared,
 // since a single pair swings with whatever else the machine is doing.
 struct Figuras {
     std::vector<double> vazao[3];    // bytes/s: direct, bridge, relay
     std::vector<double> cpuPorGB[3];  // seconds of the app's thread per GB carried
+    std::vector<double> ocupacao[3][2];  // share of the run's wall time busy: app thread, far thread
+    clockid_t relogioLonge = CLOCK_THREAD_CPUTIME_ID;  // the far thread's CPU clock, to tell which side limits a run
     std::vector<double> mediana[2];  // µs round trip
 };
 
@@ -114,8 +129,10 @@ void esperarBytes(QTcpSocket* s, qint64& recebidos, qint64 ate)
     }
 }
 
-void vazao(benchmark::State& state, quint16 porta, std::vector<double>* saida, std::vector<double>* cpu)
+void vazao(benchmark::State& state, quint16 porta, Figuras& f, int qual)
 {
+    std::vector<double>* ocupacao = f.ocupacao[qual];
+    const clockid_t relogioLonge = f.relogioLonge;
     QTcpSocket* s = conectar(porta);
     const QByteArray bloco(64 * 1024, 'v');
     const int janela = 8;
@@ -125,7 +142,7 @@ void vazao(benchmark::State& state, quint16 porta, std::vector<double>* saida, s
     QElapsedTimer t;
     t.start();
     qint64 base = 0;
-    double cpu0 = 0;
+    double cpu0 = 0, longe0 = 0;
     bool primeiro = true;
     for (auto _ : state) {
         esperarBytes(s, recebidos, enviados - (janela - 1) * bloco.size());
@@ -133,15 +150,20 @@ void vazao(benchmark::State& state, quint16 porta, std::vector<double>* saida, s
             base = recebidos;
             t.restart();
             cpu0 = cpuDoFio();
+            longe0 = cpuDe(relogioLonge);
             primeiro = false;
         }
         s->write(bloco);
         enviados += bloco.size();
     }
     esperarBytes(s, recebidos, enviados);
-    saida->push_back(double(recebidos - base) / (double(t.nsecsElapsed()) / 1e9));
+    const double segundos = double(t.nsecsElapsed()) / 1e9;
+    const double cpuApp = cpuDoFio() - cpu0;
+    f.vazao[qual].push_back(double(recebidos - base) / segundos);
     // Bytes cross the app's thread twice (there and back).
-    cpu->push_back((cpuDoFio() - cpu0) / (2.0 * double(recebidos - base) / 1e9));
+    f.cpuPorGB[qual].push_back(cpuApp / (2.0 * double(recebidos - base) / 1e9));
+    ocupacao[0].push_back(cpuApp / segundos);
+    ocupacao[1].push_back((cpuDe(relogioLonge) - longe0) / segundos);
     state.SetBytesProcessed(state.iterations() * bloco.size());
     s->disconnectFromHost();
     delete s;
@@ -189,11 +211,12 @@ int main(int argc, char** argv)
 
     // Fixed iteration counts: every call is a measured repetition, none is Google Benchmark's estimate.
     Figuras f;
-    benchmark::RegisterBenchmark("vazao_64KiB/direto", [&](benchmark::State& s) { vazao(s, longe.portaEco, &f.vazao[0], &f.cpuPorGB[0]); })
+    pthread_getcpuclockid(longe.fio, &f.relogioLonge);
+    benchmark::RegisterBenchmark("vazao_64KiB/direto", [&](benchmark::State& s) { vazao(s, longe.portaEco, f, 0); })
         ->Iterations(3000);
-    benchmark::RegisterBenchmark("vazao_64KiB/ponte", [&](benchmark::State& s) { vazao(s, portaPonte, &f.vazao[1], &f.cpuPorGB[1]); })
+    benchmark::RegisterBenchmark("vazao_64KiB/ponte", [&](benchmark::State& s) { vazao(s, portaPonte, f, 1); })
         ->Iterations(3000);
-    benchmark::RegisterBenchmark("vazao_64KiB/relay_tcp", [&](benchmark::State& s) { vazao(s, portaRelay, &f.vazao[2], &f.cpuPorGB[2]); })
+    benchmark::RegisterBenchmark("vazao_64KiB/relay_tcp", [&](benchmark::State& s) { vazao(s, portaRelay, f, 2); })
         ->Iterations(3000);
     benchmark::RegisterBenchmark("ida_e_volta_100B/direto", [&](benchmark::State& s) { latencia(s, longe.portaEco, &f.mediana[0]); })
         ->Iterations(3000);
@@ -242,13 +265,17 @@ int main(int argc, char** argv)
                     "razao ponte/relay %.2f (meta: relatar)\n",
                     c1, faixa(f.cpuPorGB[1], 1).c_str(), c2, faixa(f.cpuPorGB[2], 1).c_str(), c0, c1 / c2);
     }
+    std::printf("fio ocupado (mediana, fracao do tempo da rodada): direto app %.2f longe %.2f | ponte app %.2f longe %.2f | "
+                "relay app %.2f longe %.2f\n",
+                mediana(f.ocupacao[0][0]), mediana(f.ocupacao[0][1]), mediana(f.ocupacao[1][0]), mediana(f.ocupacao[1][1]),
+                mediana(f.ocupacao[2][0]), mediana(f.ocupacao[2][1]));
     const double m0 = mediana(f.mediana[0]), m1 = mediana(f.mediana[1]);
     if (m0 > 0 && m1 > 0) {
         std::printf("ida e volta 100 B (mediana): direto %.1f us, ponte %.1f us, acrescimo %.1f us (meta < 200 us) %s\n", m0, m1,
                     m1 - m0, m1 - m0 < 200 ? "ATINGIDA" : "NAO ATINGIDA");
     }
     ponte.encerrar();
-    QMetaObject::invokeMethod(&longe, [&longe] { longe.eco.close(); longe.gateway.close(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(&longe, [&longe] { longe.parar(); }, Qt::BlockingQueuedConnection);
     fio.quit();
     fio.wait();
     return 0;

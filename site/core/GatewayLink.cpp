@@ -1,4 +1,5 @@
 #include "core/GatewayLink.h"
+#include "core/DirectWrite.h"
 #include "core/WebSocketHandshake.h"
 #include <QtEndian>
 #include <cstring>
@@ -7,6 +8,19 @@ namespace {
 constexpr int CLOSE_WAIT_MS = 5000;  // a peer that stops taking bytes or never confirms the close is cut off
 constexpr qsizetype SHARE_AT = 4096;  // from this size a block is handed on whole rather than copied
 constexpr qint64 WHOLE_FRAME = 128 * 1024;  // frames up to this size are forwarded only once complete
+constexpr qsizetype KEPT_BUFFER = 1024 * 1024;  // a read buffer this large is let go once empty
+
+// Appends what `from` holds to `to`, read straight into its spare room.
+void appendAvailable(QByteArray& to, QIODevice& from)
+{
+    const qint64 n = from.bytesAvailable();
+    if (n <= 0)
+        return;
+    const qsizetype had = to.size();
+    to.resize(had + qsizetype(n));
+    const qint64 got = from.read(to.data() + had, n);
+    to.resize(had + qsizetype(qMax<qint64>(0, got)));
+}
 }
 
 GatewayLink::GatewayLink(QTcpSocket* socket, const QByteArray& early, const QString& host, quint16 port, int number,
@@ -95,11 +109,8 @@ void GatewayLink::readClient()
     }
     if (clientPaused_ && !ended_)
         return;  // left in the socket's bounded buffer until the game server drains
-    // A read of exactly what is buffered takes the socket's block whole.
-    if (in_.isEmpty())
-        in_ = ws_->read(ws_->bytesAvailable());
-    else
-        in_.append(ws_->read(ws_->bytesAvailable()));
+    // The same buffer serves read after read: no new memory per block.
+    appendAvailable(in_, *ws_);
     if (in_.isEmpty())
         return;
     lastHeard_ = now_();
@@ -219,12 +230,20 @@ void GatewayLink::parseFrames()
     }
     if (finished_ || !ws_ || (ended_ && !awaitingClose_))
         return;
-    if (pos >= in_.size())
-        in_.clear();
-    else
-        in_.remove(0, pos);
     if (!ended_ && tcp_.state() == QAbstractSocket::ConnectedState)
         tcp_.flush();
+    if (pos >= in_.size()) {
+        // Kept for the next read unless the game socket still holds it or it grew huge.
+        if (in_.isDetached() && in_.capacity() <= KEPT_BUFFER)
+            in_.resize(0);
+        else
+            in_ = QByteArray();
+    } else if (pos > 0) {
+        // Only the start of a frame is left: it moves to the front of the same buffer.
+        const qsizetype rest = in_.size() - pos;
+        std::memmove(in_.data(), in_.constData() + pos, size_t(rest));
+        in_.resize(rest);
+    }
 }
 
 bool GatewayLink::controlFrame(const WebSocketFrame& f, QByteArray payload)
@@ -268,7 +287,7 @@ void GatewayLink::upstream(const char* data, qsizetype n)
 {
     up_ += n;
     if (tcp_.state() == QAbstractSocket::ConnectedState)
-        tcp_.write(data, n);
+        DirectWrite::write(tcp_, data, n);
     else
         pending_.append(data, n);
 }
@@ -277,7 +296,7 @@ void GatewayLink::upstream(const QByteArray& bytes)
 {
     up_ += bytes.size();
     if (tcp_.state() == QAbstractSocket::ConnectedState)
-        tcp_.write(bytes);
+        DirectWrite::write(tcp_, bytes);
     else
         pending_.append(bytes);
 }
@@ -299,18 +318,20 @@ void GatewayLink::readServer()
     const qint64 n = tcp_.bytesAvailable();
     if (n <= 0)
         return;
-    // Read straight in behind the frame's header: one buffer, one write, one segment.
+    // Read straight in behind the frame's header: one buffer, one write, one
+    // segment. The buffer is reused once the app's socket has let go of it.
     const QByteArray header = WebSocketFrame::serverHeader(WebSocketFrame::BINARY, n);
-    QByteArray frame(header.size() + n, Qt::Uninitialized);
-    std::memcpy(frame.data(), header.constData(), size_t(header.size()));
-    const qint64 got = tcp_.read(frame.data() + header.size(), n);
+    if (!out_.isDetached())
+        out_ = QByteArray();
+    out_.resize(header.size() + qsizetype(n));
+    std::memcpy(out_.data(), header.constData(), size_t(header.size()));
+    const qint64 got = tcp_.read(out_.data() + header.size(), n);
     if (got != n) {
         fail(WebSocketFrame::CLOSE_GOING_AWAY, QStringLiteral("leitura do servidor do jogo falhou"));
         return;
     }
     down_ += n;
-    ws_->write(frame);
-    ws_->flush();
+    DirectWrite::write(*ws_, out_);
 }
 
 void GatewayLink::clientWritten()

@@ -79,6 +79,7 @@ private:
     int number_;
 
     QByteArray in_;       // client bytes read and not yet taken
+    QByteArray out_;      // the last frame built for the app, reused once written
     QByteArray pending_;  // payload before the game server answered
     QByteArray text_;     // a text message being gathered
     WebSocketFrame frame_;  // the data frame whose payload is arriving

@@ -1,6 +1,7 @@
 #include "net/PonteConexao.h"
 #include "base/Log.h"
 #include "net/Desligador.h"
+#include "net/EscritaDireta.h"
 #include "net/Ponte.h"
 #include "net/WebSocketCliente.h"
 #include "runtime/Runtime.h"
@@ -79,19 +80,20 @@ void PonteConexao::lerJogo()
     retendoJogo_ = filaParaGateway() > LIMITE_FILA;
     if (retendoJogo_)
         return;
-    const QByteArray dados = local_->readAll();
-    if (dados.isEmpty())
+    // All that is buffered is taken at once, so its size is known before reading.
+    const qint64 n = local_->bytesAvailable();
+    if (n <= 0)
         return;
-    subiu_ += dados.size();
+    subiu_ += n;
     ++leituras_;
     if (leituras_ <= MENSAGENS_NO_LOG) {
-        Log::info(prefixo() + QStringLiteral(": jogo->servidor ") + QString::number(dados.size()) + QStringLiteral(" B (msg ")
+        Log::info(prefixo() + QStringLiteral(": jogo->servidor ") + QString::number(n) + QStringLiteral(" B (msg ")
                   + QString::number(leituras_) + QLatin1Char(')') + (aberto_ ? QString() : QStringLiteral(" [aguardando WebSocket]")));
     }
     if (aberto_ && cliente_)
-        cliente_->enviar(dados);
+        cliente_->enviarDe(*local_);  // read straight into the frame that carries it
     else
-        pendente_.append(dados);
+        pendente_.append(local_->readAll());
 }
 
 void PonteConexao::aoFimDoJogo()
@@ -132,11 +134,10 @@ void PonteConexao::aoMensagem(const QByteArray& m)
         Log::info(prefixo() + QStringLiteral(": servidor->jogo ") + QString::number(m.size()) + QStringLiteral(" B (msg ")
                   + QString::number(mensagens_) + QLatin1Char(')'));
     }
-    if (local_->write(m) != m.size()) {
+    if (!EscritaDireta::escrever(*local_, m)) {
         encerrar(QStringLiteral("falha ao entregar ao jogo: ") + local_->errorString());
         return;
     }
-    local_->flush();
     // The game reads slower than the gateway sends: stop reading the gateway.
     if (cliente_ && local_->bytesToWrite() > LIMITE_FILA)
         cliente_->pausar(true);

@@ -34,10 +34,10 @@ void QuadroWebSocket::mascarar(char* dados, qsizetype n, const char chave[4])
     copiarMascarado(dados, dados, n, chave);
 }
 
-QByteArray QuadroWebSocket::montar(quint8 opcode, const QByteArray& carga, const char chave[4])
+int QuadroWebSocket::cabecaCliente(quint64 n) { return (n < 126 ? 2 : n < 65536 ? 4 : 10) + 4; }
+
+int QuadroWebSocket::escreverCabeca(char* cabeca, quint8 opcode, quint64 n, const char chave[4])
 {
-    const quint64 n = quint64(carga.size());
-    char cabeca[14];
     int c = 0;
     cabeca[c++] = char(0x80 | (opcode & 0x0F));
     if (n < 126) {
@@ -52,10 +52,14 @@ QByteArray QuadroWebSocket::montar(quint8 opcode, const QByteArray& carga, const
             cabeca[c++] = char(n >> s);
     }
     std::memcpy(cabeca + c, chave, 4);
-    c += 4;
+    return c + 4;
+}
 
+QByteArray QuadroWebSocket::montar(quint8 opcode, const QByteArray& carga, const char chave[4])
+{
+    const int c = cabecaCliente(quint64(carga.size()));
     QByteArray quadro(c + carga.size(), Qt::Uninitialized);
-    std::memcpy(quadro.data(), cabeca, size_t(c));
+    escreverCabeca(quadro.data(), opcode, quint64(carga.size()), chave);
     copiarMascarado(quadro.data() + c, carga.constData(), carga.size(), chave);
     return quadro;
 }

@@ -39,6 +39,10 @@ public:
 
     // A whole client frame (FIN set, masked with `chave`) ready for one write.
     static QByteArray montar(quint8 opcode, const QByteArray& carga, const char chave[4]);
+    // The bytes a client frame's header takes for an `n`-byte payload (at most 14).
+    static int cabecaCliente(quint64 n);
+    // Writes that header (FIN set, the key included) at `para`; answers its size.
+    static int escreverCabeca(char* para, quint8 opcode, quint64 n, const char chave[4]);
 
     // XORs `n` bytes of `dados` with the 4-byte key, starting at key byte 0.
     static void mascarar(char* dados, qsizetype n, const char chave[4]);

@@ -1,5 +1,6 @@
 #include "net/WebSocketCliente.h"
 #include "net/Desligador.h"
+#include "net/EscritaDireta.h"
 #include "net/QuadroWebSocket.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
@@ -100,17 +101,10 @@ void WebSocketCliente::aoLer()
     ultimoRecebido_ = Runtime::clock().now();
     if (pausado_)
         return;
-    if (lendoQuadros_) {
-        // Reached from inside a callback: the running parse loop takes it.
-        recebido_.append(socket_->readAll());
-        return;
-    }
-    // Taking the read block as is saves a copy in the common case.
-    if (recebido_.isEmpty())
-        recebido_ = socket_->readAll();
-    else
-        recebido_.append(socket_->readAll());
-    processar();
+    recebido_.lerDe(*socket_);
+    // Reached from inside a callback, the running parse loop takes what came.
+    if (!lendoQuadros_)
+        processar();
 }
 
 void WebSocketCliente::processar()
@@ -128,15 +122,17 @@ bool WebSocketCliente::lerCabecalho()
         falhar(0, QStringLiteral("o gateway respondeu antes do pedido de WebSocket"));
         return false;
     }
-    const qsizetype fim = recebido_.indexOf("\r\n\r\n");
-    if ((fim < 0 && recebido_.size() > MAX_CABECALHO) || fim > MAX_CABECALHO) {
+    const QByteArray& bytes = recebido_.bytes();
+    const qsizetype achado = bytes.indexOf("\r\n\r\n", recebido_.inicio());
+    const qsizetype fim = achado < 0 ? -1 : achado - recebido_.inicio();
+    if ((fim < 0 && recebido_.disponivel() > MAX_CABECALHO) || fim > MAX_CABECALHO) {
         falhar(0, QStringLiteral("o gateway mandou um cabecalho grande demais"));
         return false;
     }
     if (fim < 0)
         return false;
-    const QString cabecalho = QString::fromUtf8(recebido_.constData(), fim);
-    recebido_.remove(0, fim + 4);
+    const QString cabecalho = QString::fromUtf8(bytes.constData() + recebido_.inicio(), fim);
+    recebido_.consumir(fim + 4);
 
     const QStringList linhas = cabecalho.split(QStringLiteral("\r\n"));
     const QString status = linhas.value(0);
@@ -215,14 +211,14 @@ void WebSocketCliente::lerQuadros()
         return;
     QPointer<WebSocketCliente> self(this);
     lendoQuadros_ = true;
-    qsizetype pos = 0;
     while (self && !fechado_ && !pausado_) {
         QuadroWebSocket quadro;
         qsizetype tamanho = 0;
         QString erro;
         // Fragments count toward the message limit together.
         const qint64 limite = coletando_ ? maximo_ - fragmento_.size() : maximo_;
-        const auto r = quadro.ler(recebido_, pos, limite, tamanho, erro, false);
+        const qsizetype pos = recebido_.inicio();
+        const auto r = quadro.ler(recebido_.bytes(), pos, limite, tamanho, erro, false);
         if (r == QuadroWebSocket::Leitura::INCOMPLETO)
             break;
         if (r == QuadroWebSocket::Leitura::ERRO_PROTOCOLO) {
@@ -236,23 +232,22 @@ void WebSocketCliente::lerQuadros()
                                                               + QString::number(maximo_) + QStringLiteral(" B)"));
             return;
         }
-        if (pos + tamanho == recebido_.size()) {
-            // The last frame in the buffer: take the buffer itself as payload.
-            quadro.carga = std::move(recebido_);
-            recebido_ = QByteArray();
-            quadro.carga.remove(0, pos + quadro.tamanhoCabeca);
-            pos = 0;
+        const bool ultimo = recebido_.disponivel() == tamanho;
+        if (ultimo) {
+            // The last frame in the buffer: its payload is the buffer itself,
+            // which comes back for the next read once nobody holds it.
+            quadro.carga = recebido_.tomarAteOFim(pos + quadro.tamanhoCabeca);
         } else {
-            quadro.carga = recebido_.mid(pos + quadro.tamanhoCabeca, tamanho - quadro.tamanhoCabeca);
-            pos += tamanho;
+            quadro.carga = recebido_.bytes().mid(pos + quadro.tamanhoCabeca, tamanho - quadro.tamanhoCabeca);
+            recebido_.consumir(tamanho);
         }
         tratarQuadro(quadro);
+        if (ultimo && self && !fechado_)
+            recebido_.devolver(std::move(quadro.carga));
     }
     if (!self)
         return;
     lendoQuadros_ = false;
-    if (!fechado_)
-        recebido_.remove(0, pos);
 }
 
 void WebSocketCliente::tratarQuadro(QuadroWebSocket& q)
@@ -317,13 +312,43 @@ bool WebSocketCliente::enviarQuadro(quint8 opcode, const QByteArray& carga)
     if (!socket_ || !conectado_ || fimRemoto_)
         return false;
     const QByteArray chave = Random::bytes(4);
-    const QByteArray quadro = QuadroWebSocket::montar(opcode, carga, chave.constData());
-    if (socket_->write(quadro) != quadro.size()) {
+    return escrever(QuadroWebSocket::montar(opcode, carga, chave.constData()));
+}
+
+qint64 WebSocketCliente::enviarDe(QIODevice& origem)
+{
+    if (!aberto_ || fechado_ || !socket_ || !conectado_ || fimRemoto_)
+        return 0;
+    const qint64 n = origem.bytesAvailable();
+    if (n <= 0)
+        return 0;
+    // The socket shares the frame it was given until it has written it.
+    if (!saida_.isDetached())
+        saida_ = QByteArray();
+    const int cabeca = QuadroWebSocket::cabecaCliente(quint64(n));
+    saida_.resize(cabeca + qsizetype(n));
+    const qint64 lidos = origem.read(saida_.data() + cabeca, n);
+    if (lidos <= 0)
+        return 0;
+    if (lidos < n) {
+        // Fewer bytes than announced: the header must say what really came.
+        enviarQuadro(QuadroWebSocket::BINARIO, QByteArray(saida_.constData() + cabeca, qsizetype(lidos)));
+        return lidos;
+    }
+    const QByteArray chave = Random::bytes(4);
+    QuadroWebSocket::escreverCabeca(saida_.data(), QuadroWebSocket::BINARIO, quint64(n), chave.constData());
+    QuadroWebSocket::mascarar(saida_.data() + cabeca, qsizetype(n), chave.constData());
+    escrever(saida_);
+    return lidos;
+}
+
+bool WebSocketCliente::escrever(const QByteArray& quadro)
+{
+    if (!EscritaDireta::escrever(*socket_, quadro)) {
         fechar(QStringLiteral("falha ao enviar: ") + socket_->errorString());
         return false;
     }
     entregues_ += quadro.size();
-    socket_->flush();
     return true;
 }
 
@@ -404,7 +429,7 @@ void WebSocketCliente::aoFimRemoto()
     }
     QPointer<WebSocketCliente> self(this);
     if (socket_->bytesAvailable() > 0) {
-        recebido_.append(socket_->readAll());
+        recebido_.lerDe(*socket_);
         processar();
     }
     if (!self || fechado_)
@@ -481,7 +506,8 @@ void WebSocketCliente::encerrar(const QString& motivo, bool avisar)
         socket_ = nullptr;
         ssl_ = nullptr;
     }
-    recebido_.clear();
+    recebido_.limpar();
+    saida_ = QByteArray();
     fragmento_.clear();
     if (avisar && onFechado)
         Runtime::guard([&] { onFechado(motivo); });

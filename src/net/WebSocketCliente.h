@@ -1,4 +1,5 @@
 #pragma once
+#include "net/BufferEntrada.h"
 #include "net/EnderecoWebSocket.h"
 #include "runtime/Clock.h"
 #include <QAbstractSocket>
@@ -32,6 +33,9 @@ public:
 
     void conectar();
     void enviar(const QByteArray& dados);
+    // Sends all that `origem` holds now as one message, read straight into
+    // the frame. Answers the bytes carried.
+    qint64 enviarDe(QIODevice& origem);
     void fechar(const QString& motivo = QStringLiteral("fechado pelo app"));
 
     // Back-pressure: while paused nothing is read, so the peer is slowed by TCP.
@@ -65,6 +69,7 @@ private:
     void tratarQuadro(QuadroWebSocket& quadro);
     void entregar(const QByteArray& mensagem);
     bool enviarQuadro(quint8 opcode, const QByteArray& carga);
+    bool escrever(const QByteArray& quadro);
     void responderPing(const QByteArray& carga);
     void aoEscrever(qint64 bytes);
     void aoPing();
@@ -86,7 +91,8 @@ private:
     bool lendoQuadros_ = false;
     bool fechamentoEnviado_ = false;
     QByteArray chave_;
-    QByteArray recebido_;
+    BufferEntrada recebido_;
+    QByteArray saida_;  // the last data frame built, reused once the socket has let go of it
     QByteArray fragmento_;
     bool coletando_ = false;
     qint64 maximo_ = MAX_MENSAGEM;
