@@ -53,7 +53,10 @@ bool ClassSpace::define(ClassDef def, QObject* owner)
         return false;
     }
     if (find(def.name)) {
-        log(QStringLiteral("class space %1: %2 already defined, later definition ignored").arg(label_, def.name));
+        if (ignoredInScope_)
+            ignoredInScope_->append(def.name);
+        else
+            log(QStringLiteral("class space %1: %2 already defined, later definition ignored").arg(label_, def.name));
         delete def.classObject;
         return false;
     }
@@ -242,11 +245,20 @@ ClassSpace::OwnerScope::OwnerScope(ClassSpace* space, QObject* owner) : space_(s
     if (space_) {
         previous_ = space_->scopeOwner_;
         space_->scopeOwner_ = owner;
+        previousIgnored_ = space_->ignoredInScope_;
+        space_->ignoredInScope_ = &ignored_;
     }
 }
 
 ClassSpace::OwnerScope::~OwnerScope()
 {
-    if (space_)
-        space_->scopeOwner_ = previous_;
+    if (!space_)
+        return;
+    space_->scopeOwner_ = previous_;
+    space_->ignoredInScope_ = previousIgnored_;
+    if (!ignored_.isEmpty())
+        space_->log(QStringLiteral("class space %1: %2 already defined, later definitions ignored: %3")
+                        .arg(space_->label_)
+                        .arg(ignored_.size())
+                        .arg(ignored_.join(QStringLiteral(", "))));
 }

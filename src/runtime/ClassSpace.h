@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <vector>
@@ -99,6 +100,8 @@ public:
 
     // Sets the owner in scope for definitions made without one; restores the
     // previous one when it ends. The module loader wraps its entry call in it.
+    // The names a module defines that are already in force are logged in one
+    // line when the scope ends (a session's replaced classes are dozens).
     class OwnerScope {
     public:
         OwnerScope(ClassSpace* space, QObject* owner);
@@ -109,6 +112,8 @@ public:
     private:
         QPointer<ClassSpace> space_;
         QPointer<QObject> previous_;
+        QStringList* previousIgnored_ = nullptr;
+        QStringList ignored_;
     };
 
 private:
@@ -128,4 +133,5 @@ private:
     LogSink log_;
     QHash<QString, Entry> entries_;
     QPointer<QObject> scopeOwner_;
+    QStringList* ignoredInScope_ = nullptr;  // the open scope's list, if any
 };

@@ -175,6 +175,29 @@ private slots:
         QCOMPARE(logged.size(), 2);
         QVERIFY(s.names().isEmpty());
     }
+
+    // A module that brings names already in force (the session's replaced
+    // classes) is told once, with every name, when its definitions end.
+    void namesAlreadyInForceAreLoggedOncePerScope()
+    {
+        Tree t;
+        QVERIFY(t.define("app:x.A:first"));
+        QVERIFY(t.define("app:x.B:first"));
+        QObject module;
+        {
+            ClassSpace::OwnerScope scope(&t.app, &module);
+            QVERIFY(!t.define("app:x.A:later"));
+            QVERIFY(t.define("app:x.C:later"));
+            QVERIFY(!t.define("app:x.B:later"));
+            QVERIFY(t.logged.isEmpty());
+        }
+        QCOMPARE(t.logged, QStringList({"class space app: 2 already defined, later definitions ignored: x.A, x.B"}));
+        QCOMPARE(t.app.classObject(QStringLiteral("x.A"))->property("tag").toString(), QStringLiteral("first"));
+        // Outside a scope each is told at once.
+        QVERIFY(!t.define("app:x.C:again"));
+        QCOMPARE(t.logged.size(), 2);
+        QVERIFY(t.logged.last().contains(QStringLiteral("x.C already defined")));
+    }
 };
 
 QTEST_MAIN(TstClassSpace)

@@ -100,8 +100,9 @@ private slots:
         c->rt.clock.advance(TelaInicio::INTERVALO_MS);
         QTRY_COMPARE(c->pedidos("/s1/ServerList.ashx"), 2);
         // Replaced: its timer asks nothing more.
+        QPointer<TelaInicio> vista(t);
         c->mostrar(new TelaCadastro(c->app.get()));
-        QVERIFY(!t->temporizadorAtivo() || !t);
+        QVERIFY(!vista || !vista->temporizadorAtivo());
         const int enviados = Api::enviados();
         c->rt.clock.advance(3 * TelaInicio::INTERVALO_MS);
         QCOMPARE(Api::enviados(), enviados);
