@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <unistd.h>
 #include <vector>
@@ -32,6 +34,46 @@ qint64 residentBytes()
         return 0;
     const QList<QByteArray> parts = f.readAll().split(' ');
     return parts.size() > 1 ? parts[1].toLongLong() * sysconf(_SC_PAGESIZE) : 0;
+}
+
+// The allocator's view after the trim: bytes in use and bytes it holds free,
+// to tell live growth from memory kept by the allocator.
+struct Heap {
+    double usedMb = 0, freeMb = 0;
+    int arenas = 0;
+};
+
+Heap heap()
+{
+    const struct mallinfo2 m = mallinfo2();
+    Heap h;
+    h.usedMb = double(m.uordblks + m.hblkhd) / 1048576.0;
+    h.freeMb = double(m.fordblks) / 1048576.0;
+    // Arenas: count the "<heap nr=" entries of malloc_info.
+    char* buf = nullptr;
+    size_t len = 0;
+    if (FILE* f = open_memstream(&buf, &len)) {
+        malloc_info(0, f);
+        std::fclose(f);
+        h.arenas = 0;
+        for (const char* at = buf; (at = std::strstr(at, "<heap nr=")); ++at)
+            ++h.arenas;
+        std::free(buf);
+    }
+    return h;
+}
+
+// Resident kB of one field of /proc/self/smaps_rollup ("Anonymous", "Shmem"...).
+double rollupMb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/smaps_rollup"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith(key))
+            return l.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
 }
 
 int threads()
@@ -186,7 +228,7 @@ double median(std::vector<double> v)
 
 bool report()
 {
-    qint64 rssFirst = 0, rssLast = 0;
+    qint64 rssFirst = 0, rssSecond = 0, rssLast = 0;
     std::vector<double> later;
     for (int i = 0; i < ENTRIES; ++i) {
         const Entry e = enter(*world);
@@ -195,21 +237,25 @@ bool report()
             return false;
         }
         const qint64 rss = residentBytes();
+        const Heap h = heap();
         if (i == 0)
             rssFirst = rss;
+        if (i == 1)
+            rssSecond = rss;
         rssLast = rss;
         if (i > 0)
             later.push_back(e.hall);
         std::printf("session: entry %2d: injection %6.1f ms, loader downloaded %6.1f ms, loader loaded %6.1f ms, "
-                    "game in \"main\" %7.1f ms, hall (loading screen closed) %7.1f ms; encerrar %5.1f ms; custoMb %.2f; resident %.1f MB; %d threads\n",
-                    i + 1, e.injection, e.downloaded, e.loaded, e.main, e.hall, e.end, e.costMb, rss / 1048576.0, threads());
+                    "game in \"main\" %7.1f ms, hall (loading screen closed) %7.1f ms; encerrar %5.1f ms; custoMb %.2f; resident %.1f MB (anonymous %.1f MB); heap in use %.1f MB, free %.1f MB, %d arenas; %d threads\n",
+                    i + 1, e.injection, e.downloaded, e.loaded, e.main, e.hall, e.end, e.costMb, rss / 1048576.0, rollupMb("Anonymous"),
+                    h.usedMb, h.freeMb, h.arenas, threads());
         std::fflush(stdout);
     }
     const double growth = (rssLast - rssFirst) / 1048576.0;
-    std::printf("session: resident after entry 1 %.1f MB, after entry %d %.1f MB: growth %.2f MB (target within %.0f MB) %s;"
+    std::printf("session: resident after entry 1 %.1f MB, after entry %d %.1f MB: growth %.2f MB (target within %.0f MB) %s, from entry 2 %.2f MB;"
                 " median hall of entries 2-%d %.1f ms\n",
                 rssFirst / 1048576.0, ENTRIES, rssLast / 1048576.0, growth, TARGET_MB,
-                qAbs(growth) <= TARGET_MB ? "ok" : "OVER", ENTRIES, median(later));
+                qAbs(growth) <= TARGET_MB ? "ok" : "OVER", (rssLast - rssSecond) / 1048576.0, ENTRIES, median(later));
     return true;
 }
 }  // namespace

@@ -1,8 +1,18 @@
 #include "runtime/Application.h"
+#include "runtime/Allocator.h"
 #include "runtime/Runtime.h"
 #include <exception>
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv)
+namespace {
+// Before QApplication, which may start threads.
+int& beforeAnyThread(int& argc)
+{
+    useOneHeapArena();
+    return argc;
+}
+}  // namespace
+
+Application::Application(int& argc, char** argv) : QApplication(beforeAnyThread(argc), argv)
 {
     setApplicationName(QStringLiteral("vornak"));
     setOrganizationName(QStringLiteral("vornak"));
