@@ -9,6 +9,7 @@
 #include "ui/Botao.h"
 #include "ui/Desenho.h"
 #include "ui/Imagens.h"
+#include "ui/PinturaEmFaixas.h"
 #include "ui/Rotulo.h"
 #include "ui/Texto.h"
 #include <QPainter>
@@ -29,7 +30,9 @@ constexpr double ESCALA_BRILHO_MAX = 1.04;  // 0.92 + 0.12 at the top of a breat
 QString fonte(const char* f) { return QString::fromLatin1(f); }
 
 // The brand's glow: an ellipse of radii rx, ry filled with a soft gold radial
-// gradient, rendered at the largest scale it is shown at.
+// gradient, rendered at the largest scale it is shown at. The gradient is clear
+// at the ellipse's edge and beyond, so filling its box draws the ellipse (a few
+// edge pixels differ by 1/255) with one span per line, in bands.
 QImage imagemBrilho(double rx, double ry)
 {
     const double k = ESCALA_BRILHO_MAX;
@@ -40,11 +43,11 @@ QImage imagemBrilho(double rx, double ry)
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(img.width() / (2 * rx), img.height() / (2 * ry));
     p.translate(rx, ry);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Gradient::radial(QRectF(-rx, -ry, 2 * rx, 2 * ry), {{0, M::cor(M::OURO, 0.34)}, {0.55, M::cor(M::OURO_2, 0.1)},
-                                                                   {1, M::cor(M::OURO_2, 0)}})
-                   .brush());
-    p.drawEllipse(QRectF(-rx, -ry, 2 * rx, 2 * ry));
+    const QRectF caixa(-rx, -ry, 2 * rx, 2 * ry);
+    const QBrush degrade = Gradient::radial(caixa, {{0, M::cor(M::OURO, 0.34)}, {0.55, M::cor(M::OURO_2, 0.1)},
+                                                    {1, M::cor(M::OURO_2, 0)}})
+                               .brush();
+    PinturaEmFaixas::pintar(p, img.rect(), [&] { p.fillRect(caixa, degrade); });
     return img;
 }
 }  // namespace
