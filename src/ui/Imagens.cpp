@@ -216,8 +216,7 @@ QImage Imagens::imagem(const QString& nome, double w, double h)
     auto it = s.reduzidas.constFind(chave);
     if (it != s.reduzidas.constEnd())
         return it.value();
-    const int iv = escolherVersao(nome, t);
-    const QImage fonte = versao(nome, iv);
+    const QImage fonte = versao(nome, escolherVersao(nome, t));
     QImage img;
     if (!fonte.isNull())
         img = fonte.size() == t ? fonte : reduzirBitmap(fonte, t.width(), t.height());
