@@ -25,6 +25,9 @@ function(vornak_layer target)
   # between our own layers are private.
   target_link_libraries(${target} PUBLIC Qt6::Core Qt6::Gui)
   target_link_libraries(${target} PRIVATE ${L_DEPENDS})
+  # Calls inside a layer bind when it is linked, not when the app starts: fewer
+  # symbols for the dynamic loader to look up before main.
+  target_link_options(${target} PRIVATE -Wl,-O1 -Wl,-Bsymbolic-functions -Wl,--as-needed)
   target_compile_definitions(${target} PRIVATE
     VORNAK_VERSION="${PROJECT_VERSION}"
     VORNAK_SITE_DEFAULT="${VORNAK_SITE}")

@@ -17,17 +17,27 @@
 namespace {
 // Reading the system's fontconfig rules is the costliest step of start-up; the
 // app draws with its own fonts, so it brings a configuration of its own (next
-// to the executable), unless the user has chosen one.
+// to the executable), unless the user has chosen one. Inside its own root
+// (vornak-fontconfig, with the system's font folders and caches linked in)
+// fontconfig does not parse the system's rule templates either.
 void usarConfiguracaoDeFontes()
 {
-    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE"))
+    if (qEnvironmentVariableIsSet("FONTCONFIG_FILE") || qEnvironmentVariableIsSet("FONTCONFIG_SYSROOT"))
         return;
     char exe[4096];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0)
         return;
-    std::string caminho(exe, size_t(n));
-    caminho = caminho.substr(0, caminho.rfind('/') + 1) + "vornak-fonts.conf";
+    std::string pasta(exe, size_t(n));
+    pasta = pasta.substr(0, pasta.rfind('/') + 1);
+    const std::string raiz = pasta + "vornak-fontconfig";
+    const std::string naRaiz = raiz + "/vornak-fonts.conf";
+    if (access(naRaiz.c_str(), R_OK) == 0 && access((raiz + "/var/cache/fontconfig").c_str(), R_OK) == 0) {
+        setenv("FONTCONFIG_SYSROOT", raiz.c_str(), 0);
+        setenv("FONTCONFIG_FILE", naRaiz.c_str(), 0);
+        return;
+    }
+    const std::string caminho = pasta + "vornak-fonts.conf";
     if (access(caminho.c_str(), R_OK) == 0)
         setenv("FONTCONFIG_FILE", caminho.c_str(), 0);
 }

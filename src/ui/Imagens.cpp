@@ -1,6 +1,8 @@
 #include "ui/Imagens.h"
 #include "base/Log.h"
 #include "runtime/Picture.h"
+#include "ui/PinturaEmFaixas.h"
+#include "ui/PixelsCrus.h"
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
@@ -46,6 +48,22 @@ Estado& estado()
     return e;
 }
 
+// A reader told the file's format up front: left to guess, Qt loads every
+// image plug-in (and the libraries behind them) to ask each whether it reads
+// the file, before falling back to its own PNG reader.
+void prepararLeitor(QImageReader& leitor, const char* extensao)
+{
+    leitor.setAutoDetectImageFormat(false);
+    leitor.setFormat(QByteArray(extensao));
+}
+
+QImage ler(const QString& caminho, const char* extensao)
+{
+    QImageReader leitor(caminho);
+    prepararLeitor(leitor, extensao);
+    return leitor.read();
+}
+
 Picture* vista(const QImage& img, QSize tamanho)
 {
     auto* p = new Picture(img);
@@ -88,7 +106,10 @@ QImage Imagens::versao(const QString& nome, int indice)
     const QString caminho = recurso(nome, indice);
     QImage img;
     if (!caminho.isEmpty()) {
-        img = s.carregador ? s.carregador(caminho) : QImage(caminho);
+        if (!s.carregador)
+            img = PixelsCrus::ler(PixelsCrus::recurso(nome, entrada(nome)->tamanhos[indice]));
+        if (img.isNull())
+            img = s.carregador ? s.carregador(caminho) : ler(caminho, entrada(nome)->extensao);
         if (img.isNull())
             Log::info(QStringLiteral("imagens: falta ") + caminho);
         else if (img.format() != QImage::Format_ARGB32_Premultiplied && img.hasAlphaChannel())
@@ -114,7 +135,14 @@ QSize Imagens::tamanhoVersao(const QString& nome, int indice)
         return *lida;
     // Only the header: choosing a version must not decode every one of them.
     const QString caminho = recurso(nome, indice);
-    const QSize t = caminho.isEmpty() ? QSize() : QImageReader(caminho).size();
+    QSize t;
+    if (!caminho.isEmpty())
+        t = PixelsCrus::tamanho(PixelsCrus::recurso(nome, entrada(nome)->tamanhos[indice]));
+    if (!caminho.isEmpty() && !t.isValid()) {
+        QImageReader leitor(caminho);
+        prepararLeitor(leitor, entrada(nome)->extensao);
+        t = leitor.size();
+    }
     if (!t.isValid())
         return versao(nome, indice).size();
     s.tamanhos.insert(chave, t);
@@ -166,7 +194,7 @@ QImage Imagens::redimensionar(const QImage& de, int w, int h)
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(QRectF(0, 0, out.width(), out.height()), de);
+    PinturaEmFaixas::pintar(p, out.rect(), [&] { p.drawImage(QRectF(0, 0, out.width(), out.height()), de); });
     return out;
 }
 

@@ -161,6 +161,30 @@ private slots:
         QCOMPARE(tentativas, 0);
     }
 
+    void onAFreshWindowTheBarWaitsForTheFirstPaint()
+    {
+        // A window shown but not painted yet: the brand and the tagline are
+        // built for its first frame; the bar, transparent then anyway, after it.
+        cena->stage->show();
+        auto* t = new TelaAbertura(cena->app.get());
+        cena->app->trocarTela(t);
+        t->erro(QStringLiteral("Falha ao conectar ao servidor."));
+        QVERIFY(!t->barra());
+        cena->rt.clock.frames(3);
+        QVERIFY(!t->barra());
+        QVERIFY(QTest::qWaitFor([&] { return cena->stage->paintCount() > 0; }, 10000));
+        cena->rt.clock.frames(1);
+        QVERIFY(t->barra());
+        // What was asked before it existed is what it shows.
+        QVERIFY(t->linhaErroVisivel());
+        QCOMPARE(t->textoPasso(), QStringLiteral("Falha ao conectar ao servidor."));
+        // It still rises into place with the entrance.
+        QCOMPARE(t->barra()->alpha(), 0.0);
+        cena->esperar(1000);
+        QCOMPARE(t->barra()->alpha(), 1.0);
+        QCOMPARE(t->barra()->y(), std::round(720 - Medidas::px(104)));
+    }
+
     void rightsLineTakesTheFirstFreePlace_data()
     {
         QTest::addColumn<QStringList>("ocupados");

@@ -4,10 +4,12 @@
 #include "runtime/Picture.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
+#include "runtime/Stage.h"
 #include "ui/Animacao.h"
 #include "ui/Botao.h"
 #include "ui/Desenho.h"
 #include "ui/Imagens.h"
+#include "ui/PinturaEmFaixas.h"
 #include "ui/Rotulo.h"
 #include "ui/Texto.h"
 #include <QPainter>
@@ -21,13 +23,16 @@ constexpr double ALTURA_BARRA = 104;  // dp
 constexpr double MARGEM_BARRA = 28;
 constexpr double PASSO_BRILHO_MS = 80;
 constexpr double ICONE = 18;
+constexpr double ATRASO_BARRA = 0.3;  // s before the bar rises
 
 constexpr double ESCALA_BRILHO_MAX = 1.04;  // 0.92 + 0.12 at the top of a breath
 
 QString fonte(const char* f) { return QString::fromLatin1(f); }
 
 // The brand's glow: an ellipse of radii rx, ry filled with a soft gold radial
-// gradient, rendered at the largest scale it is shown at.
+// gradient, rendered at the largest scale it is shown at. The gradient is clear
+// at the ellipse's edge and beyond, so filling its box draws the ellipse (a few
+// edge pixels differ by 1/255) with one span per line, in bands.
 QImage imagemBrilho(double rx, double ry)
 {
     const double k = ESCALA_BRILHO_MAX;
@@ -38,11 +43,11 @@ QImage imagemBrilho(double rx, double ry)
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(img.width() / (2 * rx), img.height() / (2 * ry));
     p.translate(rx, ry);
-    p.setPen(Qt::NoPen);
-    p.setBrush(Gradient::radial(QRectF(-rx, -ry, 2 * rx, 2 * ry), {{0, M::cor(M::OURO, 0.34)}, {0.55, M::cor(M::OURO_2, 0.1)},
-                                                                   {1, M::cor(M::OURO_2, 0)}})
-                   .brush());
-    p.drawEllipse(QRectF(-rx, -ry, 2 * rx, 2 * ry));
+    const QRectF caixa(-rx, -ry, 2 * rx, 2 * ry);
+    const QBrush degrade = Gradient::radial(caixa, {{0, M::cor(M::OURO, 0.34)}, {0.55, M::cor(M::OURO_2, 0.1)},
+                                                    {1, M::cor(M::OURO_2, 0)}})
+                               .brush();
+    PinturaEmFaixas::pintar(p, img.rect(), [&] { p.fillRect(caixa, degrade); });
     return img;
 }
 }  // namespace
@@ -52,7 +57,11 @@ TelaAbertura::TelaAbertura(Aplicativo* app) : Tela(app)
     setEstiloFundo(QStringLiteral("abertura"));
 }
 
-TelaAbertura::~TelaAbertura() { quadro_.cancel(); }
+TelaAbertura::~TelaAbertura()
+{
+    quadro_.cancel();
+    barraPendente_.cancel();
+}
 
 void TelaAbertura::passo(const QString& texto, double porcento)
 {
@@ -116,6 +125,32 @@ void TelaAbertura::montar(int w, int h)
     Texto::em(slogan, (w - slogan->textWidth()) / 2, topo + marcaH + vao);
     slogan_ = slogan;
 
+    // The bottom bar rises into place from transparent, so on the very first
+    // build it waits for the frame after the window's first paint: the brand
+    // and the tagline reach the screen without waiting for the bar's fonts.
+    // Every later build (rotation, safe area) makes it at once.
+    barraPendente_.cancel();
+    if (jaMontada_) {
+        montarBarra();
+    } else {
+        barraPendente_ = Runtime::clock().onFrame([this] {
+            const Stage* palco = Stage::of(scene());
+            if (palco && palco->isShown() && palco->paintCount() == 0)
+                return;
+            barraPendente_.cancel();
+            montarBarra();
+        });
+    }
+    jaMontada_ = true;
+    if (!fechada() && !quadro_.active())
+        quadro_ = Runtime::clock().onFrame([this] { aoQuadro(); });
+}
+
+void TelaAbertura::montarBarra()
+{
+    const int w = larguraPx();
+    const double barraH = p(ALTURA_BARRA);
+    const double superior = qMax(0.0, alturaPx() - barraH);
     // Bottom bar across the full width.
     auto* barra = new Node(this);
     barra->setPos(0, std::round(superior));
@@ -204,8 +239,11 @@ void TelaAbertura::montar(int w, int h)
     linhaErro_ = linhaErro;
 
     atualizarEstado();
-    if (!fechada() && !quadro_.active())
-        quadro_ = Runtime::clock().onFrame([this] { aoQuadro(); });
+    // Made after the entrance began: it rises on the entrance's schedule.
+    if (subidaPendente_) {
+        subidaPendente_ = false;
+        subir(barra_, qMax(0.0, ATRASO_BARRA - (Runtime::clock().now() - entrouEm_) / 1000.0));
+    }
 }
 
 void TelaAbertura::entrar()
@@ -214,12 +252,18 @@ void TelaAbertura::entrar()
     // no fade for the screen, the brand or the tagline; the bar still rises.
     Animacao::parar(this);
     setAlpha(1);
-    subir(barra_, 0.3);
+    if (barra_) {
+        subir(barra_, ATRASO_BARRA);
+    } else {
+        subidaPendente_ = true;
+        entrouEm_ = Runtime::clock().now();
+    }
 }
 
 void TelaAbertura::fechar()
 {
     quadro_.cancel();
+    barraPendente_.cancel();
     aoTentar = nullptr;
     aoSairApp = nullptr;
     Tela::fechar();

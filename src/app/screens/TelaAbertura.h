@@ -46,6 +46,7 @@ public:
     Node* barra() const { return barra_; }
 
 private:
+    void montarBarra();
     void atualizarEstado();
     void desenharProgresso();
     void aoQuadro();
@@ -59,6 +60,10 @@ private:
     double trilhoW_ = 0;
     double larguraStatus_ = 0;
     Handle quadro_;
+    Handle barraPendente_;
+    bool jaMontada_ = false;
+    bool subidaPendente_ = false;
+    qint64 entrouEm_ = 0;
     QPointer<Node> marca_, brilhoMarca_, slogan_, barra_, icone_, linhaInfo_, linhaErro_, faixaBrilho_, banda_;
     QPointer<Rotulo> status_, porcento_;
     QPointer<Shape> preenchimento_;
