@@ -17,7 +17,7 @@
 // drawn once per angle.
 class RasterCache {
 public:
-    static constexpr int MAX_PIXELS = 1 << 20;     // larger drawings are drawn directly
+    static constexpr int MAX_PIXELS = 512 * 512;   // larger drawings are drawn directly
     static constexpr int POSE_PIXELS = 96 * 1024;  // what the kept poses may hold together
 
     // Draws `draw` (painting in the painter's current coordinates onto the

@@ -152,7 +152,8 @@ private slots:
         QTest::addColumn<double>("lado");
         QTest::addColumn<int>("poses");
         QTest::newRow("small: one kept per angle") << 20.0 << 12;
-        QTest::newRow("large: only the newest kept") << 600.0 << 1;
+        QTest::newRow("large: only the newest kept") << 300.0 << 1;
+        QTest::newRow("too large: always drawn anew") << 600.0 << 0;
     }
     void poseMemoryIsBounded()
     {
@@ -177,8 +178,10 @@ private slots:
             pintar(*stage);
             pintar(*stage);
         }
-        QVERIFY(s->posesHeld() >= 1);
-        QVERIFY(s->posesHeld() == 1 || s->pixelsHeld() <= RasterCache::POSE_PIXELS);
+        if (poses == 0)
+            QCOMPARE(s->posesHeld(), 0);
+        else
+            QVERIFY(s->posesHeld() == 1 || s->pixelsHeld() <= RasterCache::POSE_PIXELS);
     }
 
 private:
