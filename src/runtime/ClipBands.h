@@ -19,8 +19,9 @@ public:
     // Runs `draw` once per piece of the repaint that meets `area` (what the
     // node covers, in the painter's current coordinates), with the painter
     // clipped to that piece;
-    // `lines` bounds a piece's height (0: whole clip rectangles). Draws once,
-    // unchanged, when the repaint is one rectangle, when nothing is being
-    // repainted (rendering to an image) or when the painter already clips.
+    // `lines` bounds a piece's height (0: whole clip rectangles); a repaint of
+    // one rectangle is still cut into bands of `lines` unless it is the whole
+    // window. Draws once, unchanged, when nothing is being repainted
+    // (rendering to an image) or when the painter already clips.
     static void paint(QPainter* painter, const QRectF& area, int lines, const std::function<void()>& draw);
 };

@@ -1,5 +1,6 @@
 #include "runtime/Shape.h"
 #include "runtime/ClipBands.h"
+#include "runtime/RasterCache.h"
 #include <QPainter>
 
 Gradient Gradient::linear(QPointF from, QPointF to, QGradientStops stops)
@@ -39,14 +40,16 @@ QBrush Gradient::brush() const
     return b;
 }
 
-Shape::Shape(Node* parent) : Node(parent)
+Shape::Shape(Node* parent) : Node(parent), raster_(std::make_unique<RasterCache>())
 {
     setFlag(ItemHasNoContents, false);
 }
 
+Shape::~Shape() = default;
+
 void Shape::clear()
 {
-    contentChanged();
+    changed();
     parts_.clear();
     open_ = QPainterPath();
     fill_ = Qt::NoBrush;
@@ -101,7 +104,7 @@ void Shape::noLine()
 
 void Shape::moveTo(double x, double y)
 {
-    contentChanged();
+    changed();
     open_.moveTo(x, y);
 }
 
@@ -109,7 +112,7 @@ void Shape::lineTo(double x, double y)
 {
     if (open_.elementCount() == 0)
         open_.moveTo(0, 0);
-    contentChanged();
+    changed();
     open_.lineTo(x, y);
 }
 
@@ -117,7 +120,7 @@ void Shape::curveTo(double cx, double cy, double x, double y)
 {
     if (open_.elementCount() == 0)
         open_.moveTo(0, 0);
-    contentChanged();
+    changed();
     open_.quadTo(cx, cy, x, y);
 }
 
@@ -125,7 +128,7 @@ void Shape::cubicTo(double c1x, double c1y, double c2x, double c2y, double x, do
 {
     if (open_.elementCount() == 0)
         open_.moveTo(0, 0);
-    contentChanged();
+    changed();
     open_.cubicTo(c1x, c1y, c2x, c2y, x, y);
 }
 
@@ -166,6 +169,9 @@ void Shape::drawEllipse(double x, double y, double w, double h)
 
 void Shape::drawPath(const QPainterPath& path) { add(path); }
 
+int Shape::posesHeld() const { return raster_->poses(); }
+qint64 Shape::pixelsHeld() const { return raster_->pixels(); }
+
 void Shape::add(const QPainterPath& path)
 {
     commit();
@@ -177,7 +183,7 @@ void Shape::add(const QPainterPath& path)
         const double hw = pen_.widthF() / 2 + 1;
         r.adjust(-hw, -hw, hw, hw);
     }
-    contentChanged();
+    changed();
     bounds_ = bounds_.isNull() ? r : bounds_ | r;
 }
 
@@ -208,17 +214,25 @@ void Shape::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
     if (blendAdd())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);
-    ClipBands::paint(painter, contentRect(), ClipBands::SHAPE_LINES, [&] {
-        for (const Part& p : parts_) {
-            painter->setBrush(p.brush);
-            painter->setPen(p.pen);
-            painter->drawPath(p.path);
-        }
-        // Lines the caller left open draw with the current style.
-        if (!open_.isEmpty()) {
-            painter->setBrush(fill_);
-            painter->setPen(pen_);
-            painter->drawPath(open_);
-        }
+    raster_->paint(painter, contentRect(), [&](QPainter* on) {
+        ClipBands::paint(on, contentRect(), ClipBands::SHAPE_LINES, [&] {
+            for (const Part& p : parts_) {
+                on->setBrush(p.brush);
+                on->setPen(p.pen);
+                on->drawPath(p.path);
+            }
+            // Lines the caller left open draw with the current style.
+            if (!open_.isEmpty()) {
+                on->setBrush(fill_);
+                on->setPen(pen_);
+                on->drawPath(open_);
+            }
+        });
     });
+}
+
+void Shape::changed()
+{
+    raster_->clear();
+    contentChanged();
 }

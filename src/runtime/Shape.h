@@ -2,6 +2,9 @@
 #include "runtime/Node.h"
 #include <QBrush>
 #include <QPen>
+#include <memory>
+
+class RasterCache;
 
 // A gradient fill: stops of (ratio 0..1, colour with alpha).
 struct Gradient {
@@ -23,6 +26,7 @@ class Shape : public Node {
     Q_OBJECT
 public:
     explicit Shape(Node* parent = nullptr);
+    ~Shape() override;
 
     void clear();
     void beginFill(QColor color, double alpha = 1);
@@ -44,6 +48,9 @@ public:
 
     bool empty() const { return parts_.isEmpty() && open_.isEmpty(); }
     QPainterPath filledPath() const;  // union of the filled areas, for hit tests
+    // The drawn images of it kept for repaints, and their pixels (tests).
+    int posesHeld() const;
+    qint64 pixelsHeld() const;
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
     QPainterPath shape() const override;
@@ -58,10 +65,12 @@ private:
         QPen pen;      // Qt::NoPen for a fill-only part
     };
     void commit();
+    void changed();
     void add(const QPainterPath& path);
     QVector<Part> parts_;
     QPainterPath open_;  // moveTo/lineTo path not yet committed
     QBrush fill_ = Qt::NoBrush;
     QPen pen_ = Qt::NoPen;
     QRectF bounds_;
+    std::unique_ptr<RasterCache> raster_;
 };

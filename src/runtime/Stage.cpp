@@ -111,6 +111,8 @@ void Stage::setBackground(QColor color)
     view_->setBackgroundBrush(color);
     // An opaque background paints every exposed pixel: the viewport need not fill them first.
     view_->viewport()->setAutoFillBackground(color.alpha() < 255);
+    // Nor need the window fill them under it.
+    view_->viewport()->setAttribute(Qt::WA_OpaquePaintEvent, color.alpha() == 255);
 }
 
 void Stage::setShowRedrawRegions(bool on) { view_->setShowRedrawRegions(on); }

@@ -109,6 +109,11 @@ void Brilhos::desligar()
 void Brilhos::animarBrilhos()
 {
     const qint64 agora = Runtime::clock().now();
+    // A sparkle drifts a pixel or two and twinkles slowly: stepped at most 20
+    // times a second (every other frame at rest) it looks the same, and every
+    // step repaints them all.
+    if (agora - ultimo_ < PASSO_MIN_MS)
+        return;
     const double dt = std::min(0.1, (agora - ultimo_) / 1000.0);
     ultimo_ = agora;
     const double t = agora / 1000.0;

@@ -12,6 +12,7 @@ class Brilhos : public Node {
     Q_OBJECT
 public:
     static const QVector<quint32>& CORES_BRILHO();
+    static constexpr qint64 PASSO_MIN_MS = 50;
 
     struct Ponto {
         Picture* b = nullptr;

@@ -1,3 +1,4 @@
+#include "DiferencaImagem.h"
 #include "TestRuntime.h"
 #include "runtime/Filters.h"
 #include "runtime/Node.h"
@@ -38,24 +39,6 @@ QImage degrade(QSize size, QImage::Format format, bool disco)
             p.drawLine(x, 0, size.width() - x, size.height());
     }
     return img;
-}
-
-// Largest difference of any channel over the two images.
-int diferenca(const QImage& a, const QImage& b)
-{
-    const QImage x = a.convertToFormat(QImage::Format_RGB32), y = b.convertToFormat(QImage::Format_RGB32);
-    if (x.size() != y.size())
-        return 256;
-    int pior = 0;
-    for (int l = 0; l < x.height(); ++l) {
-        const QRgb* p = reinterpret_cast<const QRgb*>(x.constScanLine(l));
-        const QRgb* q = reinterpret_cast<const QRgb*>(y.constScanLine(l));
-        for (int c = 0; c < x.width(); ++c) {
-            pior = std::max({pior, std::abs(qRed(p[c]) - qRed(q[c])), std::abs(qGreen(p[c]) - qGreen(q[c])),
-                             std::abs(qBlue(p[c]) - qBlue(q[c]))});
-        }
-    }
-    return pior;
 }
 }  // namespace
 
@@ -146,7 +129,7 @@ private slots:
         QCoreApplication::processEvents();
         painel = dynamic_cast<QImage*>(stage->view()->backingStore()->paintDevice());
         QVERIFY(painel);
-        QVERIFY2(diferenca(porPartes, *painel) <= 2, qPrintable(mudanca));
+        QVERIFY2(diferencaImagem(porPartes, *painel) <= 2, qPrintable(mudanca));
     }
 
 private:

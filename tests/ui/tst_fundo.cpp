@@ -120,6 +120,37 @@ private slots:
         QCOMPARE(b.pontos()[0].y, y);
     }
 
+    void brilhosAndamPeloTempoEmPassosEspacados_data()
+    {
+        QTest::addColumn<double>("fps");
+        QTest::addColumn<int>("passosMax");  // steps in one second
+        QTest::newRow("touched, 60 fps") << 60.0 << 20;
+        QTest::newRow("at rest, 30 fps") << 30.0 << 15;
+    }
+    void brilhosAndamPeloTempoEmPassosEspacados()
+    {
+        QFETCH(double, fps);
+        QFETCH(int, passosMax);
+        Brilhos b;
+        b.sorteio = [] { return 0.5; };
+        b.montar(200, 1000, 1);
+        p->rt.clock.setFrameRate(fps);
+        b.ligar();
+        const double y0 = b.pontos()[0].y;
+        int passos = 0;
+        double ultimoY = y0;
+        for (int i = 0; i < int(fps); ++i) {
+            p->rt.clock.frames(1);
+            if (b.pontos()[0].y != ultimoY)
+                ++passos;
+            ultimoY = b.pontos()[0].y;
+        }
+        QVERIFY2(passos <= passosMax && passos >= passosMax - 1, qPrintable(QString::number(passos)));
+        // Fewer steps, the same drift: each step covers the time since the last one.
+        const double andado = (b.pontos()[0].y - y0) / b.pontos()[0].vy;
+        QVERIFY2(andado > 0.9 && andado <= 1.0 + 1e-9, qPrintable(QString::number(andado)));
+    }
+
     void pausaLongaMoveNoMaximoUmDecimo()
     {
         Brilhos b;

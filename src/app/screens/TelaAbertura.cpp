@@ -24,6 +24,9 @@ constexpr double MARGEM_BARRA = 28;
 constexpr double PASSO_BRILHO_MS = 80;
 constexpr double ICONE = 18;
 constexpr double ATRASO_BARRA = 0.3;  // s before the bar rises
+// The spinner turns through a fixed set of angles, each drawn once and kept:
+// about one step per frame at rest.
+constexpr double PASSOS_GIRO = 32;
 
 constexpr double ESCALA_BRILHO_MAX = 1.04;  // 0.92 + 0.12 at the top of a breath
 
@@ -362,7 +365,7 @@ void TelaAbertura::aoQuadro()
         return;
     const double t = double(Runtime::clock().now());
     if (icone_ && iconeMostrado_ == QLatin1String("girando"))
-        icone_->setRotation(std::fmod(t, 800.0) / 800.0 * 360.0);
+        icone_->setRotation(std::floor(std::fmod(t, 800.0) / 800.0 * PASSOS_GIRO) * (360.0 / PASSOS_GIRO));
     if (brilhoMarca_) {
         // The breathing is slow and soft: stepping it in 80 ms steps looks the
         // same and leaves the large glow unpainted on most frames.

@@ -1,0 +1,59 @@
+#pragma once
+#include <QImage>
+#include <QPainter>
+#include <QTransform>
+#include <QVector>
+#include <functional>
+
+// A vector drawing kept as pixels while it stays the same. A partial repaint
+// is drawn clip piece by clip piece, and a path is rasterised whole for every
+// piece: under scattered repaints (sparkles over a card) that is the cost of
+// a screen at rest. Drawn once into an image, at the painter's own scale and
+// subpixel offset and with its opacity, each piece becomes an image blend.
+// Source-over blending composes the same either way, so what the window
+// shows does not change; other blending is drawn directly. A pose (scale, angle, opacity) is kept from
+// its second paint on, so a fade's passing poses are drawn directly; a small
+// drawing keeps a few, so one that turns through a fixed set of angles is
+// drawn once per angle.
+class RasterCache {
+public:
+    static constexpr int MAX_PIXELS = 512 * 512;   // larger drawings are drawn directly
+    static constexpr int POSE_PIXELS = 96 * 1024;  // what the kept poses may hold together
+
+    // Draws `draw` (painting in the painter's current coordinates onto the
+    // painter it is given) over `area`, from a kept image when the painter's
+    // scale, subpixel offset, opacity and blending are those it was made
+    // with. Draws directly the first time a pose is seen, when the painter
+    // already clips, blends other than source-over, or when the drawing
+    // would be too large.
+    void paint(QPainter* painter, const QRectF& area, const std::function<void(QPainter*)>& draw);
+    void clear()
+    {
+        poses_.clear();
+        seen_.clear();
+    }
+    int poses() const { return int(poses_.size()); }
+    qint64 pixels() const;
+
+private:
+    struct Key {
+        qreal m11 = 0, m12 = 0, m21 = 0, m22 = 0, fx = 0, fy = 0, opacity = 0;
+        QPoint offset;  // the image's corner from the drawing's whole-pixel position
+        QSize size;
+        QPainter::CompositionMode mode = QPainter::CompositionMode_SourceOver;
+        QPainter::RenderHints hints;
+        bool operator==(const Key& o) const;
+    };
+    struct Pose {
+        Key key;
+        QImage image;
+        quint64 used = 0;
+    };
+    bool isKept(const Key& key) const;
+    const QImage& pose(const Key& key, const QTransform& device, const QRect& rect,
+                       const std::function<void(QPainter*)>& draw);
+    static constexpr int SEEN = 64;  // recent poses remembered without their pixels
+    QVector<Pose> poses_;
+    QVector<Key> seen_;
+    quint64 uses_ = 0;
+};
