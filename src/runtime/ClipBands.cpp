@@ -28,18 +28,23 @@ void ClipBands::paint(QPainter* painter, const QRectF& area, int lines, const st
     const QRegion pieces = repaint.intersected(deviceRect);
     if (pieces.isEmpty())
         return;
-    const QTransform world = painter->worldTransform();
+    for (const QRect& r : pieces)
+        bands(*painter, r, lines > 0 ? lines : r.height(), draw);
+}
+
+void ClipBands::bands(QPainter& painter, const QRect& deviceArea, int lines, const std::function<void()>& draw)
+{
+    const int step = qMax(1, lines);
+    const QTransform world = painter.worldTransform();
     // Identity from the device's point of view, whatever offset the window gives the widget.
-    const QTransform device = painter->deviceTransform().inverted() * world;
-    for (const QRect& r : pieces) {
-        const int step = lines > 0 ? lines : r.height();
-        for (int y = r.top(); y <= r.bottom(); y += step) {
-            painter->save();
-            painter->setWorldTransform(device);
-            painter->setClipRect(QRect(r.left(), y, r.width(), qMin(step, r.bottom() + 1 - y)), Qt::ReplaceClip);
-            painter->setWorldTransform(world);
-            draw();
-            painter->restore();
-        }
+    const QTransform device = painter.deviceTransform().inverted() * world;
+    for (int y = deviceArea.top(); y <= deviceArea.bottom(); y += step) {
+        painter.save();
+        painter.setWorldTransform(device);
+        painter.setClipRect(QRect(deviceArea.left(), y, deviceArea.width(), qMin(step, deviceArea.bottom() + 1 - y)),
+                            Qt::ReplaceClip);
+        painter.setWorldTransform(world);
+        draw();
+        painter.restore();
     }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QRect>
 #include <QRectF>
 #include <functional>
 
@@ -24,4 +25,10 @@ public:
     // window. Draws once, unchanged, when nothing is being repainted
     // (rendering to an image) or when the painter already clips.
     static void paint(QPainter* painter, const QRectF& area, int lines, const std::function<void()>& draw);
+
+    // Runs `draw` once per band of `lines` lines of `deviceArea` (the device's
+    // pixels), with the painter clipped to that band and its transform kept.
+    // For drawing into an image, where no repaint clips: the pixels are those
+    // of one draw, and every fill stays on this thread.
+    static void bands(QPainter& painter, const QRect& deviceArea, int lines, const std::function<void()>& draw);
 };

@@ -1,7 +1,7 @@
 #include "ui/Imagens.h"
 #include "base/Log.h"
 #include "runtime/Picture.h"
-#include "ui/PinturaEmFaixas.h"
+#include "runtime/ClipBands.h"
 #include "ui/PixelsCrus.h"
 #include <QHash>
 #include <QImageReader>
@@ -194,7 +194,7 @@ QImage Imagens::redimensionar(const QImage& de, int w, int h)
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    PinturaEmFaixas::pintar(p, out.rect(), [&] { p.drawImage(QRectF(0, 0, out.width(), out.height()), de); });
+    ClipBands::bands(p, out.rect(), ClipBands::IMAGE_LINES, [&] { p.drawImage(QRectF(0, 0, out.width(), out.height()), de); });
     return out;
 }
 

@@ -9,7 +9,7 @@
 #include "ui/Botao.h"
 #include "ui/Desenho.h"
 #include "ui/Imagens.h"
-#include "ui/PinturaEmFaixas.h"
+#include "runtime/ClipBands.h"
 #include "ui/Rotulo.h"
 #include "ui/Texto.h"
 #include <QPainter>
@@ -50,7 +50,7 @@ QImage imagemBrilho(double rx, double ry)
     const QBrush degrade = Gradient::radial(caixa, {{0, M::cor(M::OURO, 0.34)}, {0.55, M::cor(M::OURO_2, 0.1)},
                                                     {1, M::cor(M::OURO_2, 0)}})
                                .brush();
-    PinturaEmFaixas::pintar(p, img.rect(), [&] { p.fillRect(caixa, degrade); });
+    ClipBands::bands(p, img.rect(), ClipBands::IMAGE_LINES, [&] { p.fillRect(caixa, degrade); });
     return img;
 }
 }  // namespace

@@ -1,5 +1,5 @@
-// Drawing into an image band by band gives exactly the pixels of one draw.
-#include "ui/PinturaEmFaixas.h"
+// Drawing into an image band by band (ClipBands::bands) gives exactly the pixels of one draw.
+#include "runtime/ClipBands.h"
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
@@ -37,7 +37,7 @@ QImage pintar(QSize tamanho, const Desenho& desenho, bool emFaixas)
     p.scale(1.1, 0.9);
     p.translate(3.5, -2.25);
     if (emFaixas)
-        PinturaEmFaixas::pintar(p, out.rect(), [&] { desenho(p, fonte); });
+        ClipBands::bands(p, out.rect(), ClipBands::IMAGE_LINES, [&] { desenho(p, fonte); });
     else
         desenho(p, fonte);
     return out;
@@ -46,7 +46,7 @@ QImage pintar(QSize tamanho, const Desenho& desenho, bool emFaixas)
 
 Q_DECLARE_METATYPE(Desenho)
 
-class TstPinturaEmFaixas : public QObject {
+class TstClipBandsImagem : public QObject {
     Q_OBJECT
 private slots:
     void mesmosPixels_data()
@@ -84,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstPinturaEmFaixas)
-#include "tst_pintura_em_faixas.moc"
+QTEST_MAIN(TstClipBandsImagem)
+#include "tst_clip_bands_imagem.moc"
