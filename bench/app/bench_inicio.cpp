@@ -38,11 +38,15 @@ double rodar(const std::vector<std::string>& argv)
     if (posix_spawn(&pid, a[0], &fa, nullptr, a.data(), environ) == 0) {
         close(fds[1]);
         char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n') {
-        }
+        std::string linha;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            linha += c;
         ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count();
         int st = 0;
         waitpid(pid, &st, 0);
+        // A run that died before its first frame (a missing symbol, a crash) is no figure.
+        if (linha != "primeiro quadro" || !WIFEXITED(st) || WEXITSTATUS(st) != 0)
+            ms = -1;
     } else {
         close(fds[1]);
     }
@@ -64,6 +68,7 @@ struct Figuras {
     std::vector<double> vazia, vornak, razao;
 };
 Figuras figuras;
+std::string falhou;  // the program whose run did not paint, if any
 
 // The saved frame must show the brand: plenty of pixels that are not the
 // plain background, some of them the brand's gold, in the upper part.
@@ -107,6 +112,11 @@ void BM_Alternado(benchmark::State& state)
     for (auto _ : state) {
         const double a = rodar(vazia);
         const double b = rodar(vornak);
+        if (a < 0 || b < 0) {
+            falhou = a < 0 ? vazia.front() : vornak.front();
+            state.SkipWithError("a run did not paint its first frame");
+            break;
+        }
         figuras.vazia.push_back(a);
         figuras.vornak.push_back(b);
         figuras.razao.push_back(a > 0 ? b / a : 0);
@@ -126,6 +136,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (!falhou.empty()) {
+        std::printf("FALHA: %s saiu sem pintar o primeiro quadro\n", falhou.c_str());
+        return 1;
+    }
     if (figuras.razao.empty())
         return 0;
     auto faixa = [](const std::vector<double>& v) {
