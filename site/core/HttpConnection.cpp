@@ -35,10 +35,13 @@ HttpConnection::HttpConnection(QTcpSocket* socket, const SiteLimits& limits, std
         if (state_ == State::Idle && socket_ && socket_->bytesAvailable() > 0 && socket_->bytesToWrite() <= WRITE_HIGH)
             QMetaObject::invokeMethod(this, &HttpConnection::readMore, Qt::QueuedConnection);
     });
-    connect(socket, &QAbstractSocket::disconnected, this, [this] {
+    // A socket deleted while connected reports this from its own destructor, when it is no
+    // longer a QTcpSocket: the base type is all the handler may use.
+    QPointer<QAbstractSocket> base(socket);
+    connect(socket, &QAbstractSocket::disconnected, this, [this, base] {
         state_ = State::Closing;
-        if (socket_)
-            socket_->deleteLater();
+        if (base)
+            base->deleteLater();
     });
     if (socket->bytesAvailable() > 0)
         QMetaObject::invokeMethod(this, &HttpConnection::readMore, Qt::QueuedConnection);

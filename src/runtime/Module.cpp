@@ -82,7 +82,10 @@ int forgetTypesOf(const void* anchor)
         }
         gap = 0;
         Dl_info where;
-        if (dladdr(t.iface(), &where) && where.dli_fbase == home.dli_fbase) {
+        // A description that does not carry its own id is an earlier library's, left at an
+        // address this one now occupies: unregistering it would index the table by garbage.
+        if (dladdr(t.iface(), &where) && where.dli_fbase == home.dli_fbase
+            && t.iface()->typeId.loadRelaxed() == id) {
             unregisterMetaType()(t);
             ++forgotten;
         }

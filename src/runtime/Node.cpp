@@ -11,6 +11,11 @@ Node::Node(Node* parent) : QGraphicsObject(parent)
 
 Node::~Node()
 {
+    // Children go while this node is still whole: their end operations unhook
+    // listeners they set on it (a button on the stage's root).
+    const QList<QGraphicsItem*> children = childItems();
+    for (QGraphicsItem* c : children)
+        delete c;
     listeners_.clear();
 }
 

@@ -15,6 +15,26 @@ Shape* box(Node* parent, double x, double y, double w, double h)
     s->setPos(x, y);
     return s;
 }
+// A child that, as a button does when it ends, unhooks a listener it set on
+// its parent, and notes whether the parent was still whole then.
+class Ouvinte : public Node {
+public:
+    Ouvinte(Node* pai, bool* inteiro) : Node(pai), inteiro_(inteiro)
+    {
+        id_ = pai->on(PointerType::Move, [](PointerEvent&) {});
+    }
+    ~Ouvinte() override
+    {
+        Node* pai = dynamic_cast<Node*>(parentItem());
+        *inteiro_ = pai != nullptr;
+        if (pai)
+            pai->off(id_);
+    }
+
+private:
+    bool* inteiro_;
+    int id_ = 0;
+};
 }  // namespace
 
 class TstStage : public QObject {
@@ -243,6 +263,16 @@ private slots:
 private:
     std::unique_ptr<TestRuntime> rt;
     std::unique_ptr<Stage> stage;
+
+private slots:
+    void childrenEndWhileTheirParentIsWhole()
+    {
+        bool inteiro = false;
+        auto* pai = new Node;
+        new Ouvinte(pai, &inteiro);
+        delete pai;
+        QVERIFY(inteiro);
+    }
 };
 
 QTEST_MAIN(TstStage)
