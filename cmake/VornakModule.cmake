@@ -112,3 +112,18 @@ function(vornak_use_modules target)
       VORNAK_MODULE_${_id}_LIBRARY="${_lib}")
   endforeach()
 endfunction()
+
+# Builds `files` into a module's library as constant bytes (a module carries
+# no Qt resources): cmake/EmbedFiles.cmake writes `out` with NAMESPACE::bytes
+# and NAMESPACE::names, declared in `header`.
+#   vornak_embed_files(<target> OUT <file.cpp> HEADER <Name.h> NAMESPACE <Name> FILES <png...> COMMENT <text>)
+function(vornak_embed_files target)
+  cmake_parse_arguments(E "" "OUT;HEADER;NAMESPACE;COMMENT" "FILES" ${ARGN})
+  add_custom_command(OUTPUT ${E_OUT}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${E_OUT} -DHEADER=${E_HEADER} -DNAMESPACE=${E_NAMESPACE}
+            "-DFILES=${E_FILES}" -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    DEPENDS ${E_FILES} ${CMAKE_SOURCE_DIR}/cmake/EmbedFiles.cmake
+    COMMENT "${E_COMMENT}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${E_OUT})
+endfunction()

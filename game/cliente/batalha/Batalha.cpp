@@ -1,6 +1,7 @@
 #include "Batalha.h"
 #include "BattleController.h"
 #include "BattleModel.h"
+#include "DefinirClasse.h"
 #include "GameContext.h"
 #include "MapView.h"
 #include "sdk/Names.h"
@@ -8,14 +9,8 @@
 void definirBatalha(ClassSpace& space, GameContext* ctx)
 {
     // The controller lives as long as the module: the class object owns it.
-    auto* cls = new QObject;
-    ClassDef d;
-    d.name = QString::fromLatin1(GameName::GameController);
-    d.meta = &BattleController::staticMetaObject;
-    d.classObject = cls;
-    if (!space.define(std::move(d)))
+    if (!DefinirClasse::unica<BattleController>(space, GameName::GameController, ctx))
         return;
-    cls->setProperty("Instance", QVariant::fromValue<QObject*>(new BattleController(ctx, cls)));
     // The models and views are made by the controller; their names are known
     // to the space so others can test an object's kind.
     for (auto [name, meta] : {std::pair<const char*, const QMetaObject*>{GameName::GameInfo, &GameInfo::staticMetaObject},

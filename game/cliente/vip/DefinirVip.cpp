@@ -1,4 +1,5 @@
 #include "DefinirVip.h"
+#include "DefinirClasse.h"
 #include "GameContext.h"
 #include "GiveYourselfOpenView.h"
 #include "LanguageMgr.h"
@@ -12,43 +13,18 @@
 #include "sdk/Names.h"
 #include <functional>
 
-namespace {
-
-template<class T>
-void made(ClassSpace& space, const char* name, std::function<QObject*()> factory)
-{
-    ClassDef d;
-    d.name = QString::fromLatin1(name);
-    d.meta = &T::staticMetaObject;
-    d.factory = std::move(factory);
-    space.define(std::move(d));
-}
-
-template<class T>
-void single(ClassSpace& space, const char* name, GameContext* ctx)
-{
-    auto* cls = new QObject;
-    ClassDef d;
-    d.name = QString::fromLatin1(name);
-    d.meta = &T::staticMetaObject;
-    d.classObject = cls;
-    if (space.define(std::move(d)))
-        cls->setProperty("Instance", QVariant::fromValue<QObject*>(new T(ctx, cls)));
-}
-
-}  // namespace
 
 void definirVip(ClassSpace& space, GameContext* ctx)
 {
     namespace N = GameName;
     if (auto* texts = qobject_cast<LanguageMgr*>(space.classObject(QString::fromLatin1(N::LanguageMgr))))
         VipTexts::addTo(*texts);
-    single<VipController>(space, N::VipController, ctx);
-    single<BuriedManager>(space, N::BuriedManager, ctx);
-    single<BaglockedManager>(space, N::BaglockedManager, ctx);
-    made<VipFrame>(space, N::VipFrame, [ctx] { return new VipFrame(ctx); });
-    made<VipFrameHead>(space, N::VipFrameHead, [ctx] { return new VipFrameHead(ctx); });
-    made<LevelPrivilegeView>(space, N::LevelPrivilegeView, [ctx] { return new LevelPrivilegeView(ctx); });
-    made<PrivilegeViewItem>(space, N::PrivilegeViewItem, [ctx] { return new PrivilegeViewItem(ctx); });
-    made<GiveYourselfOpenView>(space, N::GiveYourselfOpenView, [ctx] { return new GiveYourselfOpenView(ctx); });
+    DefinirClasse::unica<VipController>(space, N::VipController, ctx);
+    DefinirClasse::unica<BuriedManager>(space, N::BuriedManager, ctx);
+    DefinirClasse::unica<BaglockedManager>(space, N::BaglockedManager, ctx);
+    DefinirClasse::feita<VipFrame>(space, N::VipFrame, [ctx] { return new VipFrame(ctx); });
+    DefinirClasse::feita<VipFrameHead>(space, N::VipFrameHead, [ctx] { return new VipFrameHead(ctx); });
+    DefinirClasse::feita<LevelPrivilegeView>(space, N::LevelPrivilegeView, [ctx] { return new LevelPrivilegeView(ctx); });
+    DefinirClasse::feita<PrivilegeViewItem>(space, N::PrivilegeViewItem, [ctx] { return new PrivilegeViewItem(ctx); });
+    DefinirClasse::feita<GiveYourselfOpenView>(space, N::GiveYourselfOpenView, [ctx] { return new GiveYourselfOpenView(ctx); });
 }
