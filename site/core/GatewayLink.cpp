@@ -1,5 +1,5 @@
 #include "core/GatewayLink.h"
-#include "core/DirectWrite.h"
+#include "wire/DirectWrite.h"
 #include "core/WebSocketHandshake.h"
 #include <QtEndian>
 #include <cstring>

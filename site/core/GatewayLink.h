@@ -1,5 +1,5 @@
 #pragma once
-#include "core/WebSocketFrame.h"
+#include "wire/WebSocketFrame.h"
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 // The gateway's frame codec on its own: unmasking at any offset and the
 // reading of client frame headers.
-#include "core/WebSocketFrame.h"
+#include "wire/WebSocketFrame.h"
 #include <QTest>
 #include <QtEndian>
 

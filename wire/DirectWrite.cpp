@@ -1,4 +1,4 @@
-#include "core/DirectWrite.h"
+#include "wire/DirectWrite.h"
 #include <QAbstractSocket>
 #include <cerrno>
 #ifdef Q_OS_UNIX

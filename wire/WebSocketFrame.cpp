@@ -1,4 +1,4 @@
-#include "core/WebSocketFrame.h"
+#include "wire/WebSocketFrame.h"
 #include <QtEndian>
 #include <cstring>
 
