@@ -2,7 +2,8 @@
 #include <QtEndian>
 #include <cstring>
 
-WebSocketFrame::Parse WebSocketFrame::readHeader(const char* data, qsizetype size, qint64 maxPayload, QString& why)
+WebSocketFrame::Parse WebSocketFrame::readHeader(const char* data, qsizetype size, qint64 maxPayload, QString& why,
+                                                 From from)
 {
     if (size < 2)
         return Parse::Incomplete;
@@ -17,8 +18,13 @@ WebSocketFrame::Parse WebSocketFrame::readHeader(const char* data, qsizetype siz
         why = QStringLiteral("opcode desconhecido %1").arg(op);
         return Parse::ProtocolError;
     }
-    if (!(b[1] & 0x80)) {
+    const bool masked = b[1] & 0x80;
+    if (from == From::Client && !masked) {
         why = QStringLiteral("quadro do cliente sem mascara");
+        return Parse::ProtocolError;
+    }
+    if (from == From::Server && masked) {
+        why = QStringLiteral("quadro do servidor mascarado");
         return Parse::ProtocolError;
     }
     quint64 n = b[1] & 0x7F;
@@ -47,17 +53,20 @@ WebSocketFrame::Parse WebSocketFrame::readHeader(const char* data, qsizetype siz
         why = QStringLiteral("quadro de %1 B passa do limite de %2 B").arg(n).arg(maxPayload);
         return Parse::TooBig;
     }
-    if (size < at + 4)
+    const int keyBytes = masked ? 4 : 0;
+    if (size < at + keyBytes)
         return Parse::Incomplete;
     fin = f;
     opcode = op;
-    std::memcpy(key, data + at, 4);
+    if (masked)
+        std::memcpy(key, data + at, 4);
     length = qint64(n);
-    headerSize = at + 4;
+    headerSize = at + keyBytes;
     return Parse::Ok;
 }
 
-void WebSocketFrame::unmask(char* data, qsizetype n, const char key[4], qint64 offset)
+namespace {
+void xorFrom(char* to, const char* from, qsizetype n, const char key[4], qint64 offset)
 {
     // The key turned to this offset, twice over: eight bytes at a time.
     unsigned char k[8];
@@ -68,31 +77,66 @@ void WebSocketFrame::unmask(char* data, qsizetype n, const char key[4], qint64 o
     qsizetype i = 0;
     for (; i + 8 <= n; i += 8) {
         quint64 v;
-        std::memcpy(&v, data + i, 8);
+        std::memcpy(&v, from + i, 8);
         v ^= m;
-        std::memcpy(data + i, &v, 8);
+        std::memcpy(to + i, &v, 8);
     }
     for (; i < n; ++i)
-        data[i] = char(data[i] ^ k[i % 8]);
+        to[i] = char(from[i] ^ k[i % 8]);
+}
+}  // namespace
+
+void WebSocketFrame::mask(char* data, qsizetype n, const char key[4], qint64 offset)
+{
+    xorFrom(data, data, n, key, offset);
+}
+
+void WebSocketFrame::copyMasked(char* to, const char* from, qsizetype n, const char key[4])
+{
+    xorFrom(to, from, n, key, 0);
+}
+
+int WebSocketFrame::headerBytes(quint64 length, bool masked)
+{
+    return (length < 126 ? 2 : length < 65536 ? 4 : 10) + (masked ? 4 : 0);
+}
+
+int WebSocketFrame::writeHeader(char* to, quint8 opcode, quint64 length, const char* key)
+{
+    const char maskBit = key ? char(0x80) : char(0);
+    int c = 0;
+    to[c++] = char(0x80 | (opcode & 0x0F));
+    if (length < 126) {
+        to[c++] = char(maskBit | char(length));
+    } else if (length < 65536) {
+        to[c++] = char(maskBit | 126);
+        qToBigEndian<quint16>(quint16(length), to + c);
+        c += 2;
+    } else {
+        to[c++] = char(maskBit | 127);
+        qToBigEndian<quint64>(length, to + c);
+        c += 8;
+    }
+    if (key) {
+        std::memcpy(to + c, key, 4);
+        c += 4;
+    }
+    return c;
 }
 
 QByteArray WebSocketFrame::serverHeader(quint8 opcode, qint64 length)
 {
     char h[10];
-    int c = 0;
-    h[c++] = char(0x80 | (opcode & 0x0F));
-    if (length < 126) {
-        h[c++] = char(length);
-    } else if (length < 65536) {
-        h[c++] = char(126);
-        qToBigEndian<quint16>(quint16(length), h + c);
-        c += 2;
-    } else {
-        h[c++] = char(127);
-        qToBigEndian<quint64>(quint64(length), h + c);
-        c += 8;
-    }
-    return QByteArray(h, c);
+    return QByteArray(h, writeHeader(h, opcode, quint64(length), nullptr));
+}
+
+QByteArray WebSocketFrame::clientFrame(quint8 opcode, const QByteArray& payload, const char key[4])
+{
+    const int c = headerBytes(quint64(payload.size()), true);
+    QByteArray frame(c + payload.size(), Qt::Uninitialized);
+    writeHeader(frame.data(), opcode, quint64(payload.size()), key);
+    copyMasked(frame.data() + c, payload.constData(), payload.size(), key);
+    return frame;
 }
 
 QByteArray WebSocketFrame::serverFrame(quint8 opcode, const QByteArray& payload)

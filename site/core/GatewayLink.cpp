@@ -163,7 +163,7 @@ void GatewayLink::parseFrames()
                 if (in_.size() - pos < f.headerSize + f.length)
                     break;
                 QByteArray payload = in_.mid(pos + f.headerSize, f.length);
-                WebSocketFrame::unmask(payload.data(), payload.size(), f.key, 0);
+                WebSocketFrame::mask(payload.data(), payload.size(), f.key, 0);
                 pos += f.headerSize + f.length;
                 if (!controlFrame(f, payload))
                     return;
@@ -190,7 +190,7 @@ void GatewayLink::parseFrames()
         if (frameDone_ + n < frame_.length && frame_.length <= WHOLE_FRAME && !ended_)
             break;
         if (n > 0) {
-            WebSocketFrame::unmask(in_.data() + pos, n, frame_.key, frameDone_);
+            WebSocketFrame::mask(in_.data() + pos, n, frame_.key, frameDone_);
             if (ended_) {
                 // Closing: what still arrives is read and dropped.
             } else if (textMessage_) {

@@ -1,8 +1,20 @@
-// The gateway's frame codec on its own: unmasking at any offset and the
-// reading of client frame headers.
+// The frame codec on its own: masking at any offset, the client's masked
+// frames, the reading of client frame headers and the server's bare frames.
 #include "wire/WebSocketFrame.h"
 #include <QTest>
 #include <QtEndian>
+
+namespace {
+const char KEY[4] = {char(0x37), char(0xFA), char(0x21), char(0x3D)};
+
+QByteArray pattern(int n)
+{
+    QByteArray b(n, Qt::Uninitialized);
+    for (int i = 0; i < n; ++i)
+        b[i] = char((i * 131 + 7) & 0xFF);
+    return b;
+}
+}  // namespace
 
 class WebSocketFrameTest : public QObject {
     Q_OBJECT
@@ -19,9 +31,51 @@ private slots:
                 expected[i] = char(expected[i] ^ key[i % 4]);
             // Two pieces, as when a frame's payload arrives in two reads.
             QByteArray got = data;
-            WebSocketFrame::unmask(got.data(), split, key, 0);
-            WebSocketFrame::unmask(got.data() + split, got.size() - split, key, split);
+            WebSocketFrame::mask(got.data(), split, key, 0);
+            WebSocketFrame::mask(got.data() + split, got.size() - split, key, split);
             QVERIFY2(got == expected, qPrintable(QString("split at %1").arg(split)));
+        }
+    }
+
+    void clientFrame_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QByteArray>("head");  // before the key
+        QTest::newRow("125") << 125 << QByteArray::fromHex("82fd");
+        QTest::newRow("126") << 126 << QByteArray::fromHex("82fe007e");
+        QTest::newRow("65535") << 65535 << QByteArray::fromHex("82feffff");
+        QTest::newRow("65536") << 65536 << QByteArray::fromHex("82ff0000000000010000");
+        QTest::newRow("empty") << 0 << QByteArray::fromHex("8280");
+    }
+
+    void clientFrame()
+    {
+        QFETCH(int, size);
+        QFETCH(QByteArray, head);
+        const QByteArray payload = pattern(size);
+        const QByteArray frame = WebSocketFrame::clientFrame(WebSocketFrame::BINARY, payload, KEY);
+        QCOMPARE(frame.left(head.size()), head);
+        QCOMPARE(frame.mid(head.size(), 4), QByteArray(KEY, 4));
+        QByteArray body = frame.mid(head.size() + 4);
+        QCOMPARE(body.size(), size);
+        for (int i = 0; i < body.size(); ++i)
+            body[i] = char(body[i] ^ KEY[i % 4]);
+        QCOMPARE(body, payload);
+    }
+
+    void maskMatchesByteByByteFromAnyStart()
+    {
+        // Every length around the 8-byte steps, from aligned and unaligned starts.
+        const QByteArray source = pattern(80);
+        for (int start = 0; start < 8; ++start) {
+            for (int n = 0; n <= 70; ++n) {
+                QByteArray fast = source;
+                WebSocketFrame::mask(fast.data() + start, n, KEY);
+                QByteArray slow = source;
+                for (int i = 0; i < n; ++i)
+                    slow[start + i] = char(slow[start + i] ^ KEY[i % 4]);
+                QVERIFY2(fast == slow, qPrintable(QStringLiteral("start %1, n %2").arg(start).arg(n)));
+            }
         }
     }
 
