@@ -1,6 +1,7 @@
 #include "core/HallService.h"
 #include "core/SiteContext.h"
 #include "core/VipService.h"
+#include "core/VipStore.h"
 #include "protocol/HallCodes.h"
 #include "protocol/PacketWriter.h"
 #include <QSqlQuery>
@@ -12,23 +13,6 @@ qint32 clampInt(qint64 v)
 {
     return qint32(qBound<qint64>(0, v, qint64(INT32_MAX)));
 }
-}
-
-const QVector<int>& HallService::vipTable()
-{
-    static const QVector<int> table = {0,    100,  300,  600,   1000,  1600,  2400, 3400,
-                                       4600, 6000, 8000, 10500, 13500, 17000, 21000};
-    return table;
-}
-
-int HallService::vipLevel(int experience)
-{
-    int level = 0;
-    for (int i = 0; i < vipTable().size(); ++i) {
-        if (experience >= vipTable()[i])
-            level = i + 1;
-    }
-    return level;
 }
 
 HallService::HallService(SiteContext& ctx, qint64 characterId, QString nickname, QString areaId)
@@ -108,7 +92,7 @@ QByteArray HallService::player()
 QByteArray HallService::serverConfig()
 {
     QStringList exp;
-    for (int e : vipTable())
+    for (int e : VipStore::vipTable())
         exp.append(QString::number(e));
     QList<QPair<QString, QString>> entries = {
         {QStringLiteral("VIPExpNeededForEachLv"), exp.join(QLatin1Char(','))},

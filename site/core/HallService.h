@@ -10,10 +10,6 @@ struct SiteContext;
 // welcome notice. Read-only: nothing here writes to the database.
 class HallService {
 public:
-    // Experience at which each VIP level begins, levels 1 to 15.
-    static const QVector<int>& vipTable();
-    static int vipLevel(int experience);
-
     HallService(SiteContext& ctx, qint64 characterId, QString nickname, QString areaId);
 
     static bool handles(quint16 code);

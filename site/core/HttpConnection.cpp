@@ -1,6 +1,6 @@
 #include "core/HttpConnection.h"
 #include "core/HttpHead.h"
-#include "core/HttpResponder.h"
+#include "core/HttpStatus.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSslSocket>
@@ -255,7 +255,7 @@ void HttpConnection::refuse(int status, const QString& text)
         log(QStringLiteral("http: %1 para %2 (%3)").arg(status).arg(address_, text));
     const QByteArray body =
         QJsonDocument(QJsonObject{{QStringLiteral("error"), text}}).toJson(QJsonDocument::Compact);
-    socket_->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + HttpResponder::reason(status)
+    socket_->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + HttpStatus::reason(status)
                    + "\r\nContent-Type: application/json; charset=utf-8\r\nContent-Length: "
                    + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     linger();

@@ -21,8 +21,6 @@ public:
     void streamFile(std::unique_ptr<QFile> file);
     QTcpSocket* socket() const;
 
-    static QByteArray reason(int status);
-
 private:
     QPointer<HttpConnection> connection_;
     QByteArray head_;

@@ -1,5 +1,4 @@
 #include "core/VipService.h"
-#include "core/HallService.h"
 #include "core/SiteContext.h"
 #include "core/VipStore.h"
 #include "protocol/PacketCodes.h"
@@ -83,7 +82,7 @@ QByteArray VipService::info()
     const qint64 now = ctx_.now();
     const VipPlayer p = ctx_.vip->player(characterId_, now).value_or(VipPlayer{});
     const int level = p.level();
-    const QVector<int>& table = HallService::vipTable();
+    const QVector<int>& table = VipStore::vipTable();
     const int daysNeeded = level < table.size() ? int((table[level] - p.exp + VipCode::EXP_PER_DAY - 1) / VipCode::EXP_PER_DAY) : 0;
     const bool canTake = p.isVip(now) && level >= 1 && !ctx_.vip->chestTaken(characterId_, level).value_or(true);
     const qint64 coupons = ctx_.vip->coupons(characterId_).value_or(0);

@@ -1,5 +1,4 @@
 #include "core/VipStore.h"
-#include "core/HallService.h"
 #include "core/PassStore.h"
 #include "core/SqlRun.h"
 #include <QSqlError>
@@ -22,9 +21,26 @@ using SqlRun::run;
 constexpr qint64 DAY_MS = 24LL * 60 * 60 * 1000;
 }  // namespace
 
+const QVector<int>& VipStore::vipTable()
+{
+    static const QVector<int> table = {0,    100,  300,  600,   1000,  1600,  2400, 3400,
+                                       4600, 6000, 8000, 10500, 13500, 17000, 21000};
+    return table;
+}
+
+int VipStore::vipLevel(int experience)
+{
+    int level = 0;
+    for (int i = 0; i < vipTable().size(); ++i) {
+        if (experience >= vipTable()[i])
+            level = i + 1;
+    }
+    return level;
+}
+
 int VipPlayer::level() const
 {
-    return HallService::vipLevel(int(qBound<qint64>(0, exp, qint64(INT32_MAX))));
+    return VipStore::vipLevel(int(qBound<qint64>(0, exp, qint64(INT32_MAX))));
 }
 
 bool VipStore::open(QString& error)

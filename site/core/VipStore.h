@@ -1,5 +1,6 @@
 #pragma once
 #include <QSqlDatabase>
+#include <QVector>
 #include <optional>
 
 // One character's VIP: its experience (which gives the level), its type and
@@ -19,6 +20,10 @@ struct VipPlayer {
 // transaction.
 class VipStore {
 public:
+    // Experience at which each VIP level begins, levels 1 to 15.
+    static const QVector<int>& vipTable();
+    static int vipLevel(int experience);
+
     static constexpr qint64 DEMO_EXP = 2800;  // a new character: level 7
     static constexpr int DEMO_DAYS = 30;      // of VIP time left
     static constexpr qint64 DEMO_TOP_EXP = 14200;  // the demo account's character: level 13
