@@ -1,6 +1,6 @@
 #include "GameClient.h"
 #include "SiteFixture.h"
-#include "core/VipStore.h"
+#include "store/VipStore.h"
 #include "protocol/HallCodes.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketReader.h"
