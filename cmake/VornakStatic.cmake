@@ -1,13 +1,14 @@
-# vornak_static(TARGET DIR <folder> [NAME <name>] [RECURSE] [DEPENDS targets...] [QT components...])
+# vornak_static(TARGET DIR <folder> [NAME <name>] [RECURSE] [MODULE_CODE] [DEPENDS targets...] [QT components...])
 # A static library of the sources in DIR (relative to the source root), built
 # with PIC and without GNU unique symbols so that a signed module and the
 # module's tests link the same code. Its users see its headers as
 # "<name>/X.h" (NAME defaults to DIR's last folder) through an include root
 # that holds only a link to DIR. Its DEPENDS are public: a user sees what the
 # library's headers include, and nothing above it, so an include against the
-# direction does not build.
+# direction does not build. MODULE_CODE compiles it with hidden symbols, as
+# vornak_module() compiles a module's own sources.
 function(vornak_static target)
-  cmake_parse_arguments(S "RECURSE" "DIR;NAME" "DEPENDS;QT" ${ARGN})
+  cmake_parse_arguments(S "RECURSE;MODULE_CODE" "DIR;NAME" "DEPENDS;QT" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/${S_DIR})
   if(NOT S_NAME)
     get_filename_component(S_NAME ${dir} NAME)
@@ -26,6 +27,9 @@ function(vornak_static target)
   target_include_directories(${target} PUBLIC ${root})
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
   target_compile_options(${target} PRIVATE -fno-gnu-unique)
+  if(S_MODULE_CODE)
+    target_compile_options(${target} PRIVATE -fvisibility=hidden -fvisibility-inlines-hidden)
+  endif()
   target_link_libraries(${target} PUBLIC ${S_DEPENDS} Qt6::Core)
   foreach(qt ${S_QT})
     target_link_libraries(${target} PUBLIC Qt6::${qt})

@@ -19,6 +19,6 @@ target_compile_definitions(tst_barra PRIVATE VORNAK_INJECAO_VMOD=VORNAK_MODULE_$
 # Inside a real session of the reference game against the demo site.
 vornak_test(tst_barra_sessao patches tst_barra_sessao.cpp ${CMAKE_SOURCE_DIR}/tests/session/SessaoFixture.h
   LIBS vornak-site-core vornak-game-sdk)
-target_include_directories(tst_barra_sessao PRIVATE ${CMAKE_SOURCE_DIR}/site ${CMAKE_SOURCE_DIR}/tests/session)
+target_include_directories(tst_barra_sessao PRIVATE ${CMAKE_SOURCE_DIR}/tests/session)
 target_compile_definitions(tst_barra_sessao PRIVATE VORNAK_GAME_FILES_DIR="${VORNAK_GAME_FILES}")
 add_dependencies(tst_barra_sessao game-files)

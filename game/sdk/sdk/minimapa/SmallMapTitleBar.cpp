@@ -1,6 +1,6 @@
 #include "SmallMapTitleBar.h"
-#include "../../GameDraw.h"
-#include "../../GamePalette.h"
+#include "sdk/GameDraw.h"
+#include "sdk/GamePalette.h"
 #include <cmath>
 
 SmallMapTitleBar::SmallMapTitleBar(int largura, Node* parent) : Node(parent), largura_(qMax(1, largura))

@@ -1,5 +1,5 @@
 #include "SmallMapView.h"
-#include "../../GamePalette.h"
+#include "sdk/GamePalette.h"
 #include "RotaMinimapa.h"
 #include "SmallMapDriver.h"
 #include "SmallMapSpliter.h"

@@ -1,6 +1,6 @@
 #include "SmallMapSpliter.h"
-#include "../../GameDraw.h"
-#include "../../GamePalette.h"
+#include "sdk/GameDraw.h"
+#include "sdk/GamePalette.h"
 #include "runtime/ModuleServices.h"
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "PackageOut.h"
+#include "sdk/PackageOut.h"
 #include "protocol/PacketHeader.h"
 
 int PackageOut::length() const

@@ -1,5 +1,5 @@
 #pragma once
-#include "GamePalette.h"
+#include "sdk/GamePalette.h"
 #include "runtime/Shape.h"
 #include "runtime/Text.h"
 

@@ -1,4 +1,4 @@
-#include "PackageIn.h"
+#include "sdk/PackageIn.h"
 #include "protocol/PacketHeader.h"
 
 void PackageIn::load(const QByteArray& packet)
