@@ -1,4 +1,8 @@
 #pragma once
+// This folder is the game's packet protocol (vornak-protocol): the 20-byte
+// header, the readers and writers of bodies and each area's codes, spoken by
+// the site's game server and the reference game client alike.
+
 #include <QtGlobal>
 
 // Battle packets (codes in PacketCode, 40-59). Bodies:

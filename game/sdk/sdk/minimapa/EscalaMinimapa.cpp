@@ -1,3 +1,5 @@
+// The battle minimap's body, shared by the game's minimap and the app's
+// version with its ruler: the view, its driver, title bar, splitter and route.
 #include "EscalaMinimapa.h"
 #include <QtGlobal>
 #include <cmath>

@@ -1,3 +1,5 @@
+// The room classes the game and the app's injection module share: the
+// treasure box button, the speech balloons and the results view.
 #include "sdk/sala/Balao.h"
 #include <QRegularExpression>
 
