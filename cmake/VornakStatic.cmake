@@ -1,4 +1,4 @@
-# vornak_static(TARGET DIR <folder> [NAME <name>] [RECURSE] [MODULE_CODE] [DEPENDS targets...] [QT components...])
+# vornak_static(TARGET DIR <folder> [NAME <name>] [RECURSE] [MODULE_CODE] [EXCLUDE files...] [DEPENDS targets...] [QT components...])
 # A static library of the sources in DIR (relative to the source root), built
 # with PIC and without GNU unique symbols so that a signed module and the
 # module's tests link the same code. Its users see its headers as
@@ -6,9 +6,10 @@
 # that holds only a link to DIR. Its DEPENDS are public: a user sees what the
 # library's headers include, and nothing above it, so an include against the
 # direction does not build. MODULE_CODE compiles it with hidden symbols, as
-# vornak_module() compiles a module's own sources.
+# vornak_module() compiles a module's own sources. EXCLUDE names files of DIR
+# (relative to it) that belong to another target.
 function(vornak_static target)
-  cmake_parse_arguments(S "RECURSE;MODULE_CODE" "DIR;NAME" "DEPENDS;QT" ${ARGN})
+  cmake_parse_arguments(S "RECURSE;MODULE_CODE" "DIR;NAME" "EXCLUDE;DEPENDS;QT" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/${S_DIR})
   if(NOT S_NAME)
     get_filename_component(S_NAME ${dir} NAME)
@@ -18,6 +19,9 @@ function(vornak_static target)
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   endif()
+  foreach(x ${S_EXCLUDE})
+    list(REMOVE_ITEM sources ${dir}/${x})
+  endforeach()
   add_library(${target} STATIC ${sources})
   set(root ${CMAKE_BINARY_DIR}/layers/${target})
   file(MAKE_DIRECTORY ${root})

@@ -2,14 +2,8 @@
 string(TOUPPER ${VORNAK_INJECAO} _barra_injecao_id)
 string(REGEX REPLACE "[^A-Z0-9]" "_" _barra_injecao_id ${_barra_injecao_id})
 
-# The plate's class built into the suite, with the module's own embedded art.
-set(_barra_arte ${CMAKE_BINARY_DIR}/src/patches/ArteInjecaoDados.cpp)
-set_source_files_properties(${_barra_arte} PROPERTIES GENERATED TRUE)
-vornak_test(tst_placa_relogio patches tst_placa_relogio.cpp BarraStandIns.h
-  ${CMAKE_SOURCE_DIR}/src/patches/barra/PlacaRelogio.cpp ${CMAKE_SOURCE_DIR}/src/patches/barra/PlacaRelogio.h
-  ${_barra_arte} LIBS vornak-game-sdk)
-target_include_directories(tst_placa_relogio PRIVATE ${CMAKE_SOURCE_DIR}/src/patches)
-add_dependencies(tst_placa_relogio ${VORNAK_INJECAO})
+# The plate's class on its own, with the module's own embedded art.
+vornak_test(tst_placa_relogio patches tst_placa_relogio.cpp BarraStandIns.h LIBS vornak-patches vornak-game-sdk)
 
 # The toolbar as the injection module carries it, loaded for real.
 vornak_test(tst_barra patches tst_barra.cpp BarraStandIns.h LIBS vornak-game-sdk)
