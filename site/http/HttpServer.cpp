@@ -71,6 +71,8 @@ void HttpServer::acceptPending()
         QTcpSocket* socket = listener_->nextPendingConnection();
         if (!socket)
             return;
+        // Answers go out as soon as they are written, not after the peer acknowledges the last one.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const QString address = socket->peerAddress().toString();
         if (!limiter_.admit(address)) {
             refuseBusy(socket);

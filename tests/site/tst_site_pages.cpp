@@ -1,3 +1,4 @@
+#include "RawHttp.h"
 #include "SiteFixture.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -149,6 +150,37 @@ private slots:
         QCOMPARE(r.header("Content-Length"), QByteArray::number(big.size()));
         QCOMPARE(QCryptographicHash::hash(r.body, QCryptographicHash::Sha256),
                  QCryptographicHash::hash(big, QCryptographicHash::Sha256));
+    }
+
+    // Streamed answers back to back on one connection, each whole, the connection kept.
+    void gameFilesOnOneKeptAliveConnection()
+    {
+        const QDateTime when = QDateTime::currentDateTimeUtc();
+        QByteArray big(3 * 64 * 1024 + 5, '\0');
+        for (int i = 0; i < big.size(); ++i)
+            big[i] = char(i % 251);
+        writeFile("cliente.vkm", big, when);
+        writeFile("carregador.vkm", "FWS\x0a" + QByteArray(47950, 'c'), when);
+        const QList<QByteArray> order = {"cliente.vkm", "carregador.vkm", "cliente.vkm", "carregador.vkm"};
+        RawHttp c(f->site->port());
+        QVERIFY(c.connected);
+        QByteArray requests;
+        for (const QByteArray& name : order)
+            requests += "GET /jogo/" + name + " HTTP/1.1\r\nHost: x\r\n\r\n";
+        c.send(requests);
+        QList<QByteArray> bodies;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                bodies = RawHttp::bodies(c.received);
+                return bodies.size() == order.size();
+            },
+            15000));
+        for (int i = 0; i < order.size(); ++i) {
+            QFile file(gameFile(QString::fromLatin1(order[i])));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(bodies[i], file.readAll());
+        }
+        QCOMPARE(c.socket->state(), QAbstractSocket::ConnectedState);
     }
 
     void filesOutsideTheFolderAreNotServed_data()
