@@ -55,7 +55,8 @@ quint16 HttpServer::listen(const QHostAddress& address, quint16 port)
     // A crowd arriving at once waits in the kernel, not in refused connects.
     server->setListenBacklogSize(1024);
     if (!server->listen(address, port)) {
-        log_(QStringLiteral("http: nao deu para ouvir: %1").arg(server->errorString()));
+        listenError_ = server->errorString();
+        log_(QStringLiteral("http: nao deu para ouvir: %1").arg(listenError_));
         delete server;
         return 0;
     }

@@ -4,6 +4,7 @@
 #include "web/SiteHttpServer.h"
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -95,6 +96,24 @@ private slots:
         const QList<int> flags = acceptedNoDelay(port());
         QVERIFY(!flags.isEmpty());
         QVERIFY2(!flags.contains(0), "an accepted connection delays small writes");
+    }
+
+    // A port another program holds fails the start with a reason, and nothing is left listening.
+    void takenPortFailsTheStart()
+    {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        SiteOptions o;
+        o.port = holder.serverPort();
+        o.dataDir = f->rt.path("outro");
+        o.config = config();
+        o.log = [](const QString&) {};
+        Site site;
+        QString error;
+        QVERIFY(!site.start(o, error));
+        QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1").arg(o.port)), qPrintable(error));
+        QVERIFY2(error.contains("--listen"), qPrintable(error));
+        QCOMPARE(site.port(), quint16(0));
     }
 
     void bodyOverTheCapIsRefusedBeforeItArrives()
