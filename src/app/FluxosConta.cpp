@@ -64,8 +64,8 @@ void FluxosConta::iniciarAbertura()
                 QStringLiteral("Atualização necessária"),
                 QStringLiteral("Saiu uma versão nova do app Vornak. Baixe e instale por cima desta: as suas contas "
                                "continuam salvas."),
-                {{QStringLiteral("Sair"), QStringLiteral("normal"), [] { Runtime::device().exit(0); }},
-                 {QStringLiteral("Baixar agora"), QStringLiteral("ouro"), [url] { Runtime::device().openUrl(url); }}},
+                {{QStringLiteral("Sair"), Botao::Tipo::Normal, [] { Runtime::device().exit(0); }},
+                 {QStringLiteral("Baixar agora"), Botao::Tipo::Ouro, [url] { Runtime::device().openUrl(url); }}},
                 QStringLiteral("alerta"), false));
             return;
         }
@@ -312,7 +312,7 @@ void FluxosConta::criarPersonagem(const Servidor& servidor, const QString& apeli
 
 void FluxosConta::aviso(const QString& titulo, const QString& textoAviso)
 {
-    app_.abrirJanela(Janela::aviso(titulo, textoAviso, {{QStringLiteral("OK"), QStringLiteral("ouro"), nullptr}},
+    app_.abrirJanela(Janela::aviso(titulo, textoAviso, {{QStringLiteral("OK"), Botao::Tipo::Ouro, nullptr}},
                                    QStringLiteral("alerta"), true));
 }
 

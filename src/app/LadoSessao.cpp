@@ -45,8 +45,8 @@ bool LadoSessao::memoriaCheia()
     app_.abrirJanela(Janela::aviso(
         QStringLiteral("Abra o app de novo"),
         QStringLiteral("Para entrar de novo com o jogo leve, feche o Vornak e abra outra vez. As suas contas continuam salvas."),
-        {{QStringLiteral("Agora não"), QStringLiteral("normal"), nullptr},
-         {QStringLiteral("Fechar o app"), QStringLiteral("ouro"), [] { Runtime::device().exit(0); }}},
+        {{QStringLiteral("Agora não"), Botao::Tipo::Normal, nullptr},
+         {QStringLiteral("Fechar o app"), Botao::Tipo::Ouro, [] { Runtime::device().exit(0); }}},
         QStringLiteral("alerta"), true));
     return true;
 }

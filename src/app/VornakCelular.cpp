@@ -355,13 +355,13 @@ void VornakCelular::voltar(KeyEvent& e)
     if (temSessao()) {
         e.consume();
         abrirJanela(Janela::aviso(QStringLiteral("Vornak"), QStringLiteral("Você está no jogo. O que deseja fazer?"),
-                                  {{QStringLiteral("Sair do jogo"), QStringLiteral("normal"),
+                                  {{QStringLiteral("Sair do jogo"), Botao::Tipo::Normal,
                                     [this] {
                                         encerrarSessao(QStringLiteral("voltar do Android"));
                                         mostrarInicio();
                                     }},
-                                   {QStringLiteral("Configurações"), QStringLiteral("normal"), [this] { abrirConfig(); }},
-                                   {QStringLiteral("Continuar"), QStringLiteral("ouro"), nullptr}}));
+                                   {QStringLiteral("Configurações"), Botao::Tipo::Normal, [this] { abrirConfig(); }},
+                                   {QStringLiteral("Continuar"), Botao::Tipo::Ouro, nullptr}}));
         return;
     }
     if (telaAtual() && telaAtual()->voltar())

@@ -509,9 +509,9 @@ void TelaCarregamento::montar(double largura, double altura, QRectF seguro)
 
     auto* passo = Texto::criar(textoPasso_, 14, M::cor(M::TEXTO), fonte(M::INTER_500));
     auto* rotulo = Texto::criar(QStringLiteral("DICA"), 11, M::cor(M::OURO), fonte(M::INTER_700),
-                                QStringLiteral("left"), 0, 2);
+                                Text::Left, 0, 2);
     auto* dica = Texto::criar(dicas().at(dica_), 13.5, M::cor(M::TEXTO_2), fonte(M::INTER),
-                              QStringLiteral("center"), 0, 0, 3);
+                              Text::Center, 0, 0, 3);
     dica->setLarguraCaixa(qMax(1.0, larguraDica));
     // Two lines of tip are kept free, whichever tip comes next.
     const double alturaDica = qMax<double>(dica->textHeight(), 2 * dica->textHeight() / qMax(1, dica->lineCount()));

@@ -174,7 +174,7 @@ private slots:
         conferirRolagens(t);
         Botao* link = nullptr;
         for (Botao* b : achar<Botao>(t->cartao()))
-            link = b->tipo() == QLatin1String("link") ? b : link;
+            link = b->tipo() == Botao::Tipo::Link ? b : link;
         QVERIFY(link);
         QVERIFY(aVista(link, t->cartao()));
         QVERIFY(aVista(t->botaoEntrar(), t->cartao()));

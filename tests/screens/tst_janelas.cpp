@@ -12,7 +12,7 @@ JanelaAviso* alerta(int* contador = nullptr, bool fechavel = true, const QString
 {
     QList<ModeloBotao> bs;
     for (const QString& r : rotulos)
-        bs.append({r, r == "OK" ? QStringLiteral("ouro") : QStringLiteral("normal"), [contador] {
+        bs.append({r, r == "OK" ? Botao::Tipo::Ouro : Botao::Tipo::Normal, [contador] {
                        if (contador)
                            ++*contador;
                    }});
@@ -71,7 +71,7 @@ private slots:
         bool fechandoNaAcao = false;
         JanelaAviso* k = nullptr;
         k = static_cast<JanelaAviso*>(
-            Janela::aviso("t", "x", {{"Sair", "normal", [&] { fechandoNaAcao = k->fechando(); }}}, {}, false));
+            Janela::aviso("t", "x", {{"Sair", Botao::Tipo::Normal, [&] { fechandoNaAcao = k->fechando(); }}}, {}, false));
         cena->app->abrirJanela(k);
         cena->esperar(400);
         cena->tocar(k->botoesMontados().first());
@@ -186,7 +186,7 @@ private slots:
         for (int i = 0; i < 60; ++i)
             longo += QStringLiteral("Uma frase comprida que se repete. ");
         JanelaAviso* j = static_cast<JanelaAviso*>(
-            Janela::aviso("Aviso", longo, {{"OK", "ouro", nullptr}}, {}, true));
+            Janela::aviso("Aviso", longo, {{"OK", Botao::Tipo::Ouro, nullptr}}, {}, true));
         cena->app->abrirJanela(j);
         cena->esperar(400);
         const double h = cena->app->seguro().height();

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(linha->x(), 28.0);  // grows to the right
         QCOMPARE(linha->larguraCaixa(), linha->textWidth() + 4);
 
-        std::unique_ptr<Rotulo> bloco(Texto::criar("Curto", 13, Qt::white, QString(), "left", 120));
+        std::unique_ptr<Rotulo> bloco(Texto::criar("Curto", 13, Qt::white, QString(), Text::Left, 120));
         const double largura = bloco->larguraCaixa();
         const double altura = bloco->alturaCaixa();
         QCOMPARE(largura, double(Medidas::px(120)));

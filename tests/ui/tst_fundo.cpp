@@ -171,7 +171,7 @@ private slots:
         auto* painel = new Painel(p->stage->root());
         painel->desenhar(300, 200, 20, 20);
         painel->entrar();
-        auto* b = new Botao("ouro", "Jogar", 0, 46);
+        auto* b = new Botao(Botao::Tipo::Ouro, "Jogar", 0, 46);
         painel->miolo()->addChild(b);
         p->rt.clock.advance(1000);
         QVERIFY(!Animacao::rodando());

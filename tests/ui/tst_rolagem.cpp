@@ -165,7 +165,7 @@ private slots:
         QFETCH(double, dp);
         QFETCH(int, toques);
         Node* conteudo = coluna(1000);
-        auto* b = new Botao("normal", "Jogar", 90, 60);
+        auto* b = new Botao(Botao::Tipo::Normal, "Jogar", 90, 60);
         conteudo->addChild(b);
         b->mover(10, 20);
         rolagem = new Rolagem(conteudo, 200, 300, p->stage->root());

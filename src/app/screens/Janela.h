@@ -3,13 +3,14 @@
 #include <QPointer>
 #include <functional>
 
+#include "ui/Botao.h"
 #include "ui/Painel.h"
 #include "runtime/Shape.h"
 
-// A button of an alert: label, kind ("ouro", "normal", "perigo", ...) and action.
+// A button of an alert: label, kind and action.
 struct ModeloBotao {
     QString texto;
-    QString tipo = QStringLiteral("normal");
+    Botao::Tipo tipo = Botao::Tipo::Normal;
     std::function<void()> acao;
 };
 

@@ -104,8 +104,8 @@ void JanelaConfig::montarCartao(double largura, double altura)
     Rotulo* titulo = Texto::criar(QStringLiteral("Configurações"), apertada_ ? 18 : 20, M::cor(M::TEXTO),
                                   QString::fromLatin1(M::CINZEL));
     m->addChild(titulo);
-    auto* fecharBotao = new Botao(QStringLiteral("icone"), QString(), 0, apertada_ ? 34 : 38, QStringLiteral("x"),
-                                  QStringLiteral("dir"), 15, m);
+    auto* fecharBotao = new Botao(Botao::Tipo::Icone, QString(), 0, apertada_ ? 34 : 38, QStringLiteral("x"),
+                                  Botao::Lado::Direita, 15, m);
     const double cabecalho = qMax<double>(fecharBotao->altura(), titulo->textHeight());
     Texto::em(titulo, 0, (cabecalho - titulo->textHeight()) / 2);
     fecharBotao->setPos(cw - fecharBotao->larguraPx() + M::px(6), std::round((cabecalho - fecharBotao->altura()) / 2));
@@ -165,7 +165,7 @@ void JanelaConfig::montarCartao(double largura, double altura)
         Rotulo* tt = Texto::criar(QString::fromUtf8(op.titulo), apertada_ ? 14.5 : 15, M::cor(M::TEXTO),
                                   QString::fromLatin1(M::INTER_600));
         Rotulo* dd = Texto::criar(QString::fromUtf8(op.descricao), apertada_ ? 12 : 12.5, M::cor(M::APAGADO),
-                                  QString::fromLatin1(M::INTER), QStringLiteral("left"), 0, 0, 2);
+                                  QString::fromLatin1(M::INTER), Text::Left, 0, 0, 2);
         dd->setLarguraCaixa(larguraTexto);
         no->addChild(tt);
         no->addChild(dd);
@@ -189,7 +189,7 @@ void JanelaConfig::montarCartao(double largura, double altura)
         y = no->y() + alturaLinha + vaoLinha;
     }
     Rotulo* versao = Texto::criar(textoVersao(), 11.5, M::cor(M::APAGADO_2), QString::fromLatin1(M::INTER_500),
-                                  QStringLiteral("left"), 0, 0, 2);
+                                  Text::Left, 0, 0, 2);
     versao->setLarguraCaixa(cw);
     corpo->addChild(versao);
     y += M::px(apertada_ ? 2 : 6);

@@ -16,8 +16,8 @@ using M = Medidas;
 // share margins and font).
 Botao* LinhaServidor::criarBotao(bool parado)
 {
-    auto* b = new Botao(parado ? QStringLiteral("normal") : QStringLiteral("ouro"), QStringLiteral("Jogar"), 0, alturaBotao_,
-                        comIcone_ ? QStringLiteral("seta") : QString(), QStringLiteral("dir"), 14);
+    auto* b = new Botao(parado ? Botao::Tipo::Normal : Botao::Tipo::Ouro, QStringLiteral("Jogar"), 0, alturaBotao_,
+                        comIcone_ ? QStringLiteral("seta") : QString(), Botao::Lado::Direita, 14);
     b->aoTocar = [this] {
         if (aoJogar)
             aoJogar();

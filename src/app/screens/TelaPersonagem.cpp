@@ -46,7 +46,7 @@ void TelaPersonagem::montar(int w, int h)
 
     auto* conteudo = new Node;
     double y = 0;
-    auto* volta = new Botao(QStringLiteral("icone"), QString(), 0, 38, QStringLiteral("voltar"));
+    auto* volta = new Botao(Botao::Tipo::Icone, QString(), 0, 38, QStringLiteral("voltar"));
     conteudo->addChild(volta);
     volta->aoTocar = [this] { voltarInicio(); };
     Rotulo* titulo = Texto::criar(QStringLiteral("Crie seu personagem"), baixa ? 21 : 25, M::cor(M::TEXTO),
@@ -56,7 +56,7 @@ void TelaPersonagem::montar(int w, int h)
     volta->mover(-p(6), std::round((linha - volta->altura()) / 2));
     Texto::em(titulo, volta->larguraPx() + p(4), (linha - titulo->textHeight()) / 2);
     y += linha + p(2);
-    Rotulo* sub = Texto::criar(linhaServidor(), 13, M::cor(M::APAGADO), QString(), QStringLiteral("left"), iw / M::u());
+    Rotulo* sub = Texto::criar(linhaServidor(), 13, M::cor(M::APAGADO), QString(), Text::Left, iw / M::u());
     conteudo->addChild(sub);
     Texto::em(sub, 0, y);
     y += sub->textHeight() + vao;
@@ -67,7 +67,7 @@ void TelaPersonagem::montar(int w, int h)
     const double fw = larga_ ? std::floor(iw * (w / M::u() < 560 ? 0.56 : 0.5)) : iw;
     double fy = 0;
     Rotulo* rotulo = Texto::criar(QStringLiteral("APELIDO"), 11, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700),
-                                  QStringLiteral("left"), 0, 1.4);
+                                  Text::Left, 0, 1.4);
     form->addChild(rotulo);
     Texto::em(rotulo, 0, fy);
     fy += rotulo->textHeight() + p(6);
@@ -80,11 +80,11 @@ void TelaPersonagem::montar(int w, int h)
     // The error line under the field always has its room, so a refusal does not push the button.
     fy += apelido_->altura() + p(20);
     Rotulo* dica = Texto::criar(QStringLiteral("De 1 a 14 letras. Escolha bem: é o nome que aparece no jogo, no ranking e na guilda."),
-                                12, M::cor(M::APAGADO_2), QString(), QStringLiteral("left"), fw / M::u());
+                                12, M::cor(M::APAGADO_2), QString(), Text::Left, fw / M::u());
     form->addChild(dica);
     Texto::em(dica, 0, fy);
     fy += dica->textHeight() + vao;
-    botaoCriar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Criar e jogar"), fw / M::u(), 46, QStringLiteral("seta"));
+    botaoCriar_ = new Botao(Botao::Tipo::Ouro, QStringLiteral("Criar e jogar"), fw / M::u(), 46, QStringLiteral("seta"));
     form->addChild(botaoCriar_);
     botaoCriar_->mover(0, fy);
     botaoCriar_->aoTocar = [this] { enviar(); };
