@@ -219,15 +219,15 @@ void Sessao::baixarCarregador()
             eu->abrirCarregador(copia->dados, true);
             return;
         }
-        const bool seguranca = r.detalhe.startsWith(QLatin1String("seguranca"));
-        const bool rede = r.detalhe.startsWith(QLatin1String("rede"));
-        if (!r.ok && seguranca) {
+        using Erro = ApiResultado::Erro;
+        const bool rede = r.erro == Erro::Rede;
+        if (!r.ok && r.erro == Erro::Seguranca) {
             Log::info(QStringLiteral("%1: erro de seguranca").arg(nome));
             eu->erro(QString::fromUtf8(MSG_SEGURANCA));
             return;
         }
-        if (!r.ok && r.status == 0 && !rede && !r.detalhe.isEmpty()) {
-            // The request could not be sent at all.
+        if (!r.ok && (r.erro == Erro::Recusado || r.erro == Erro::Grande)) {
+            // The request could not be sent at all, or its answer could not be taken.
             if (comCopia) {
                 Log::info(QStringLiteral("%1: pedido com o guardado recusado (%2); baixando inteiro").arg(nome, r.detalhe));
                 novamente();
