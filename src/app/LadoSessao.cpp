@@ -1,5 +1,6 @@
 #include "app/LadoSessao.h"
-#include "app/VornakCelular.h"
+#include "app/AnfitriaoLadoSessao.h"
+#include "app/EstadoConta.h"
 #include "app/screens/Janela.h"
 #include "app/screens/Tela.h"
 #include "app/screens/TelaQueda.h"
@@ -13,7 +14,7 @@
 #include "ui/Animacao.h"
 #include "ui/Fundo.h"
 
-LadoSessao::LadoSessao(VornakCelular& app) : app_(app)
+LadoSessao::LadoSessao(AnfitriaoLadoSessao& app) : app_(app)
 {
     espaco_.setLogSink([](const QString& l) { Log::info(QStringLiteral("classes: ") + l); });
     TelaCarregamento::registrar(espaco_);

@@ -188,7 +188,7 @@ private slots:
         a.app->conta().definirServidores(servidores(3));
         auto* t = new TelaInicio(a.app.get());
         t->montar(int(a.seguro().width()), int(a.seguro().height()));
-        a.app->camadaTelas()->addChild(t);
+        a.app->camadas().telas()->addChild(t);
         a.esperar();
         conferirSeguro(a, t->cartao());
         QVERIFY(achar<Rolagem>(t->cartao()).isEmpty());  // three servers fit every shape
@@ -210,7 +210,7 @@ private slots:
         a.app->conta().definirServidores(servidores(6));
         auto* t = new TelaInicio(a.app.get());
         t->montar(int(a.seguro().width()), int(a.seguro().height()));
-        a.app->camadaTelas()->addChild(t);
+        a.app->camadas().telas()->addChild(t);
         a.esperar();
         conferirSeguro(a, t->cartao());
         conferirRolagens(t);
