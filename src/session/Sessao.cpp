@@ -340,8 +340,9 @@ void Sessao::pararSons()
 {
     QObject* c = classe(SOUND_MANAGER);
     QObject* som = c ? c->property("instance").value<QObject*>() : nullptr;
-    if (som && som->metaObject()->indexOfMethod("stopAll()") >= 0)
-        QMetaObject::invokeMethod(som, "stopAll", Qt::DirectConnection);
+    if (som && som->metaObject()->indexOfMethod("stopAll()") >= 0
+        && !QMetaObject::invokeMethod(som, "stopAll", Qt::DirectConnection))
+        Log::info(QStringLiteral("sessao: parar os sons: stopAll falhou"));
 }
 
 void Sessao::jogoSaiu(const QString& tipo, const QString& mensagem)
@@ -379,8 +380,8 @@ void Sessao::socketFechou()
 void Sessao::simularQueda()
 {
     if (QObject* s = socketDoJogo(dominio_.get())) {
-        if (s->property("connected").toBool())
-            QMetaObject::invokeMethod(s, "close", Qt::DirectConnection);
+        if (s->property("connected").toBool() && !QMetaObject::invokeMethod(s, "close", Qt::DirectConnection))
+            Log::info(QStringLiteral("sessao: simular a queda: sem close"));
     }
     jogoSaiu(QStringLiteral("queda"), QString());
 }
@@ -431,8 +432,10 @@ void Sessao::encerrar(const QString& motivo)
     }
     if (QObject* socket = classe(JS_SOCKET)) {
         socket->disconnect(this);
-        QMetaObject::invokeMethod(socket, "desviarPara", Qt::DirectConnection,
-                                  Q_ARG(QString, QStringLiteral("127.0.0.1")), Q_ARG(int, 1));
+        // Nothing listens on port 1: a late connection of the unloading game goes nowhere.
+        if (!QMetaObject::invokeMethod(socket, "desviarPara", Qt::DirectConnection,
+                                       Q_ARG(QString, QStringLiteral("127.0.0.1")), Q_ARG(int, 1)))
+            Log::info(QStringLiteral("sessao: ganchos: JsSocket sem desviarPara no fim"));
     }
     pararSons();
 

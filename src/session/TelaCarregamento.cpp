@@ -38,8 +38,6 @@ QObject* objeto(const QObject* dono, const char* campo)
 QString fonte(const char* f) { return QString::fromLatin1(f); }
 }  // namespace
 
-const char* const TelaCarregamento::NOME_CLASSE = "vornak.session.TelaCarregamento";
-
 const QStringList& TelaCarregamento::dicas()
 {
     static const QStringList d{
@@ -60,7 +58,7 @@ const QStringList& TelaCarregamento::dicas()
 void TelaCarregamento::registrar(ClassSpace& espacoApp)
 {
     auto* classe = new QObject;
-    classe->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+    classe->setProperty(AppName::LoadingScreenCurrent, QVariant::fromValue<QObject*>(nullptr));
     espacoApp.defineStatic(QString::fromLatin1(NOME_CLASSE), classe);
 }
 
@@ -88,9 +86,9 @@ void TelaCarregamento::registrarAtual(QObject* valor)
     if (!espacoApp_ || !espacoApp_->has(QString::fromLatin1(NOME_CLASSE)))
         return;
     const QString nome = QString::fromLatin1(NOME_CLASSE);
-    if (!valor && espacoApp_->field(nome, "atual").value<QObject*>() != this)
+    if (!valor && espacoApp_->field(nome, AppName::LoadingScreenCurrent).value<QObject*>() != this)
         return;  // another screen is the current one now
-    espacoApp_->setField(nome, "atual", QVariant::fromValue<QObject*>(valor));
+    espacoApp_->setField(nome, AppName::LoadingScreenCurrent, QVariant::fromValue<QObject*>(valor));
 }
 
 double TelaCarregamento::segundos() const { return (agora() - inicio_) / 1000.0; }
