@@ -35,7 +35,7 @@ DialogoPasse::DialogoPasse(ArtePasse& kit, const QString& titulo, const QString&
     if (!arteTitulo.isEmpty())
         moldura_->addChild(kit.imagem(arteTitulo, 206, 22));
     else
-        moldura_->addChild(TextoPasse::rotulo(titulo, 18, 0xFFE9A0, 0x5A3212, 185, 23, 200, QStringLiteral("center")));
+        moldura_->addChild(TextoPasse::rotulo(titulo, 18, 0xFFE9A0, 0x5A3212, 185, 23, 200, RotuloPasse::Centro));
     conteudo_ = new Node(moldura_);
 
     fechar_ = new Shape(moldura_);
