@@ -293,7 +293,7 @@ private slots:
         stage->resize(QSize(1280, 720));
         rt->clock.frames(1);
         QVERIFY(j->aberta());
-        QCOMPARE(Janela::areaTotal(), QRectF(0, 0, 1280, 720));
+        QCOMPARE(j->areaTotal(), QRectF(0, 0, 1280, 720));
     }
 
 private:

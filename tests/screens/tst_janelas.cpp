@@ -212,7 +212,6 @@ private slots:
         QFETCH(double, baixo);
         QFETCH(QString, onde);
         Medidas::reiniciar();  // 2 px per dp
-        Janela::setAreaTotal({});
         MenuConta menu("Marina", "Nv. 3 · Trovoada", {{"Trocar de conta", "usuario", false, nullptr}}, direita, baixo);
         const double w = 1000, h = 600;
         menu.montar(w, h);
