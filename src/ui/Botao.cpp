@@ -184,7 +184,7 @@ void Botao::aplicarFiltros()
 
 void Botao::apertar(int dedo)
 {
-    Rolagem::setArrastou(false);
+    Rolagem::setArrastou(this, false);
     if (!ligado_ || ocupado_)
         return;
     apertado_ = true;
@@ -220,7 +220,7 @@ void Botao::soltar(bool tocar)
     Animacao::parar(corpo_, {QStringLiteral("alpha")});
     corpo_->setAlpha(1);
     escalar(1);
-    if (tocar && ligado_ && !ocupado_ && aoTocar && !Rolagem::arrastou()) {
+    if (tocar && ligado_ && !ocupado_ && aoTocar && !Rolagem::arrastou(this)) {
         auto fn = aoTocar;
         fn();
     }

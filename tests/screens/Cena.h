@@ -22,7 +22,6 @@ struct Cena {
         if (antes)
             antes(rt.dir.path());
         Medidas::reiniciar();
-        Rolagem::setArrastou(false);
         rt.clock.setFrameRate(60);
         rt.device.setSimulatedDpi(160);
         rt.device.setSimulatedScreen(tamanho);

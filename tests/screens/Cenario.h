@@ -31,7 +31,6 @@ struct Cenario {
     {
         Medidas::reiniciar();
         Medidas::registrarFontes();
-        Rolagem::setArrastou(false);
         rt.clock.setFrameRate(60);
         rt.device.setSimulatedDpi(320);
         Api::usarBase(site.base());

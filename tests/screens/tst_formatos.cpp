@@ -35,7 +35,6 @@ struct Aparelho {
     {
         Medidas::reiniciar();
         Medidas::registrarFontes();
-        Rolagem::setArrastou(false);
         rt.clock.setFrameRate(60);
         rt.device.setSimulatedScreen(f.tamanho);
         rt.device.setSimulatedDpi(f.densidade * 160);

@@ -16,7 +16,6 @@ struct Palco {
         Medidas::reiniciar();
         Medidas::registrarFontes();
         Animacao::reiniciar();
-        Rolagem::setArrastou(false);
         rt.clock.setFrameRate(60);
         stage = std::make_unique<Stage>(QSize(800, 480));
     }

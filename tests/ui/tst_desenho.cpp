@@ -183,7 +183,7 @@ private slots:
     {
         Controle* c = Controles::caixinha("Lembrar", false);
         p->stage->root()->addChild(c);
-        Rolagem::setArrastou(true);  // the touch became a scroller drag
+        Rolagem::setArrastou(c, true);  // the touch became a scroller drag
         PointerEvent e;
         e.type = PointerType::Click;
         c->dispatch(e);

@@ -61,7 +61,7 @@ private slots:
         const QPointF de(200, 300);
         p->apertar(de);
         p->mover(de - QPointF(0, dp * Medidas::u()));
-        QCOMPARE(Rolagem::arrastou(), move);
+        QCOMPARE(Rolagem::arrastou(rolagem), move);
         QCOMPARE(rolagem->conteudo()->y(), move ? -dp * Medidas::u() : 0.0);
         p->soltar(de - QPointF(0, dp * Medidas::u()));
     }
@@ -138,7 +138,7 @@ private slots:
         p->rt.clock.frames(30);
         QCOMPARE(rolagem->conteudo()->y(), 0.0);
         QCOMPARE(rolagem->barra()->alpha(), 0.0);
-        QVERIFY(!Rolagem::arrastou());
+        QVERIFY(!Rolagem::arrastou(rolagem));
     }
 
     void soltarForaDoConteudo()
