@@ -53,6 +53,26 @@ private slots:
         QTest::newRow("10 dp") << 10.0 << false;
         QTest::newRow("11 dp") << 11.0 << true;
     }
+    // A drag on one stage is not a drag on another: a tap there still counts.
+    void arrastoEDoPalco()
+    {
+        montar(1000);
+        Stage outro(QSize(400, 200));
+        auto* b = new Botao(Botao::Tipo::Normal, "Jogar", 90, 60);
+        outro.root()->addChild(b);
+        int toques = 0;
+        b->aoTocar = [&toques] { ++toques; };
+        p->apertar({200, 300});
+        p->mover({200, 200});
+        QVERIFY(Rolagem::arrastou(rolagem));
+        QVERIFY(!Rolagem::arrastou(b));
+        outro.pointer(PointerType::Down, {20, 20}, 1);
+        outro.pointer(PointerType::Up, {20, 20}, 1);
+        QCOMPARE(toques, 1);
+        QVERIFY(Rolagem::arrastou(rolagem));  // the other stage's press clears only its own
+        p->soltar({200, 200});
+    }
+
     void limiarDeArrasto()
     {
         QFETCH(double, dp);
