@@ -33,7 +33,6 @@ struct Aparelho {
 
     explicit Aparelho(const Formato& f)
     {
-        Medidas::reiniciar();
         Medidas::registrarFontes();
         rt.clock.setFrameRate(60);
         rt.device.setSimulatedScreen(f.tamanho);
@@ -50,7 +49,6 @@ struct Aparelho {
         app.reset();
         stage.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Medidas::reiniciar();
     }
     void esperar() { rt.clock.advance(1500); }
     QRectF seguro() const { return QRectF(app->seguro()); }

@@ -20,12 +20,10 @@ private slots:
     void init()
     {
         p = std::make_unique<Palco>();
-        Imagens::reiniciar();
         Imagens::usarCarregador(carregarFixture);  // a 40x20 red scene
     }
     void cleanup()
     {
-        Imagens::reiniciar();
         p.reset();
     }
 
@@ -62,7 +60,6 @@ private slots:
 
     void semArteSoOFundo()
     {
-        Imagens::reiniciar();
         Imagens::usarCarregador([](const QString&) { return QImage(); });
         const QImage img = Fundo::compor(50, 40, "abertura");
         QCOMPARE(img.size(), QSize(50, 40));
