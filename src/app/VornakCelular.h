@@ -56,7 +56,6 @@ public:
 
     void pulsar(Node* ponto) override { pulsos_.pulsar(ponto); }
     void aplicarConfig() override;
-    bool eDoApp(const Node* n) const { return n && n == camadas_.raiz(); }
     int errosSoltos() const { return errosSoltos_; }
 
     // Geometry and layers; tests that set the scene change the geometry.

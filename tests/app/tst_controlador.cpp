@@ -69,8 +69,8 @@ private slots:
         QCOMPARE(aberturas, 0);
         rt->clock.advance(1);
         QCOMPARE(aberturas, 1);
-        QVERIFY(app->eDoApp(app->raiz()));
-        QVERIFY(!app->eDoApp(stage->root()));
+        QVERIFY(app->ladoSessao().eDoApp(app->raiz()));
+        QVERIFY(!app->ladoSessao().eDoApp(stage->root()));
     }
 
     // A late tap or answer may still reach an ended controller: it does nothing.
