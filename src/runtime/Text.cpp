@@ -24,6 +24,14 @@ void Text::setFont(const QString& family, double pixelSize)
     relayout();
 }
 
+void Text::setBold(bool on)
+{
+    if (on == bold_)
+        return;
+    bold_ = on;
+    relayout();
+}
+
 void Text::setColor(QColor color)
 {
     color_ = color;
@@ -73,6 +81,8 @@ void Text::layoutNow()
 {
     dirty_ = false;
     font_ = Fonts::font(family_, size_);
+    if (bold_)
+        font_.setBold(true);
     if (spacing_ != 0)
         font_.setLetterSpacing(QFont::AbsoluteSpacing, spacing_);
     // QTextLayout breaks lines only at a line separator, not at '\n'.

@@ -17,6 +17,9 @@ public:
     void setFont(const QString& family, double pixelSize);
     QString family() const { return family_; }
     double size() const { return size_; }
+    // Bold within the family: its bold face when it has one.
+    void setBold(bool on);
+    bool bold() const { return bold_; }
     void setColor(QColor color);
     QColor color() const { return color_; }
     void setAlign(Align a);
@@ -48,6 +51,7 @@ private:
     QString text_;
     QString family_;
     double size_ = 12;
+    bool bold_ = false;
     QColor color_ = Qt::white;
     Align align_ = Left;
     double wrap_ = 0;

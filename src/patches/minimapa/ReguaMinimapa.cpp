@@ -1,6 +1,5 @@
 #include "ReguaMinimapa.h"
 #include "runtime/Filters.h"
-#include "runtime/Fonts.h"
 #include "runtime/Shape.h"
 #include "runtime/Text.h"
 #include <cmath>
@@ -56,12 +55,13 @@ Node* desenhar(double w, double h)
     }
     linhas->setFilters({brilho()});
 
-    const QString fonte = Fonts::has(QStringLiteral("Arial")) ? QStringLiteral("Arial") : QStringLiteral("VK Inter 700");
+    const QString fonte = QString::fromLatin1("Arial");
     for (const Traco& t : m.tracos) {
         if (t.numero <= 0)
             continue;
         auto* n = new Text(regua);
         n->setFont(fonte, 7);
+        n->setBold(true);
         n->setColor(Qt::white);
         n->setText(QString::number(t.numero));
         n->setName(QStringLiteral("numero%1").arg(t.numero));
