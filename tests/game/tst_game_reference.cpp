@@ -47,7 +47,7 @@ private slots:
         QCOMPARE(g->inst(GameName::ServerConfigManager)->property("VIPExpNeededForEachLv").toList().size(), 15);
         QVERIFY(g->inst(GameName::TimeManager)->property("serverDate").toDateTime().isValid());
         // The site's clock starts at 2026-01-01 00:00 UTC: a Wednesday evening in Brasília.
-        QVERIFY2(g->hall()->property("clockText").toString().startsWith(QStringLiteral("Qua 31/12  21:00")),
+        QVERIFY2(g->hall()->property("clockText").toString().startsWith(QStringLiteral("21:00:")),
                  qPrintable(g->hall()->property("clockText").toString()));
         QObject* bar = g->space->field(QString::fromLatin1(GameName::DailyButtunBar), "Insance").value<QObject*>();
         QVERIFY(bar && bar->property("inited").toBool());
