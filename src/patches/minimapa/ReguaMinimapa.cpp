@@ -10,6 +10,7 @@ namespace {
 constexpr double PASSO_MINIMO = 6;
 constexpr double PASSO_MEIO = 10;  // from here on, half ticks too
 constexpr double ALTURA_MINIMA = 40;
+constexpr double MOLDURA = 3;
 
 double arred(double v) { return std::floor(v + 0.5); }
 
@@ -66,7 +67,8 @@ Node* desenhar(double w, double h)
         n->setText(QString::number(t.numero));
         n->setName(QStringLiteral("numero%1").arg(t.numero));
         const double tw = n->textWidth();
-        n->setPos(std::min(t.x - tw / 2, w - tw), m.base - 3 - n->textHeight());
+        // Clear of the map's frame, which covers its outer pixels.
+        n->setPos(std::min(t.x - tw / 2, w - MOLDURA - tw), m.base - 3 - n->textHeight());
         n->setFilters({brilho()});
     }
     regua->setAlpha(0.8);
