@@ -1,4 +1,5 @@
 #include "GameRun.h"
+#include "sdk/ITipedDisplay.h"
 #include "runtime/Picture.h"
 #include <QDateTime>
 
@@ -234,6 +235,20 @@ private slots:
             QStringList premios = rows[0]->property("cellTexts").toStringList();
             QCOMPARE(premios.mid(11), (QStringList{"item:112206", "item:112206", "item:112206", "item:112206"}));
             QCOMPARE(premios.first(), QStringLiteral("item:112112"));
+            // Each reward is the game's item cell holding its chest, with the item's tooltip.
+            QObject* dicas = g->inst(GameName::ShowTipManager);
+            QStringList itens;
+            for (Node* n : qobject_cast<Node*>(rows[0])->childNodes())
+                if (auto* t = qobject_cast<ITipedDisplay*>(n)) {
+                    QVERIFY(GameSpace::call<bool>(dicas, "hasTip", false, static_cast<QObject*>(n)));
+                    QCOMPARE(t->tipStyle(), QStringLiteral("core.GoodsTip"));
+                    QObject* item = t->tipData().value<QObject*>();
+                    QVERIFY(item);
+                    itens << item->property("TemplateID").toString() + ":" + item->property("Name").toString();
+                }
+            QCOMPARE(itens.size(), 15);
+            QCOMPARE(itens.first(), QStringLiteral("112112:Baú VIP 1"));
+            QCOMPARE(itens.last(), QStringLiteral("112206:Baú VIP 12"));
             // One decimal for the experience bonus; 100 on the cards is a cross, others a tenth.
             QCOMPARE(rows[1]->property("cellTexts").toStringList().mid(0, 2), (QStringList{"1.1", "1.1"}));
             QCOMPARE(rows[1]->property("cellTexts").toStringList().last(), QStringLiteral("2.0"));

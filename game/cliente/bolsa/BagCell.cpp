@@ -25,10 +25,13 @@ void BagCell::build(int, QObject* info, bool, QObject* bg, bool)
         figura->setSmoothing(true);
         figura->setSize(size_, size_);
         figura->setInteractive(false);
+        figure_ = figura;
         picture_ = QStringLiteral("item_") + pic;
     } else {
         gem(id);
     }
+    if (ctx_)
+        GameSpace::invoke(ctx_->instance(GameName::ShowTipManager), "addTip", static_cast<QObject*>(this));
     if (info && info->property("IsBinds").toBool()) {
         auto* cadeado = GameDraw::text(this, QStringLiteral("●"), size_ * 0.16, GamePalette::GOLD_LIGHT);
         cadeado->setPos(size_ * 0.06, size_ * 0.02);
@@ -42,6 +45,7 @@ void BagCell::gem(int id)
     const QColor escuro = QColor::fromHsv(int((id * 47) % 360), 230, 120);
     const double s = size_, c = s / 2;
     auto* gema = new Shape(this);
+    figure_ = gema;
     gema->lineStyle(std::max(1.0, s / 34), QColor(GamePalette::GOLD_DARK));
     gema->beginGradientFill(Gradient::radial(QRectF(c - s * 0.4, c - s * 0.45, s * 0.8, s * 0.8),
                                              {{0, claro}, {1, escuro}}));
@@ -81,8 +85,16 @@ void BagCell::setCountNotVisible()
         count_->setVisible(false);
 }
 
+void BagCell::setPictureVisible(bool on)
+{
+    if (figure_)
+        figure_->setVisible(on);
+}
+
 void BagCell::dispose()
 {
+    if (ctx_)
+        GameSpace::invoke(ctx_->instance(GameName::ShowTipManager), "removeTip", static_cast<QObject*>(this));
     clearListeners();
     destroy();
 }
