@@ -11,7 +11,7 @@ void BagCell::build(int, QObject* info, bool, QObject* bg, bool)
 {
     info_ = info;
     Node* fundo = qobject_cast<Node*>(bg);
-    size_ = fundo ? qMax(8.0, fundo->boundsInParent().width()) : 68;
+    size_ = fundo ? qMax(8.0, qMin(fundo->boundsInParent().width(), fundo->boundsInParent().height())) : 68;
     if (fundo)
         addChild(fundo);
     setChildrenInteractive(false);

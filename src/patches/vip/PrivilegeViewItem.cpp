@@ -96,7 +96,7 @@ void PrivilegeViewItem::setItemContentForIcontype(const QVariantList& modelos)
             if (celula) {
                 auto* fundo = new Shape;
                 fundo->beginFill(QColor(0, 0, 0), 0);
-                fundo->drawRect(0, 0, 40, 34);
+                fundo->drawRect(0, 0, 40, 32);  // within the 34-unit row
                 fundo->endFill();
                 info->setParent(celula);
                 addChild(celula);
