@@ -38,6 +38,20 @@ void Text::setColor(QColor color)
     update();
 }
 
+void Text::setColorRuns(const QVector<ColorRun>& runs)
+{
+    runs_ = runs;
+    relayout();
+}
+
+QColor Text::colorAt(int index) const
+{
+    for (const ColorRun& r : runs_)
+        if (index >= r.start && index < r.start + r.length)
+            return r.color;
+    return color_;
+}
+
 void Text::setAlign(Align a)
 {
     align_ = a;
@@ -93,6 +107,17 @@ void Text::layoutNow()
     opt.setWrapMode(wrap_ > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
     opt.setAlignment(align_ == Left ? Qt::AlignLeft : align_ == Center ? Qt::AlignHCenter : Qt::AlignRight);
     layout_->setTextOption(opt);
+    if (!runs_.isEmpty()) {
+        QVector<QTextLayout::FormatRange> formats;
+        for (const ColorRun& r : runs_) {
+            QTextLayout::FormatRange f;
+            f.start = r.start;
+            f.length = r.length;
+            f.format.setForeground(r.color);
+            formats.append(f);
+        }
+        layout_->setFormats(formats);
+    }
     layout_->setCacheEnabled(true);
     layout_->beginLayout();
     double y = 0;

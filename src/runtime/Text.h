@@ -2,6 +2,7 @@
 #include "runtime/Node.h"
 #include <QFont>
 #include <QTextLayout>
+#include <QVector>
 #include <memory>
 
 // A text label: embedded font family, pixel size, colour, alignment and
@@ -22,6 +23,15 @@ public:
     bool bold() const { return bold_; }
     void setColor(QColor color);
     QColor color() const { return color_; }
+    // Stretches of the text in a colour of their own, over the label's colour.
+    struct ColorRun {
+        int start = 0;
+        int length = 0;
+        QColor color;
+    };
+    void setColorRuns(const QVector<ColorRun>& runs);
+    QVector<ColorRun> colorRuns() const { return runs_; }
+    QColor colorAt(int index) const;  // the colour character `index` is drawn in
     void setAlign(Align a);
     void setWrapWidth(double width);  // 0: one line
     void setLetterSpacing(double px);
@@ -53,6 +63,7 @@ private:
     double size_ = 12;
     bool bold_ = false;
     QColor color_ = Qt::white;
+    QVector<ColorRun> runs_;
     Align align_ = Left;
     double wrap_ = 0;
     double spacing_ = 0;

@@ -15,15 +15,63 @@ constexpr int SONS_DIGITANDO = 15;   // ticks that play the typing sound
 constexpr QRgb TINTA = 0x2A1A08;
 constexpr QRgb BORDA = 0xFFCC11;
 
-// The text without its markup (<p>, <font>, <span class="red">...), line breaks kept.
-inline QString limpar(QString s)
+// A balloon's markup read: its plain text and the stretches in the colour
+// classes red, blue and green.
+struct Marcado {
+    QString plano;
+    QVector<Text::ColorRun> cores;
+};
+
+inline QColor corDaClasse(const QString& etiqueta)
 {
-    s.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
-              QStringLiteral("\n"));
-    s.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    s.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    return s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    static const QRegularExpression classe(QStringLiteral("class\\s*=\\s*['\"]?(red|blue|green)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString nome = classe.match(etiqueta).captured(1).toLower();
+    if (nome == QLatin1String("red"))
+        return QColor(0xFF0000);
+    if (nome == QLatin1String("blue"))
+        return QColor(0x0000FF);
+    if (nome == QLatin1String("green"))
+        return QColor(0x00FF00);
+    return QColor();
 }
+
+// <p>, <font>, <span class="red">...: the tags go, line breaks and the classes' colours stay.
+inline Marcado ler(const QString& s)
+{
+    static const QRegularExpression etiqueta(QStringLiteral("<[^>]*>"));
+    Marcado m;
+    QVector<QColor> pilha;  // the colour each open element gives its text
+    auto juntar = [&m, &pilha](QString trecho) {
+        trecho.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        trecho.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QColor cor = pilha.isEmpty() ? QColor() : pilha.last();
+        if (cor.isValid() && !trecho.isEmpty())
+            m.cores.append({int(m.plano.size()), int(trecho.size()), cor});
+        m.plano += trecho;
+    };
+    int em = 0;
+    for (auto it = etiqueta.globalMatch(s); it.hasNext();) {
+        const QRegularExpressionMatch t = it.next();
+        juntar(s.mid(em, t.capturedStart() - em));
+        em = t.capturedEnd();
+        const QString e = t.captured().mid(1, t.capturedLength() - 2).trimmed();
+        if (e.startsWith(QLatin1String("br"), Qt::CaseInsensitive) && (e.size() == 2 || !e.at(2).isLetter())) {
+            m.plano += QLatin1Char('\n');
+        } else if (e.startsWith(QLatin1Char('/'))) {
+            if (!pilha.isEmpty())
+                pilha.removeLast();
+        } else if (!e.endsWith(QLatin1Char('/'))) {
+            const QColor propria = corDaClasse(e);
+            pilha.append(propria.isValid() ? propria : pilha.isEmpty() ? QColor() : pilha.last());
+        }
+    }
+    juntar(s.mid(em));
+    return m;
+}
+
+// The text without its markup, line breaks kept.
+inline QString limpar(const QString& s) { return ler(s).plano; }
 
 // The NPC balloon narrows for short lines: L = the longest line + 2.
 inline double larguraNpc(const QString& plano)
@@ -69,7 +117,7 @@ public:
         imagem_->setVisible(false);
     }
     // A new text: the image shows it with nothing uncovered yet.
-    void comecar(const QString& plano)
+    void comecar(const QString& plano, const QVector<Text::ColorRun>& cores = {})
     {
         plano_ = plano;
         contagem_ = 0;
@@ -77,6 +125,7 @@ public:
         if (!campo_ || !imagem_)
             return;
         imagem_->setText(plano);
+        imagem_->setColorRuns(cores);
         imagem_->setPos(campo_->pos());
         imagem_->setMask(retangulo(QRectF(0, -4, 0.01, 0.01)));
         imagem_->setVisible(true);

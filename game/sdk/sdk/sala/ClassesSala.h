@@ -54,8 +54,10 @@ inline QObject* resultado()
 // The base balloon: `text` clears the field and sets the plain form.
 inline void definirTexto(Text* campo, const QString& t)
 {
+    const Balao::Marcado m = Balao::ler(t);
     campo->setText(QString());
-    campo->setText(Balao::limpar(t));
+    campo->setText(m.plano);
+    campo->setColorRuns(m.cores);
 }
 
 // `format`: size (px), bold (bool), align ("left", "center"), leading (px).
