@@ -1,7 +1,7 @@
 #include "BagCell.h"
 #include "DefinirClasse.h"
-#include "GameDraw.h"
 #include "runtime/Picture.h"
+#include "sdk/GameDraw.h"
 #include "sdk/GameSpace.h"
 #include "runtime/ClassSpace.h"
 #include "sdk/Names.h"
