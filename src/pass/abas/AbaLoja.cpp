@@ -136,7 +136,12 @@ Node* AbaLoja::cartaoItem(const ItemLojaPasse& it, double x, double y)
     cel->setPos(11, 18);
     c->addChild(cel);
     celulas_.append(cel);
-    auto* nome = TextoPasse::rotulo(nomeItem(janela_->passe().espaco(), it.templateId, it.qtd, it.dias), 13, TINTA, -1,
+    // What stands in brackets ("(7 dias)") wraps as one word.
+    QString texto = nomeItem(janela_->passe().espaco(), it.templateId, it.qtd, it.dias);
+    const int abre = texto.lastIndexOf(QLatin1Char('('));
+    if (abre >= 0)
+        texto = texto.left(abre) + texto.mid(abre).replace(QLatin1Char(' '), QChar(0x00A0));
+    auto* nome = TextoPasse::rotulo(texto, 13, TINTA, -1,
                                     90, 10, 142, RotuloPasse::Esquerda, true, true);
     TextoPasse::linhas(nome, 2);
     nome->setObjectName(QStringLiteral("nome"));

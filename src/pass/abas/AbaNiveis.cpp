@@ -1,4 +1,5 @@
 #include "AbaNiveis.h"
+#include <cmath>
 #include "ColunaNivel.h"
 #include "ModeloPasse.h"
 #include "PecasAba.h"
@@ -48,6 +49,7 @@ AbaNiveis::AbaNiveis(ModeloPasse& m, JanelaPasse& j) : m_(m), janela_(&j)
         if (pp)
             pp->comprarNivel();
     }, 10, 252, 12);
+    comprarNivel_->setX(std::round(5 + (240 - comprarNivel_->width()) / 2));
     pegar_ = PecasAba::botao(kit, QStringLiteral("bit28"), QStringLiteral("PEGAR PRÊMIOS"), [pp] {
         if (pp)
             pp->pegarNiveis();
@@ -112,8 +114,8 @@ void AbaNiveis::atualizar()
 
     const bool compra = m_.compraNivelLigada && !m_.soResgate() && m_.nivel < topo;
     comprarNivel_->setVisible(compra);
-    muda_->addChild(compra ? PecasAba::linhaPasse(m_, m_.nomePremium(), 13, 152, 258, 96)
-                           : PecasAba::linhaPasse(m_, m_.nomePremium(), 16, 0, 258, 250));
+    // The pass held is a status, not a control: it stands on the panel's lower ribbon.
+    muda_->addChild(PecasAba::linhaPasse(m_, m_.nomePremium(), 15, 5, 337, 240));
 
     rotuloVip_->setFilters(m_.temPremium() ? QVector<Filter>() : QVector<Filter>{ArtePasse::cinza(0.95)});
     cadeado_->setVisible(!m_.temPremium());
