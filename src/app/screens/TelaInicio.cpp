@@ -24,8 +24,9 @@ Rotulo* legenda(const QString& t, double dp = 11)
     return Texto::criar(t, dp, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700), QStringLiteral("left"), 0, 1.4);
 }
 
-// The player's picture in a gold-ringed disc, `d` pixels across.
-Node* avatar(double d)
+// The player's picture in a gold-ringed disc, `d` pixels across: the portrait, or for a
+// character made as the girl her figure's head and shoulders on the portrait's night blue.
+Node* avatar(double d, bool menina)
 {
     auto* n = new Node;
     auto* anel = new Shape(n);
@@ -33,13 +34,24 @@ Node* avatar(double d)
     anel->drawCircle(d / 2, d / 2, d / 2);
     anel->endFill();
     const double borda = std::max(1.0, M::pxf(2));
-    Picture* foto = Imagens::tamanho(QStringLiteral("avatar"), d - 2 * borda, d - 2 * borda);
+    const double dentro = d - 2 * borda;
     QPainterPath disco;
-    disco.addEllipse(QRectF(0, 0, d - 2 * borda, d - 2 * borda));
+    disco.addEllipse(QRectF(0, 0, dentro, dentro));
     auto* recorte = new Node(n);
     recorte->setMask(disco);
-    recorte->addChild(foto);
     recorte->setPos(borda, borda);
+    if (!menina) {
+        recorte->addChild(Imagens::tamanho(QStringLiteral("avatar"), dentro, dentro));
+        return n;
+    }
+    auto* fundo = new Shape(recorte);
+    fundo->beginFill(M::cor(M::LINHA));
+    fundo->drawCircle(dentro / 2, dentro / 2, dentro / 2);
+    fundo->endFill();
+    // The head is about three quarters of the figure's width, at its top.
+    Picture* figura = Imagens::largura(QStringLiteral("menina"), std::round(dentro * 1.3));
+    recorte->addChild(figura);
+    figura->setPos(std::round((dentro - figura->width()) / 2), std::round(dentro * 0.1));
     return n;
 }
 }  // namespace
@@ -120,7 +132,7 @@ void TelaInicio::montarTopo(double w)
     auto* chip = new Node(this);
     chip->setName(QStringLiteral("chipConta"));
     auto* fundo = new Shape(chip);
-    Node* foto = avatar(p(34));
+    Node* foto = avatar(p(34), !app()->conta().personagemApelido().isEmpty() && !app()->conta().personagemMenino());
     chip->addChild(foto);
     foto->setPos(p(7), std::round((alto - p(34)) / 2));
     double x = p(7) + p(34) + p(9);
@@ -163,7 +175,7 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
     const bool temApelido = !a.conta().personagemApelido().isEmpty();
     double y = 0;
     const double lado = p(baixa() ? 40 : 46);
-    Node* foto = avatar(lado);
+    Node* foto = avatar(lado, temApelido && !a.conta().personagemMenino());
     miolo->addChild(foto);
     Rotulo* saudacao = legenda(temApelido ? QStringLiteral("BEM-VINDO DE VOLTA") : QStringLiteral("BEM-VINDO"), 10.5);
     Rotulo* quem = Texto::criar(temApelido ? a.conta().personagemApelido() : a.conta().nomeExibido(), 17, M::cor(M::TEXTO),
@@ -326,16 +338,16 @@ void TelaInicio::atualizarNumeros(bool animar)
 
 void TelaInicio::travarJogar(bool travar)
 {
-    for (Botao* b : botoesJogar()) {
-        if (!travar)
-            b->setLigado(true);
-        else if (!b->ocupado())
-            b->setLigado(false);
+    for (const QPointer<LinhaServidor>& l : linhas_) {
+        if (l)
+            l->travar(travar);
     }
 }
 
 void TelaInicio::jogar(LinhaServidor* linha)
 {
+    if (linha->emManutencao())
+        return;
     const QString url = linha->requestUrl();
     for (const Servidor& s : app()->conta().servidores()) {
         if (s.requestUrl != url)
