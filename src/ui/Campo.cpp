@@ -181,8 +181,15 @@ void Campo::mostrarContagem()
 {
     if (!contador_)
         return;
-    contador_->setText(QStringLiteral("%1/%2").arg(tf_ ? valor().size() : 0).arg(maximo_));
+    const QString t = tf_ ? valor() : QString();
+    contador_->setText(QStringLiteral("%1/%2").arg(aparado_ ? t.trimmed().size() : t.size()).arg(maximo_));
     Texto::em(contador_, w_ - M::px(10) - contador_->textWidth(), (h_ - contador_->textHeight()) / 2);
+}
+
+void Campo::contarAparado(bool sim)
+{
+    aparado_ = sim;
+    mostrarContagem();
 }
 
 void Campo::mudou()

@@ -34,6 +34,8 @@ public:
     bool focado() const { return focado_; }
     bool tremendo() const { return tremendo_; }
     bool revelada() const { return revelada_; }
+    // The counter counts what the form keeps of the text: without the spaces at its ends.
+    void contarAparado(bool sim);
 
     // Parts, for tests and layout code.
     InputField* tf() const { return tf_; }
@@ -53,7 +55,7 @@ private:
     void passoTremor(double x0, int i);
 
     int w_ = 0, h_ = 0;
-    bool senha_ = false, revelada_ = false;
+    bool senha_ = false, revelada_ = false, aparado_ = false;
     int maximo_ = 0;
     QString nomeIcone_;
     Shape* anel_ = nullptr;

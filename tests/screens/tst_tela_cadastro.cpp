@@ -70,6 +70,27 @@ private slots:
         QCOMPARE(t->campo("confirma")->valor(), confirma);
     }
 
+    // The name's counter counts what the name rules keep, typed or kept across a rebuild.
+    void contadorDoNome_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("contagem");
+        QTest::newRow("spaces around") << "  jo " << "2/30";
+        QTest::newRow("space inside counts") << "jo ana" << "6/30";
+        QTest::newRow("only spaces") << "   " << "0/30";
+    }
+    void contadorDoNome()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, contagem);
+        TelaCadastro* t = tela();
+        Cenario::digitar(t->campo("nome"), digitado);
+        QCOMPARE(t->campo("nome")->valor(), digitado);
+        QCOMPARE(t->campo("nome")->contador()->text(), contagem);
+        c->redimensionar(QSize(380, 800));
+        QCOMPARE(t->campo("nome")->contador()->text(), contagem);
+    }
+
     void email_data()
     {
         QTest::addColumn<QString>("email");

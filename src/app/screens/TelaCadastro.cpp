@@ -65,7 +65,7 @@ void TelaCadastro::guardarValores()
 void TelaCadastro::montar(int w, int h)
 {
     guardarValores();
-    const int foco = cadeia_->focado();
+    const int foco = cadeia_->focoAtual();
     cadeia_->limpar();
     Tela::montar(w, h);
     larga_ = w / M::u() >= 560;
@@ -126,6 +126,7 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
         auto* c = new Campo(fw / M::u(), QString::fromUtf8(e.guia), QString::fromLatin1(e.icone), e.senha, e.maximo,
                             QString::fromLatin1(e.recusa), alturaCampo);
         miolo->addChild(c);
+        c->contarAparado(true);
         c->setValor(valores_.value(chave));
         if (!erros_.value(chave).isEmpty())
             c->erro(erros_.value(chave));
@@ -209,6 +210,7 @@ void TelaCadastro::enviar()
     if (enviando_ || aguardando_ || !confirma)
         return;
     aguardando_ = true;
+    cadeia_->guardarFoco();
     QPointer<TelaCadastro> eu(this);
     confirma->valorFinal([eu](const QString&) {
         if (!eu)
