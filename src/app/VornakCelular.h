@@ -50,7 +50,7 @@ public:
     void mostrarInicio() override;
     void mostrarPersonagem(const Servidor& servidor);
     void abrirConfig() override;
-    void abrirJanela(Janela* janela) { pilha_.abrirJanela(janela); }
+    void abrirJanela(Janela* janela) override { pilha_.abrirJanela(janela); }
     void fecharJanelas() { pilha_.fecharJanelas(); }
     QList<Janela*> janelas() const { return pilha_.janelas(); }
     Tela* telaAtual() const { return pilha_.telaAtual(); }

@@ -8,8 +8,14 @@
 CartaoTela::Resultado CartaoTela::montar(Node* pai, Node* conteudo, double largura, double alturaConteudo,
                                          double alturaMax, double margemX, double margemY)
 {
+    return montarEm(new Painel(pai), conteudo, largura, alturaConteudo, alturaMax, margemX, margemY);
+}
+
+CartaoTela::Resultado CartaoTela::montarEm(Painel* cartao, Node* conteudo, double largura, double alturaConteudo,
+                                           double alturaMax, double margemX, double margemY)
+{
     Resultado r;
-    r.cartao = new Painel(pai);
+    r.cartao = cartao;
     const double inteira = alturaConteudo + 2 * margemY;
     if (inteira <= alturaMax) {
         r.cartao->desenhar(largura, std::floor(inteira), margemX, margemY);
