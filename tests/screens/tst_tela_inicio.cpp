@@ -68,6 +68,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("nomes");
         QTest::addColumn<QString>("titulo");
+        QTest::newRow("none") << QStringList{} << "SERVIDORES";
         QTest::newRow("one") << QStringList{"Vale"} << "CONTINUAR ONDE PAROU";
         QTest::newRow("two") << QStringList{"Vale", "Forte"} << "ESCOLHA O SERVIDOR";
     }
@@ -84,7 +85,12 @@ private slots:
     {
         TelaInicio* t = tela();
         QVERIFY(Cenario::textos(t->cartao()).contains("Nenhum servidor aberto agora. Tente de novo em instantes."));
-        QVERIFY(Cenario::textos(t).contains("SERVIDOR"));
+        // The figures say what the box says: no server.
+        const QStringList textos = Cenario::textos(t);
+        const qsizetype i = textos.lastIndexOf("SERVIDORES");
+        QVERIFY(i > 0);
+        QCOMPARE(textos[i - 1], QString("0"));
+        QVERIFY(!textos.contains("SERVIDOR"));
     }
 
     void consultaAoEntrarECada30s()

@@ -213,8 +213,9 @@ void JanelaConfig::montarCartao(double largura, double altura)
         fim->beginFill(Qt::black, 0);
         fim->drawRect(0, y, 1, M::px(8));
         fim->endFill();
-        // The scroller spans the card's inner width so drags start anywhere on it.
-        auto* r = new Rolagem(corpo, std::round(cw + pad / 2), visivel, m);
+        // The scroller spans the card's inner width so drags start anywhere on it, and reaches
+        // into the right margin so its bar stands clear of the switches.
+        auto* r = new Rolagem(corpo, std::round(cw + pad - M::pxf(2)), visivel, m);
         r->setPos(0, std::round(yCorpo));
         r->setLinhas(linhas);
         corpo->setY(-qMin(rolado_, r->excesso()));

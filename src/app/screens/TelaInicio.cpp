@@ -108,8 +108,9 @@ void TelaInicio::montar(int w, int h)
     cartao_ = r.cartao;
     cartao_->setPos(cx, std::round(topo + (alturaMax - cartao_->alturaPx()) / 2));
     cartao_->entrar(0.3);
+    // The column keeps a clear gap before the card: the online figure grows as players come.
     if (larga_)
-        montarColuna(margem + p(8), topo, cx - 2 * margem - p(8), alturaMax);
+        montarColuna(margem + p(8), topo, cx - 2 * margem - p(8) - p(16), alturaMax);
 
     atualizarNumeros(false);
     if (!temporizador_.active()) {
@@ -167,6 +168,9 @@ void TelaInicio::montarTopo(double w)
     addChild(config);
     config->mover(chip->x() - p(8) - config->larguraPx(), y + (alto - config->altura()) / 2);
     config->aoTocar = [this] { app()->abrirConfig(); };
+    // The screen before fades out for 0.18 s: the bar rises in once it has gone, not over it.
+    for (Node* n : {static_cast<Node*>(marca), static_cast<Node*>(config), chip})
+        subir(n, 0.18, 8, 0.4);
 }
 
 double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
@@ -183,28 +187,44 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
     miolo->addChild(saudacao);
     miolo->addChild(quem);
     const QString textoTag = temApelido ? QStringLiteral("Nv. %1").arg(std::max(1, a.conta().personagemNivel())) : QStringLiteral("Sem personagem");
-    Rotulo* tag = Texto::criar(textoTag, 12, M::cor(temApelido ? M::OURO_TEXTO : M::TEXTO_2), QString::fromLatin1(M::INTER_700));
-    auto* pilula = new Shape(miolo);
-    const double tw = tag->textWidth() + p(20), th = p(26);
-    if (temApelido)
-        Desenho::caixaDegrade(*pilula, 0, 0, tw, th, th / 2, {M::cor(M::OURO_TOPO), M::cor(M::OURO_2)}, {1, 1}, {0, 255});
-    else
-        Desenho::caixa(*pilula, 0, 0, tw, th, th / 2, M::cor(M::LINHA), 1);
-    pilula->setPos(cw - tw, std::round((lado - th) / 2));
-    miolo->addChild(tag);
-    Texto::centrar(tag, pilula->x(), pilula->y(), tw, th);
     const double xTexto = lado + p(12);
     const double bloco = saudacao->textHeight() + p(2) + quem->textHeight();
     Texto::em(saudacao, xTexto, (lado - bloco) / 2);
     Texto::em(quem, xTexto, (lado - bloco) / 2 + saudacao->textHeight() + p(2));
+    // The tag stands beside the name; when the name needs that room, a smaller tag moves up
+    // to the heading's line and the name takes the whole width.
+    Rotulo* tag = Texto::criar(textoTag, 12, M::cor(temApelido ? M::OURO_TEXTO : M::TEXTO_2), QString::fromLatin1(M::INTER_700));
+    double tw = tag->textWidth() + p(20), th = p(26);
+    double yTag = std::round((lado - th) / 2);
+    double fimNome = cw - tw - p(8);
+    if (xTexto + quem->textWidth() > fimNome) {
+        delete tag;
+        tag = Texto::criar(textoTag, 10.5, M::cor(temApelido ? M::OURO_TEXTO : M::TEXTO_2), QString::fromLatin1(M::INTER_700));
+        tw = tag->textWidth() + p(14);
+        th = p(20);
+        yTag = std::round(saudacao->y() + Rotulo::MARGEM + (saudacao->textHeight() - th) / 2);
+        fimNome = cw;
+    }
+    auto* pilula = new Shape(miolo);
+    if (temApelido)
+        Desenho::caixaDegrade(*pilula, 0, 0, tw, th, th / 2, {M::cor(M::OURO_TOPO), M::cor(M::OURO_2)}, {1, 1}, {0, 255});
+    else
+        Desenho::caixa(*pilula, 0, 0, tw, th, th / 2, M::cor(M::LINHA), 1);
+    pilula->setPos(cw - tw, yTag);
+    miolo->addChild(tag);
+    Texto::centrar(tag, pilula->x(), pilula->y(), tw, th);
     QString nome = quem->text();
-    while (!nome.isEmpty() && xTexto + quem->textWidth() > pilula->x() - p(8)) {
+    while (!nome.isEmpty() && xTexto + quem->textWidth() > fimNome) {
         nome.chop(1);
         quem->setText(nome.trimmed() + QStringLiteral("…"));
     }
     y += lado + p(baixa() ? 8 : 16);
 
-    tituloLista_ = a.conta().servidores().size() > 1 ? QStringLiteral("ESCOLHA O SERVIDOR") : QStringLiteral("CONTINUAR ONDE PAROU");
+    // Nothing to continue with no server at all.
+    const qsizetype servidores = a.conta().servidores().size();
+    tituloLista_ = servidores > 1 ? QStringLiteral("ESCOLHA O SERVIDOR")
+                   : servidores == 1 ? QStringLiteral("CONTINUAR ONDE PAROU")
+                                     : QStringLiteral("SERVIDORES");
     Rotulo* titulo = legenda(tituloLista_);
     miolo->addChild(titulo);
     Texto::em(titulo, 0, y);
