@@ -36,6 +36,9 @@ public:
     bool revelada() const { return revelada_; }
     // The counter counts what the form keeps of the text: without the spaces at its ends.
     void contarAparado(bool sim);
+    // Once filled or focused, the guide stays as a small caption at the box's top.
+    void legendaFixa();
+    Rotulo* legenda() const { return legenda_; }
 
     // Parts, for tests and layout code.
     InputField* tf() const { return tf_; }
@@ -51,6 +54,7 @@ private:
     void desenharOlho();
     void mudou();
     void mostrarContagem();
+    void mostrarGuia();
     void tremer(double x0);
     void passoTremor(double x0, int i);
 
@@ -63,6 +67,9 @@ private:
     Shape* icone_ = nullptr;
     InputField* tf_ = nullptr;
     Rotulo* guia_ = nullptr;
+    Rotulo* legenda_ = nullptr;
+    QString guiaInteira_;
+    double yTexto_ = 0;
     Rotulo* contador_ = nullptr;
     Rotulo* erro_ = nullptr;
     Node* olho_ = nullptr;

@@ -84,6 +84,19 @@ private slots:
         }
     }
 
+    // A fresh start builds the screen before the window is active: once it is, the field
+    // that takes the keys also shows it has them.
+    void focoDoInicioSeVe()
+    {
+        auto* t = c->mostrar(new TelaEntrar(c->app.get()));
+        c->stage->show();
+        QTRY_VERIFY(c->stage->view()->isActiveWindow());
+        QTRY_VERIFY(t->campoUsuario()->tf()->hasFocus());
+        QTRY_VERIFY(t->campoUsuario()->focado());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("piloto"));
+        QCOMPARE(t->campoUsuario()->valor(), QStringLiteral("piloto"));
+    }
+
     void primeirasTeclasNaoSePerdem()
     {
         c->stage->show();

@@ -127,6 +127,7 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
                             QString::fromLatin1(e.recusa), alturaCampo);
         miolo->addChild(c);
         c->contarAparado(true);
+        c->legendaFixa();
         c->setValor(valores_.value(chave));
         if (!erros_.value(chave).isEmpty())
             c->erro(erros_.value(chave));

@@ -29,6 +29,7 @@ Rotulo* legenda(const QString& t, double dp = 11)
 Node* avatar(double d, bool menina)
 {
     auto* n = new Node;
+    n->setName(menina ? QStringLiteral("avatarMenina") : QStringLiteral("avatar"));
     auto* anel = new Shape(n);
     anel->beginFill(M::cor(M::OURO));
     anel->drawCircle(d / 2, d / 2, d / 2);
