@@ -19,6 +19,15 @@
 namespace {
 using M = Medidas;
 
+// Lengths in dp for the two height classes: phones held sideways, below 400 dp, are "baixa".
+struct Metricas {
+    double topoY, topoAlto, sobTopo, sobCartao;  // the top bar and the room around the card
+    double pad, avatar, sobCabecalho, vaoLinhas, linha;
+};
+constexpr Metricas REGULAR{12, 48, 8, 12, 18, 46, 16, 8, 64};
+constexpr Metricas BAIXA{8, 44, 6, 8, 14, 40, 8, 6, 52};
+const Metricas& metricas(bool baixa) { return baixa ? BAIXA : REGULAR; }
+
 Rotulo* legenda(const QString& t, double dp = 11)
 {
     return Texto::criar(t, dp, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700), QStringLiteral("left"), 0, 1.4);
@@ -95,14 +104,15 @@ void TelaInicio::montar(int w, int h)
 
     const double margem = p(16);
     montarTopo(w);
-    const double topo = baixa() ? p(8) + p(44) + p(6) : p(12) + p(48) + p(8);
-    const double alturaMax = h - topo - p(baixa() ? 8 : 12);
+    const Metricas& m = metricas(baixa());
+    const double topo = p(m.topoY) + p(m.topoAlto) + p(m.sobTopo);
+    const double alturaMax = h - topo - p(m.sobCartao);
     // Wide: the card takes what the headline column can spare (it needs about 280 dp), so a
     // squarer screen such as a tablet does not cut the server names.
     const double cw = larga_ ? std::floor(std::min<double>(p(440), std::max<double>(w / 2.0, w - p(280))))
                              : std::min<double>(p(440), w - 2 * margem);
     const double cx = larga_ ? w - margem - cw : std::round((w - cw) / 2);
-    const double pad = p(baixa() ? 14 : 18);
+    const double pad = p(m.pad);
     auto* conteudo = new Node;
     const double alto = montarCartao(conteudo, cw - 2 * pad, alturaMax);
     const CartaoTela::Resultado r = CartaoTela::montar(this, conteudo, cw, alto, alturaMax, pad, pad);
@@ -126,7 +136,8 @@ void TelaInicio::montar(int w, int h)
 
 void TelaInicio::montarTopo(double w)
 {
-    const double y = p(baixa() ? 8 : 12), alto = p(baixa() ? 44 : 48);
+    const Metricas& m = metricas(baixa());
+    const double y = p(m.topoY), alto = p(m.topoAlto);
     Picture* marca = Imagens::altura(QStringLiteral("marca"), p(40));
     addChild(marca);
     marca->setPos(p(16), y + std::round((alto - marca->height()) / 2));
@@ -179,7 +190,8 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
     Aplicativo& a = *app();
     const bool temApelido = !a.conta().personagemApelido().isEmpty();
     double y = 0;
-    const double lado = p(baixa() ? 40 : 46);
+    const Metricas& m = metricas(baixa());
+    const double lado = p(m.avatar);
     Node* foto = avatar(lado, temApelido && !a.conta().personagemMenino());
     miolo->addChild(foto);
     Rotulo* saudacao = legenda(temApelido ? QStringLiteral("BEM-VINDO DE VOLTA") : QStringLiteral("BEM-VINDO"), 10.5);
@@ -219,7 +231,7 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
         nome.chop(1);
         quem->setText(nome.trimmed() + QStringLiteral("…"));
     }
-    y += lado + p(baixa() ? 8 : 16);
+    y += lado + p(m.sobCabecalho);
 
     // Nothing to continue with no server at all.
     const qsizetype servidores = a.conta().servidores().size();
@@ -229,11 +241,11 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
     Rotulo* titulo = legenda(tituloLista_);
     miolo->addChild(titulo);
     Texto::em(titulo, 0, y);
-    const double vao = p(baixa() ? 6 : 8);
+    const double vao = p(m.vaoLinhas);
     y += titulo->textHeight() + vao;
 
     for (const Servidor& s : a.conta().servidores()) {
-        auto* linha = new LinhaServidor(s, cw, baixa() ? 52 : 64);
+        auto* linha = new LinhaServidor(s, cw, m.linha);
         miolo->addChild(linha);
         linha->setPos(0, y);
         y += linha->height() + vao;
