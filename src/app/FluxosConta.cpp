@@ -179,7 +179,7 @@ void FluxosConta::lerPersonagem(std::function<void()> depois)
                              if (lista.isEmpty())
                                  conta_.personagem(QString(), 0);
                              else
-                                 conta_.personagem(lista.first().apelido, lista.first().nivel);
+                                 conta_.personagem(lista.first().apelido, lista.first().nivel, lista.first().menino);
                              Dados::atualizarPersonagem(conta_.usuario(),
                                                         lista.isEmpty() ? std::nullopt
                                                                         : std::optional<QString>(conta_.personagemApelido()),
@@ -276,7 +276,7 @@ void FluxosConta::jogar(const Servidor& servidor, Botao* botao, bool renovado)
                 app_.mostrarPersonagem(servidor);
                 return;
             }
-            conta_.personagem(lista.first().apelido, lista.first().nivel);
+            conta_.personagem(lista.first().apelido, lista.first().nivel, lista.first().menino);
             Dados::atualizarPersonagem(conta_.usuario(), conta_.personagemApelido(), conta_.personagemNivel());
             app_.iniciarSessao(servidor, chave);
         }));
@@ -298,7 +298,7 @@ void FluxosConta::criarPersonagem(const Servidor& servidor, const QString& apeli
             return;
         }
         Log::info(QStringLiteral("personagem criado pelo app"));
-        conta_.personagem(apelido, 1);
+        conta_.personagem(apelido, 1, menino);
         Dados::atualizarPersonagem(conta_.usuario(), apelido, 1);
         if (fim)
             fim(true, QString());

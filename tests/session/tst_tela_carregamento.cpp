@@ -250,6 +250,45 @@ private slots:
         QCOMPARE(TelaCarregamento::dicas().size(), 10);
     }
 
+    // The heading comes in with the first tip, not before it, and stays while tips change.
+    void tipHeadingWaitsForItsTip()
+    {
+        QCOMPARE(tela->rotuloTituloDica()->alpha(), tela->rotuloDica()->alpha());
+        QVERIFY(tela->rotuloDica()->alpha() < 1);
+        rt->clock.advance(TelaCarregamento::DICA_FADE_MS + 50);
+        QCOMPARE(tela->rotuloDica()->alpha(), 1.0);
+        QCOMPARE(tela->rotuloTituloDica()->alpha(), 1.0);
+        rt->clock.advance(TelaCarregamento::DICA_MS - TelaCarregamento::DICA_FADE_MS / 2 - 50);
+        QVERIFY(tela->rotuloDica()->alpha() < 1);
+        QCOMPARE(tela->rotuloTituloDica()->alpha(), 1.0);
+    }
+
+    // The percentage is dark where it lies on the gold, light on the track.
+    void percentageReadsOnTheGold_data()
+    {
+        QTest::addColumn<double>("porcento");
+        QTest::newRow("empty") << 0.0;
+        QTest::newRow("half") << 50.0;
+        QTest::newRow("full") << 100.0;
+    }
+    void percentageReadsOnTheGold()
+    {
+        QFETCH(double, porcento);
+        BarraProgresso barra(400, 22, 0, palco->root());
+        barra.desenhar(porcento, 0, 0.016, false, 0);
+        Node* ouro = barra.rotuloSobreOuro()->parentNode();
+        Node* claro = barra.rotulo()->parentNode();
+        QCOMPARE(ouro->isVisible(), porcento > 0);
+        QCOMPARE(claro->isVisible(), porcento < 100);
+        if (porcento > 0 && porcento < 100) {
+            // The two windows meet at the fill's end, so each digit shows once.
+            QCOMPARE(ouro->mask().boundingRect().right(), claro->mask().boundingRect().left());
+            QVERIFY(ouro->mask().boundingRect().right() > 150 && ouro->mask().boundingRect().right() < 250);
+        }
+        QCOMPARE(barra.rotuloSobreOuro()->text(), QString::number(int(porcento)) + "%");
+        QCOMPARE(barra.rotulo()->text(), barra.rotuloSobreOuro()->text());
+    }
+
     void sparksAreCapped()
     {
         tela->progressoCarregador(60);

@@ -77,6 +77,9 @@ void TelaAbertura::passo(const QString& texto, double porcento)
 
 void TelaAbertura::pronto(const QString& texto)
 {
+    // Until the bar has run to its end the screen keeps saying what it was doing.
+    if (situacao_ != QLatin1String("ok"))
+        textoAntes_ = textoPasso_;
     passo(texto, 100);
     situacao_ = QStringLiteral("ok");
     atualizarEstado();
@@ -277,7 +280,7 @@ void TelaAbertura::mostrarStatus()
     if (!status_)
         return;
     // A long message is cut with an ellipsis rather than running under the percentage.
-    QString t = textoPasso_;
+    QString t = emEspera() ? textoAntes_ : textoPasso_;
     Texto::mudar(status_, t);
     while (status_->textWidth() > larguraStatus_ && t.size() > 1) {
         t.chop(2);
@@ -291,8 +294,9 @@ void TelaAbertura::atualizarEstado()
 {
     if (!barra_)
         return;
-    const bool erro = situacao_ == QLatin1String("erro");
-    const bool ok = situacao_ == QLatin1String("ok");
+    const QString situacao = situacaoMostrada();
+    const bool erro = situacao == QLatin1String("erro");
+    const bool ok = situacao == QLatin1String("ok");
     const QString estado = erro ? QStringLiteral("erro") : ok ? QStringLiteral("ok") : QStringLiteral("girando");
     if (icone_ && estado != iconeMostrado_) {
         iconeMostrado_ = estado;
@@ -322,7 +326,7 @@ void TelaAbertura::atualizarEstado()
     if (linhaInfo_)
         linhaInfo_->setVisible(!erro);
     if (faixaBrilho_)
-        faixaBrilho_->setVisible(situacao_.isEmpty());
+        faixaBrilho_->setVisible(situacao.isEmpty());
     desenharProgresso();
 }
 
@@ -332,11 +336,12 @@ void TelaAbertura::desenharProgresso()
         return;
     const double trilhoH = p(6);
     const double fw = std::round(trilhoW_ * mostrado_ / 100.0);
+    const QString situacao = situacaoMostrada();
     preenchimento_->clear();
     if (fw > 0) {
-        if (situacao_ == QLatin1String("ok"))
+        if (situacao == QLatin1String("ok"))
             Desenho::caixa(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0, M::cor(M::OK));
-        else if (situacao_ == QLatin1String("erro"))
+        else if (situacao == QLatin1String("erro"))
             Desenho::caixa(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0, M::cor(M::ERRO));
         else
             Desenho::caixaDegrade(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0,
@@ -349,7 +354,7 @@ void TelaAbertura::desenharProgresso()
         if (fw <= 0)
             faixaBrilho_->setVisible(false);
         else
-            faixaBrilho_->setVisible(situacao_.isEmpty());
+            faixaBrilho_->setVisible(situacao.isEmpty());
     }
     if (porcento_) {
         Texto::mudar(porcento_, textoPorcento());
@@ -375,8 +380,12 @@ void TelaAbertura::aoQuadro()
         brilhoMarca_->setScaleXY(0.92 + 0.12 * k, 0.92 + 0.12 * k);
     }
     if (mostrado_ < alvo_) {
+        const bool esperava = emEspera();
         mostrado_ = qMin(alvo_, mostrado_ + qMax(0.4, (alvo_ - mostrado_) * 0.16));
-        desenharProgresso();
+        if (esperava && !emEspera())
+            atualizarEstado();
+        else
+            desenharProgresso();
     }
     if (banda_ && faixaBrilho_ && faixaBrilho_->isVisible()) {
         const double fw = trilhoW_ * mostrado_ / 100.0;
@@ -385,6 +394,10 @@ void TelaAbertura::aoQuadro()
         banda_->setX(-bw + (fw + bw) * k);
     }
 }
+
+bool TelaAbertura::emEspera() const { return situacao_ == QLatin1String("ok") && !chegou(); }
+
+QString TelaAbertura::situacaoMostrada() const { return emEspera() ? QString() : situacao_; }
 
 QString TelaAbertura::textoPorcento() const
 {

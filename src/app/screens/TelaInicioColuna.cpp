@@ -82,7 +82,8 @@ Node* TelaInicio::linhaNumeros(bool compacta)
 {
     Aplicativo& a = *app();
     auto* n = new Node;
-    const int servidores = std::max(1, int(a.conta().servidores().size()));
+    // The figure counts the servers there are: "0" beside "Nenhum servidor aberto agora".
+    const int servidores = int(a.conta().servidores().size());
     struct Figura {
         QString valor, rotulo;
     };
