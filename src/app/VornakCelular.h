@@ -49,7 +49,6 @@ public:
     void mostrarPersonagem(const Servidor& servidor) override;
     void abrirConfig() override;
     void abrirJanela(Janela* janela) override { pilha_.abrirJanela(janela); }
-    void fecharJanelas() { pilha_.fecharJanelas(); }
     QList<Janela*> janelas() const { return pilha_.janelas(); }
     Tela* telaAtual() const override { return pilha_.telaAtual(); }
     TelaAbertura* abertura() const override;
