@@ -9,6 +9,7 @@
 // tool renders each set again in memory and compares.
 namespace {
 const QString ROOT = QStringLiteral(VORNAK_SOURCE_DIR);
+const QString FONTS = ROOT + QStringLiteral("/assets/fonts");
 
 struct Check {
     int exitCode = -1;
@@ -47,11 +48,13 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("launcher") << QStringList{ROOT + "/assets/art", ROOT + "/assets/pictures"};
-        for (const char* set : {"jogo", "injecao", "vip"})
+        for (const char* set : {"jogo", "injecao"})
             QTest::newRow(set) << QStringList{"--" + QString::fromLatin1(set), ROOT + "/assets/art/" + set,
                                               ROOT + "/assets/pictures/" + set};
-        QTest::newRow("passe") << QStringList{"--passe", ROOT + "/assets/art/passe", ROOT + "/assets/pictures/passe",
-                                              ROOT + "/assets/fonts"};
+        // These two draw text in the project's fonts.
+        for (const char* set : {"vip", "passe"})
+            QTest::newRow(set) << QStringList{"--" + QString::fromLatin1(set), ROOT + "/assets/art/" + set,
+                                              ROOT + "/assets/pictures/" + set, ROOT + "/assets/fonts"};
     }
     void committedPicturesMatchTheirArt()
     {
@@ -79,7 +82,7 @@ private slots:
         const QString art = dir.filePath("art"), pictures = dir.filePath("pictures");
         QVERIFY(copyFolder(ROOT + "/assets/art/vip", art));
         QVERIFY(copyFolder(ROOT + "/assets/pictures/vip", pictures));
-        QVERIFY2(check({"--vip", art, pictures}).exitCode == 0, "the copy starts out current");
+        QVERIFY2(check({"--vip", art, pictures, FONTS}).exitCode == 0, "the copy starts out current");
         if (change == "svg") {
             QFile svg(art + "/selo_12.svg");
             QVERIFY(svg.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -90,7 +93,7 @@ private slots:
         } else {
             QVERIFY(QFile::copy(pictures + "/selo_15_g.png", pictures + "/" + named));
         }
-        const Check c = check({"--vip", art, pictures});
+        const Check c = check({"--vip", art, pictures, FONTS});
         QCOMPARE(c.exitCode, 1);
         QVERIFY2(c.errors.contains(QDir::cleanPath(pictures + "/" + named) + ": " + why), qPrintable(c.errors));
         QVERIFY2(c.errors.contains("refresh with: tools/art/render --vip"), qPrintable(c.errors));
