@@ -1,10 +1,8 @@
+#include "RatioRun.h"
 #include "web/Site.h"
 #include <QCoreApplication>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
-#include <map>
-#include <vector>
 
 // Requests one after another on one kept-alive connection: the game's loader
 // module (the build's own file) against a server's status page, the baseline
@@ -94,33 +92,20 @@ void loaderModule(benchmark::State& state)
     fetch(state, "/jogo/carregador.vmod");
 }
 
-// Prints the module's request rate as a share of the status page's after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const std::string reps = "/repeats:" + std::to_string(REPEATS) + "/real_time_median";
-        const std::string page = "statusPage" + reps, module = "loaderModule" + reps;
-        if (!times_.count(page) || !times_.count(module))
-            return;
-        const double share = times_[page] / times_[module];
-        const double medianMs = times_[module] / 1000;
-        std::printf("loader module / status page on one kept-alive connection: %.0f vs %.0f requests/s, %.2fx "
-                    "(target >= 0.15x, %s); module median %.3f ms (target < 1 ms, %s)\n",
-                    1e6 / times_[module], 1e6 / times_[page], share, share >= 0.15 ? "met" : "MISSED", medianMs,
-                    medianMs < 1 ? "met" : "MISSED");
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
+// The module's request rate as a share of the status page's.
+void summary(RatioReporter::Times& times)
+{
+    const std::string reps = "/repeats:" + std::to_string(REPEATS) + "/real_time_median";
+    const std::string page = "statusPage" + reps, module = "loaderModule" + reps;
+    if (!times.count(page) || !times.count(module))
+        return;
+    const double share = times[page] / times[module];
+    const double medianMs = times[module] / 1000;
+    std::printf("loader module / status page on one kept-alive connection: %.0f vs %.0f requests/s, %.2fx "
+                "(target >= 0.15x, %s); module median %.3f ms (target < 1 ms, %s)\n",
+                1e6 / times[module], 1e6 / times[page], share, share >= 0.15 ? "met" : "MISSED", medianMs,
+                medianMs < 1 ? "met" : "MISSED");
+}
 }
 
 BENCHMARK(statusPage)->UseRealTime()->Repetitions(REPEATS)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
@@ -129,13 +114,6 @@ BENCHMARK(loaderModule)->UseRealTime()->Repetitions(REPEATS)->ReportAggregatesOn
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    RatioReporter reporter(summary);
+    return runInterleaved(argc, argv, reporter);
 }
