@@ -305,7 +305,8 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
     case Qt::Key_F4:
         return caso("teste no PC: criar conta", !temSessao(), [this] { mostrarCadastro(); });
     case Qt::Key_F5:
-        return caso("teste no PC: jogar", !temSessao() && !servidores.isEmpty() && logado, [this] {
+        // Not over an open window: each press would stack another entry's outcome on it.
+        return caso("teste no PC: jogar", !temSessao() && janelas().isEmpty() && !servidores.isEmpty() && logado, [this] {
             jogar(conta_.servidores().first());
         });
     case Qt::Key_F6:

@@ -135,6 +135,7 @@ private slots:
         s2->iniciar();
         QVERIFY(noSalao(*s2));
         QCOMPARE(linhas("igual ao guardado no celular (HTTP 304"), 1);
+        QCOMPARE(linhas("api carregador.vmod: ok (HTTP 304)"), 1);  // a revalidation is a success
         QCOMPARE(QFileInfo(arquivo).lastModified(), quando);  // cache files untouched
         s2->encerrar(QStringLiteral("teste"));
     }
