@@ -98,6 +98,7 @@ void VornakCelular::encerrar()
     if (encerrado_)
         return;
     encerrado_ = true;
+    Log::info(QStringLiteral("app: fechando"));
     sessao_.encerrar();
     quadro_.cancel();
     inicio_.cancel();

@@ -215,6 +215,8 @@ bool Module::open(const QByteArray& library, QString* why)
     setup.network = options_.network;
     setup.storageFolder = options_.storageFolder;
     setup.log = options_.log;
+    setup.namedLog = options_.namedLog;
+    setup.onError = options_.onError;
     services_ = std::make_unique<ModuleServices>(std::move(setup));
     steps_ << QStringLiteral("entry");
     try {

@@ -23,6 +23,9 @@ struct ModuleOptions {
     QString storageFolder;                     // see ModuleServices::Setup
     qint64 maxBytes = qint64(256) << 20;       // decompressed size cap
     std::function<void(const QString&)> log;   // null: qInfo
+    bool namedLog = true;                      // the module's own lines start with its name
+    // Errors its callbacks (timers, frames, loads) throw; null: the runtime's handler.
+    std::function<void(const UncaughtError&)> onError;
 };
 
 // One signed module loaded into a class space: the handle that owns the

@@ -119,6 +119,11 @@ void Sessao::iniciar()
     ModuleOptions op;
     op.name = nomeInjecao();
     op.log = [](const QString& l) { Log::info(l); };
+    op.namedLog = false;  // the app's own module writes its lines as the app does
+    // Its errors are the session's to log: they do not use up the app's 50.
+    op.onError = [](const UncaughtError& e) {
+        Log::info(QStringLiteral("sessao: erro no %1: %2").arg(nomeInjecao(), e.message));
+    };
     injecao_ = std::make_unique<Module>(dominio_.get(), op);
     // Queued: module notices are handled with no module code on the stack.
     connect(injecao_.get(), &Module::loaded, this, [this] { injecaoCarregada(); }, Qt::QueuedConnection);
