@@ -255,8 +255,6 @@ void VornakCelular::aoQuadro()
     const bool noJogo = geometria_.noJogo();
     if (noJogo) {
         sessao_.fps().vigiar();
-        if (Sessao* s = sessao_.sessao())
-            s->corrigirStageReferance();
         geometria_.aplicarEscalaPalco();
         // The game module is placed under the app's root; the root stays on top of it.
         Node* topo = palco_.root()->childAt(palco_.root()->childCount() - 1);

@@ -40,6 +40,7 @@ Stage::~Stage()
     keys_.clear();
     pointerListeners_.clear();
     resizeListeners_.clear();
+    lateResizeListeners_.clear();
     focusListeners_.clear();
     onUnhandledBack = nullptr;
     delete view_;
@@ -69,7 +70,10 @@ void Stage::resize(QSize size)
     updateSceneRect();
     emit resized();
     auto copy = resizeListeners_;
+    auto late = lateResizeListeners_;
     for (auto& [id, fn] : copy)
+        Runtime::guard(fn);
+    for (auto& [id, fn] : late)
         Runtime::guard(fn);
 }
 
@@ -157,6 +161,12 @@ int Stage::onResize(std::function<void()> fn)
     return nextId_;
 }
 
+int Stage::onResizeEnd(std::function<void()> fn)
+{
+    lateResizeListeners_.emplace(++nextId_, std::move(fn));
+    return nextId_;
+}
+
 int Stage::onFocus(std::function<void(bool)> fn)
 {
     focusListeners_.emplace(++nextId_, std::move(fn));
@@ -173,6 +183,7 @@ void Stage::removeListener(int id)
 {
     pointerListeners_.erase(id);
     resizeListeners_.erase(id);
+    lateResizeListeners_.erase(id);
     focusListeners_.erase(id);
     keyUpListeners_.erase(id);
     for (auto it = keys_.begin(); it != keys_.end(); ++it) {

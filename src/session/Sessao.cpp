@@ -275,7 +275,6 @@ void Sessao::abrirCarregador(const QByteArray& bytes, bool doCache)
         return;
     ModuleOptions op;
     op.name = QStringLiteral("carregador");
-    op.displayParent = app_.palco().root();
     op.log = [](const QString& l) { Log::info(l); };
     carregador_ = std::make_unique<Module>(dominio_.get(), op);
     connect(carregador_.get(), &Module::loaded, this, [this] { carregadorAberto(); }, Qt::QueuedConnection);
@@ -306,6 +305,7 @@ void Sessao::carregadorAberto()
         erro(QString::fromUtf8(MSG_ARQUIVO));
         return;
     }
+    // The game starts once its root is on the stage: the credentials go first.
     raiz->setProperty("_user", uhash_);
     raiz->setProperty("_pass", chave_);
     raiz->setProperty("_configURL", Api::urlConfig());
@@ -314,10 +314,10 @@ void Sessao::carregadorAberto()
     if (telaCarga_)
         telaCarga_->carregadorPronto();
     Stage& palco = app_.palco();
-    palco.root()->setChildIndex(raiz, 0);  // beneath the app's own root
+    palco.root()->addChildAt(raiz, 0);  // beneath the app's own root
     app_.modoJogo(true);
-    ouvinteResize_ = palco.onResize([this] { corrigirStageReferance(); });
-    quadro_ = Runtime::clock().onFrame([this] { corrigirStageReferance(); });
+    ouvinteResize_ = palco.onResizeEnd([this] { corrigirStageReferance(); });
+    quadro_ = Runtime::clock().onFrameEnd([this] { corrigirStageReferance(); });
     corrigirStageReferance();
     Log::info(QStringLiteral("sessao: carregador pronto em %1 ms; qualidade %2, %3 FPS")
                   .arg(Runtime::clock().now() - inicio_)
