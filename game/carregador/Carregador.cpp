@@ -140,6 +140,7 @@ void Carregador::artFetched(const QByteArray& bytes)
     step_ = Step::Loading;
     Module::Options o;
     o.name = QStringLiteral("cliente");
+    o.file = QLatin1String(MAIN_MODULE);
     o.displayParent = gameLayer_;
     // The services outlive every module they own; this loader may not.
     ModuleServices* services = &services_;

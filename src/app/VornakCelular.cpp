@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "base/Medidas.h"
 #include "data/Dados.h"
+#include "data/GuardaModulos.h"
 #include "net/Api.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
@@ -50,6 +51,8 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
         Log::info(aviso);
     // Settings and remembered accounts before anything reads them; the memory probe runs alongside.
     Dados::carregar();
+    // A game module that ended the last run while opening is dropped before any entry.
+    GuardaModulos::conferirInicio();
     if (lig_.sondarMemoria)
         lig_.sondarMemoria(*this);
     else
