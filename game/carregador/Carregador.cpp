@@ -353,5 +353,5 @@ void Carregador::leave(const QString& message)
         GameSpace::invoke(sm, "close");
     services_.log(QStringLiteral("carregador: forcado ao login: ") + message);
     if (!GameSpace::invoke(classObject(GameName::LeavePageManager), "forcedToLoginPath", message))
-        services_.log(QStringLiteral("carregador: sem LeavePageManager"));
+        services_.log(QStringLiteral("carregador: LeavePageManager ausente ou falhou"));
 }
