@@ -78,6 +78,15 @@ class TstSessao : public QObject {
         QFile f(GuardaModulos::caminho());
         return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"abrindo\"");
     }
+    // One entry into the hall, then its end: the loader stays kept on the phone.
+    bool entradaCompleta()
+    {
+        auto s = nova(entrar());
+        s->iniciar();
+        const bool noHall = noSalao(*s);
+        s->encerrar(QStringLiteral("nova sessao"));
+        return noHall;
+    }
     // As the controller does: an error ends the session at once.
     void encerrarNoErro(Sessao& s)
     {
@@ -286,10 +295,7 @@ private slots:
         const QString jogo = copiarJogo(antes(7200));
         QVERIFY(!jogo.isEmpty());
         if (comCopia) {
-            auto s = nova(entrar());
-            s->iniciar();
-            QVERIFY(noSalao(*s));
-            s->encerrar(QStringLiteral("nova sessao"));
+            QVERIFY(entradaCompleta());
             QVERIFY(CacheCarregador::ler());
         }
         {
@@ -382,12 +388,8 @@ private slots:
         QFETCH(int, pedidos);
         const QString jogo = copiarJogo(antes(7200));
         QVERIFY(!jogo.isEmpty());
-        if (comCopia) {
-            auto s = nova(entrar());
-            s->iniciar();
-            QVERIFY(noSalao(*s));
-            s->encerrar(QStringLiteral("nova sessao"));
-        }
+        if (comCopia)
+            QVERIFY(entradaCompleta());
         const auto guardada = CacheCarregador::ler();
         QCOMPARE(bool(guardada), comCopia);
         {
