@@ -133,6 +133,11 @@ private slots:
         s->dominio()->setField("com.lumenfold.toplevel.StageReferance", "stageWidth", 1234);
         rt->clock.advance(20);
         QCOMPARE(s->dominio()->field("com.lumenfold.toplevel.StageReferance", "stageWidth").toInt(), 1000);
+        // Corrected after every other frame listener, also one added later.
+        Handle mexe = rt->clock.onFrame([&] { s->dominio()->setField("com.lumenfold.toplevel.StageReferance", "stageWidth", 1234); });
+        rt->clock.frames(1);
+        QCOMPARE(s->dominio()->field("com.lumenfold.toplevel.StageReferance", "stageWidth").toInt(), 1000);
+        mexe.cancel();
 
         // The road, in order.
         const QStringList ordem{"sessao: ", "carregador.vmod: ", "sessao: carregador pronto em ",
