@@ -35,8 +35,6 @@ QObject* objeto(const QObject* dono, const char* campo)
 QString fonte(const char* f) { return QString::fromLatin1(f); }
 }  // namespace
 
-const char* const TelaCarregamento::NOME_CLASSE = "vornak.session.TelaCarregamento";
-
 const QStringList& TelaCarregamento::dicas()
 {
     static const QStringList d{
@@ -57,7 +55,7 @@ const QStringList& TelaCarregamento::dicas()
 void TelaCarregamento::registrar(ClassSpace& espacoApp)
 {
     auto* classe = new QObject;
-    classe->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+    classe->setProperty(AppName::LoadingScreenCurrent, QVariant::fromValue<QObject*>(nullptr));
     espacoApp.defineStatic(QString::fromLatin1(NOME_CLASSE), classe);
 }
 
@@ -84,9 +82,9 @@ void TelaCarregamento::registrarAtual(QObject* valor)
     if (!espacoApp_ || !espacoApp_->has(QString::fromLatin1(NOME_CLASSE)))
         return;
     const QString nome = QString::fromLatin1(NOME_CLASSE);
-    if (!valor && espacoApp_->field(nome, "atual").value<QObject*>() != this)
+    if (!valor && espacoApp_->field(nome, AppName::LoadingScreenCurrent).value<QObject*>() != this)
         return;  // another screen is the current one now
-    espacoApp_->setField(nome, "atual", QVariant::fromValue<QObject*>(valor));
+    espacoApp_->setField(nome, AppName::LoadingScreenCurrent, QVariant::fromValue<QObject*>(valor));
 }
 
 double TelaCarregamento::segundos() const { return (agora() - inicio_) / 1000.0; }
@@ -393,9 +391,9 @@ void TelaCarregamento::montar(double largura, double altura, QRectF seguro)
 
     auto* passo = Texto::criar(textoPasso_, 14, M::cor(M::TEXTO), fonte(M::INTER_500));
     auto* rotulo = Texto::criar(QStringLiteral("DICA"), 11, M::cor(M::OURO), fonte(M::INTER_700),
-                                QStringLiteral("left"), 0, 2);
+                                Text::Left, 0, 2);
     auto* dica = Texto::criar(dicas().at(dica_), 13.5, M::cor(M::TEXTO_2), fonte(M::INTER),
-                              QStringLiteral("center"), 0, 0, 3);
+                              Text::Center, 0, 0, 3);
     dica->setLarguraCaixa(qMax(1.0, larguraDica));
     // Two lines of tip are kept free, whichever tip comes next.
     const double alturaDica = qMax<double>(dica->textHeight(), 2 * dica->textHeight() / qMax(1, dica->lineCount()));

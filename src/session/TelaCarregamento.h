@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/AppNames.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Clock.h"
 #include "runtime/Node.h"
@@ -22,8 +23,8 @@ class Fundo;
 class TelaCarregamento : public Node {
     Q_OBJECT
 public:
-    // Qualified name under which the app's space holds the class-level `atual`.
-    static const char* const NOME_CLASSE;
+    // Qualified name under which the app's space holds the class-level open screen.
+    static constexpr const char* NOME_CLASSE = AppName::LoadingScreen;
 
     static constexpr qint64 DICA_MS = 7000;
     static constexpr qint64 DICA_FADE_MS = 450;

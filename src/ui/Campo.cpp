@@ -120,7 +120,7 @@ Campo::Campo(double larguraDp, const QString& textoGuia, const QString& icone, b
     yTexto_ = tf_->y();
 
     erro_ = Texto::criar(QString(), 12, M::cor(M::ERRO_TEXTO), QString::fromLatin1(M::INTER_500),
-                         QStringLiteral("left"), larguraDp);
+                         Text::Left, larguraDp);
     addChild(erro_);
     Texto::em(erro_, 0, h_ + M::px(3));
     erro_->setVisible(false);

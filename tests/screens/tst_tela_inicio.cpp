@@ -186,8 +186,8 @@ private slots:
         for (int i = 0; i < 2; ++i)
             c->app->conta().estadoDe(i, c->app->conta().servidores()[i].requestUrl, i == 0, 0);
         TelaInicio* t = tela();
-        QCOMPARE(t->linhas()[0]->botao()->tipo(), QStringLiteral("ouro"));
-        QCOMPARE(t->linhas()[1]->botao()->tipo(), QStringLiteral("normal"));
+        QCOMPARE(t->linhas()[0]->botao()->tipo(), Botao::Tipo::Ouro);
+        QCOMPARE(t->linhas()[1]->botao()->tipo(), Botao::Tipo::Normal);
         QVERIFY(t->linhas()[1]->emManutencao());
         QCOMPARE(t->linhas()[1]->texto()->text(), QStringLiteral("Em manutenção"));
         // Disabled, and a tap sends nothing: the server would only answer that it is closed.
@@ -212,7 +212,7 @@ private slots:
         auto* l = new LinhaServidor(s, 600, 64, c->stage->root());
         int tentativas = 0;
         l->aoJogar = [&] { ++tentativas; };
-        QCOMPARE(l->botao()->tipo(), QStringLiteral("normal"));
+        QCOMPARE(l->botao()->tipo(), Botao::Tipo::Normal);
         QVERIFY(!l->botao()->ligado());
         const int largura = l->botao()->larguraPx();
         c->tocar(l->botao());
@@ -221,7 +221,7 @@ private slots:
         s.noAr = true;
         s.jogadores = 3;
         l->pintarEstado(s);
-        QCOMPARE(l->botao()->tipo(), QStringLiteral("ouro"));
+        QCOMPARE(l->botao()->tipo(), Botao::Tipo::Ouro);
         QVERIFY(!l->emManutencao());
         QVERIFY(l->botao()->ligado());
         QCOMPARE(l->botao()->larguraPx(), largura);
@@ -232,11 +232,11 @@ private slots:
         l->botao()->setOcupado(true);
         s.noAr = false;
         l->pintarEstado(s);
-        QCOMPARE(l->botao()->tipo(), QStringLiteral("ouro"));
+        QCOMPARE(l->botao()->tipo(), Botao::Tipo::Ouro);
         QVERIFY(l->botao()->ocupado());
         l->botao()->setOcupado(false);
         l->pintarEstado(s);
-        QCOMPARE(l->botao()->tipo(), QStringLiteral("normal"));
+        QCOMPARE(l->botao()->tipo(), Botao::Tipo::Normal);
         delete l;
     }
 

@@ -1,5 +1,7 @@
 #include "TestRuntime.h"
 #include "base/Log.h"
+#include "base/TempoClasse.h"
+#include "runtime/AppNames.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Stage.h"
 #include "session/TelaCarregamento.h"
@@ -55,9 +57,7 @@ private slots:
         rt->clock.setFrameRate(60);
         palco = std::make_unique<Stage>(QSize(1280, 720));
         app = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
-        auto* classe = new QObject;
-        classe->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
-        app->defineStatic(QString::fromLatin1(TelaCarregamento::NOME_CLASSE), classe);
+        TelaCarregamento::registrar(*app);
         jogo = std::make_unique<JogoFalso>();
         tela = new TelaCarregamento(app.get());
         tela->setDominio(&jogo->espaco);
@@ -79,9 +79,32 @@ private slots:
     void isTheCurrentScreenWhileOpen()
     {
         const QString nome = QString::fromLatin1(TelaCarregamento::NOME_CLASSE);
-        QCOMPARE(app->field(nome, "atual").value<QObject*>(), tela.data());
+        QCOMPARE(app->field(nome, AppName::LoadingScreenCurrent).value<QObject*>(), tela.data());
         tela->acabar(QStringLiteral("teste"));
-        QCOMPARE(app->field(nome, "atual").value<QObject*>(), nullptr);
+        QCOMPARE(app->field(nome, AppName::LoadingScreenCurrent).value<QObject*>(), nullptr);
+    }
+
+    // Loaded code calls these by name: each must be an invokable of the app's class.
+    void answersTheNamesLoadedCodeCalls_data()
+    {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QByteArray>("assinatura");
+        const auto linha = [](const char* classe, const char* metodo, const char* args) {
+            QTest::newRow(metodo) << QString::fromLatin1(classe) << QByteArray(metodo) + args;
+        };
+        linha(AppName::LoadingScreen, AppName::LoadingScreenLoaderProgress, "(double)");
+        linha(AppName::LoadingScreen, AppName::LoadingScreenHallReady, "()");
+        linha(AppName::Time, AppName::TimeFrames, "(double)");
+        linha(AppName::Time, AppName::TimeSeconds, "(double)");
+    }
+    void answersTheNamesLoadedCodeCalls()
+    {
+        QFETCH(QString, classe);
+        QFETCH(QByteArray, assinatura);
+        TempoClasse::registrar(*app);
+        const QMetaObject* meta = classe == QLatin1String(AppName::Time) ? app->classObject(classe)->metaObject()
+                                                                          : tela->metaObject();
+        QVERIFY2(meta->indexOfMethod(assinatura.constData()) >= 0, assinatura.constData());
     }
 
     void targetTable_data()

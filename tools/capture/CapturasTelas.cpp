@@ -139,9 +139,9 @@ void registrarCapturasTelas(Capturas& c)
                     // Shown without its entrance query, which would reach no site: the sweep's figures stay.
                     app->trocarTela(nullptr);
                     auto* tela = new TelaInicio(app);
-                    app->fundo()->montar(app->larguraTela(), app->alturaTela(), tela->estiloFundo());
+                    app->fundo()->montar(app->geometria().larguraTela(), app->geometria().alturaTela(), tela->estiloFundo());
                     tela->montar(app->seguro().width(), app->seguro().height());
-                    app->camadaTelas()->addChild(tela);
+                    app->camadas().telas()->addChild(tela);
                 });
     c.adicionar(QStringLiteral("personagem"), QStringLiteral("character creation (arg menina=1, erro=TEXT)"),
                 [](CapturaContexto& ctx) {

@@ -138,7 +138,7 @@ double linhaOpcao(Node* corpo, const Opcao& op, Controle* ctl, double y, double 
     no->setY(std::round(y));
     Rotulo* tt = Texto::criar(QString::fromUtf8(op.titulo), mt.tituloLinha, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_600));
     Rotulo* dd = Texto::criar(QString::fromUtf8(op.descricao), mt.descricao, M::cor(M::APAGADO), QString::fromLatin1(M::INTER),
-                              QStringLiteral("left"), 0, 0, 2);
+                              Text::Left, 0, 0, 2);
     dd->setLarguraCaixa(lado ? colunaTexto : cw);
     no->addChild(tt);
     no->addChild(dd);
@@ -166,7 +166,7 @@ double JanelaConfig::montarCabecalho(Node* m, double cw, double titulo, double f
 {
     Rotulo* rotulo = Texto::criar(QStringLiteral("Configurações"), titulo, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
     m->addChild(rotulo);
-    auto* botao = new Botao(QStringLiteral("icone"), QString(), 0, fechar, QStringLiteral("x"), QStringLiteral("dir"), 15, m);
+    auto* botao = new Botao(Botao::Tipo::Icone, QString(), 0, fechar, QStringLiteral("x"), Botao::Lado::Direita, 15, m);
     const double cabecalho = qMax<double>(botao->altura(), rotulo->textHeight());
     Texto::em(rotulo, 0, (cabecalho - rotulo->textHeight()) / 2);
     botao->setPos(cw - botao->larguraPx() + M::px(6), std::round((cabecalho - botao->altura()) / 2));
@@ -208,7 +208,7 @@ void JanelaConfig::montarCartao(double largura, double altura)
         y = linhaOpcao(corpo, opcao(i), controles_[i], y + vaoLinha, cw, mt) + vaoLinha;
     }
     Rotulo* versao = Texto::criar(textoVersao(), 11.5, M::cor(M::APAGADO_2), QString::fromLatin1(M::INTER_500),
-                                  QStringLiteral("left"), 0, 0, 2);
+                                  Text::Left, 0, 0, 2);
     versao->setLarguraCaixa(cw);
     corpo->addChild(versao);
     y += M::px(mt.antesVersao);

@@ -28,8 +28,8 @@ void JanelaContas::montarCartao(double largura, double altura)
     Rotulo* titulo = Texto::criar(QStringLiteral("Contas salvas"), baixa ? 18 : 20, M::cor(M::TEXTO),
                                   QString::fromLatin1(M::CINZEL));
     conteudo->addChild(titulo);
-    auto* x = new Botao(QStringLiteral("icone"), QString(), 0, baixa ? 34 : 38, QStringLiteral("x"),
-                        QStringLiteral("dir"), 15, conteudo);
+    auto* x = new Botao(Botao::Tipo::Icone, QString(), 0, baixa ? 34 : 38, QStringLiteral("x"),
+                        Botao::Lado::Direita, 15, conteudo);
     const double cabecalho = std::max<double>(x->altura(), titulo->textHeight());
     Texto::em(titulo, 0, (cabecalho - titulo->textHeight()) / 2);
     x->mover(cw - x->larguraPx() + M::px(6), std::round((cabecalho - x->altura()) / 2));

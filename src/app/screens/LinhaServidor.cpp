@@ -16,8 +16,8 @@ using M = Medidas;
 // share margins and font).
 Botao* LinhaServidor::criarBotao(bool parado)
 {
-    auto* b = new Botao(parado ? QStringLiteral("normal") : QStringLiteral("ouro"), QStringLiteral("Jogar"), 0, alturaBotao_,
-                        QStringLiteral("seta"), QStringLiteral("dir"), 14);
+    auto* b = new Botao(parado ? Botao::Tipo::Normal : Botao::Tipo::Ouro, QStringLiteral("Jogar"), 0, alturaBotao_,
+                        QStringLiteral("seta"), Botao::Lado::Direita, 14);
     b->aoTocar = [this] {
         if (aoJogar && !parado_)
             aoJogar();
@@ -75,7 +75,7 @@ LinhaServidor::LinhaServidor(const Servidor& servidor, double w, double alturaDp
         if (nome_->textWidth() > sala) {
             delete nome_;
             nome_ = Texto::criar(servidor.serverName, 13, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_700),
-                                 QStringLiteral("left"), sala / M::u());
+                                 Text::Left, sala / M::u());
             addChild(nome_);
         }
     }

@@ -104,7 +104,7 @@ void TelaAbertura::montar(int w, int h)
     Picture* figura = Imagens::altura(QStringLiteral("marca"), marcaH);
     const double marcaW = figura ? figura->width() : 0;
     Rotulo* slogan = Texto::criar(QStringLiteral("Batalhas de tanque por turnos"), 15, M::cor(M::TEXTO_2),
-                                  fonte(M::INTER_500), QStringLiteral("left"), 0, 0.6);
+                                  fonte(M::INTER_500), Text::Left, 0, 0.6);
     const double vao = p(14);
     const double bloco = marcaH + vao + slogan->textHeight();
     const double topo = std::round((superior - bloco) / 2);
@@ -224,9 +224,9 @@ void TelaAbertura::montarBarra()
     linhaInfo_ = info;
 
     auto* linhaErro = new Node(barra);
-    auto* tentar = new Botao(QStringLiteral("ouro"), QStringLiteral("Tentar de novo"), 0, 36, QString(),
-                             QStringLiteral("dir"), 14, linhaErro);
-    auto* sair = new Botao(QStringLiteral("normal"), QStringLiteral("Sair"), 0, 36, QString(), QStringLiteral("dir"),
+    auto* tentar = new Botao(Botao::Tipo::Ouro, QStringLiteral("Tentar de novo"), 0, 36, QString(),
+                             Botao::Lado::Direita, 14, linhaErro);
+    auto* sair = new Botao(Botao::Tipo::Normal, QStringLiteral("Sair"), 0, 36, QString(), Botao::Lado::Direita,
                            14, linhaErro);
     const double yBotoes = p(60);
     tentar->setPos(w - mx - tentar->larguraPx(), yBotoes);

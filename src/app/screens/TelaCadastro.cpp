@@ -105,7 +105,7 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
     const double alturaCampo = m.campo;
     double y = 0;
 
-    auto* volta = new Botao(QStringLiteral("icone"), QString(), 0, 38, QStringLiteral("voltar"));
+    auto* volta = new Botao(Botao::Tipo::Icone, QString(), 0, 38, QStringLiteral("voltar"));
     miolo->addChild(volta);
     volta->aoTocar = [this] { irParaEntrar(); };
     Rotulo* titulo = Texto::criar(QStringLiteral("Criar conta"), m.titulo, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
@@ -122,7 +122,7 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
     y += linha + p(2);
 
     Rotulo* sub = Texto::criar(QStringLiteral("A mesma conta vale no jogo, no site e no launcher do PC."), 13,
-                               M::cor(M::APAGADO), QString(), QStringLiteral("left"), cw / M::u());
+                               M::cor(M::APAGADO), QString(), Text::Left, cw / M::u());
     miolo->addChild(sub);
     Texto::em(sub, 0, y);
     y += sub->textHeight() + vao;
@@ -161,11 +161,11 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
     }
 
     Rotulo* pergunta = Texto::criar(QStringLiteral("Já tem conta?"), 13, M::cor(M::TEXTO_2));
-    auto* link = new Botao(QStringLiteral("link"), QStringLiteral("Entrar"), 0, 32, QString(), QStringLiteral("dir"), 13);
+    auto* link = new Botao(Botao::Tipo::Link, QStringLiteral("Entrar"), 0, 32, QString(), Botao::Lado::Direita, 13);
     const double largura = pergunta->textWidth() + p(2) + link->larguraPx();
     const bool aoLado = larga_ || (apertada && cw - largura - p(12) >= p(140));
     const double bw = larga_ ? std::min<double>(p(300), cw) : aoLado ? cw - largura - p(12) : cw;
-    botaoCriar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Criar conta"), bw / M::u(), alturaCampo,
+    botaoCriar_ = new Botao(Botao::Tipo::Ouro, QStringLiteral("Criar conta"), bw / M::u(), alturaCampo,
                             QStringLiteral("seta"));
     miolo->addChild(botaoCriar_);
     botaoCriar_->mover(cw - bw, y);

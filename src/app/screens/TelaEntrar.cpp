@@ -190,7 +190,7 @@ double TelaEntrar::montarTitulo(Node* miolo, double cw, double vao)
             y += marca->height() + vao;
     }
 
-    auto* config = new Botao(QStringLiteral("icone"), QString(), 0, m.botaoConfig, QStringLiteral("engrenagem"));
+    auto* config = new Botao(Botao::Tipo::Icone, QString(), 0, m.botaoConfig, QStringLiteral("engrenagem"));
     miolo->addChild(config);
     config->aoTocar = [this] { app()->abrirConfig(); };
     Rotulo* titulo = Texto::criar(QStringLiteral("Entrar"), m.titulo, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
@@ -207,7 +207,7 @@ double TelaEntrar::montarTitulo(Node* miolo, double cw, double vao)
     y += linhaTitulo + p(2);
 
     Rotulo* sub = Texto::criar(QStringLiteral("Use o seu usuário ou e-mail do site."), 13, M::cor(M::APAGADO), QString(),
-                               QStringLiteral("left"), cw / M::u());
+                               Text::Left, cw / M::u());
     miolo->addChild(sub);
     Texto::em(sub, 0, y);
     return y + sub->textHeight() + vao;
@@ -241,14 +241,14 @@ double TelaEntrar::montarRodape(Node* miolo, double cw, double y)
 {
     const Metricas& m = compacta_ ? COMPACTA : REGULAR;
     Rotulo* pergunta = Texto::criar(QStringLiteral("Não tem conta?"), 13, M::cor(M::TEXTO_2));
-    auto* criar = new Botao(QStringLiteral("link"), QStringLiteral("Criar conta"), 0, 32, QString(), QStringLiteral("dir"), 13);
+    auto* criar = new Botao(Botao::Tipo::Link, QStringLiteral("Criar conta"), 0, 32, QString(), Botao::Lado::Direita, 13);
     criar->aoTocar = [this] { app()->mostrarCadastro(); };
     const double larguraLink = pergunta->textWidth() + p(2) + criar->larguraPx();
     // Short screens put the link beside the button, on the same line, when the button keeps a fair width.
     const double larguraBotao = cw - larguraLink - p(12);
     const bool aoLado = compacta_ && larguraBotao >= p(140);
 
-    botaoEntrar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Entrar"), (aoLado ? larguraBotao : cw) / M::u(),
+    botaoEntrar_ = new Botao(Botao::Tipo::Ouro, QStringLiteral("Entrar"), (aoLado ? larguraBotao : cw) / M::u(),
                              m.campo, QStringLiteral("seta"));
     miolo->addChild(botaoEntrar_);
     botaoEntrar_->mover(aoLado ? cw - botaoEntrar_->larguraPx() : 0, y);
@@ -311,7 +311,7 @@ void TelaEntrar::montarColuna(double x0, double largura, double alturaMax)
     y += marca->height() + vao;
 
     Rotulo* frase = Texto::criar(QStringLiteral("Batalhas de tanque por turnos. Mire, calcule a força e acerte!"), 15,
-                                 M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500), QStringLiteral("left"),
+                                 M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500), Text::Left,
                                  std::min<double>(largura, p(420)) / M::u());
     coluna->addChild(frase);
     Texto::em(frase, 0, y);
@@ -336,7 +336,7 @@ void TelaEntrar::montarColuna(double x0, double largura, double alturaMax)
     if (!contas.isEmpty()) {
         y += vao + p(6);
         Rotulo* legenda = Texto::criar(QStringLiteral("CONTINUAR COMO"), 11, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700),
-                                       QStringLiteral("left"), 0, 1.5);
+                                       Text::Left, 0, 1.5);
         coluna->addChild(legenda);
         Texto::em(legenda, 0, y);
         y += legenda->textHeight() + p(8);

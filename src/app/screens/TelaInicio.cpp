@@ -30,7 +30,7 @@ const Metricas& metricas(bool baixa) { return baixa ? BAIXA : REGULAR; }
 
 Rotulo* legenda(const QString& t, double dp = 11)
 {
-    return Texto::criar(t, dp, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700), QStringLiteral("left"), 0, 1.4);
+    return Texto::criar(t, dp, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700), Text::Left, 0, 1.4);
 }
 
 // The player's picture in a gold-ringed disc, `d` pixels across: the portrait, or for a
@@ -176,7 +176,7 @@ void TelaInicio::montarTopo(double w)
     QPointer<Node> ancora(chip);
     AlvoToque::ligar(chip, [this, ancora] { app()->menuConta(ancora); });
 
-    auto* config = new Botao(QStringLiteral("icone"), QString(), 0, 44, QStringLiteral("engrenagem"));
+    auto* config = new Botao(Botao::Tipo::Icone, QString(), 0, 44, QStringLiteral("engrenagem"));
     addChild(config);
     config->mover(chip->x() - p(8) - config->larguraPx(), y + (alto - config->altura()) / 2);
     config->aoTocar = [this] { app()->abrirConfig(); };
@@ -304,7 +304,7 @@ double TelaInicio::montarOutrosMundos(Node* miolo, double cw, double y)
     caixa->addChild(globo);
     globo->setPos(p(14), std::round((ch - p(20)) / 2));
     Rotulo* texto = Texto::criar(QStringLiteral("Novos mundos em breve. Fique de olho nas novidades do site."), 12.5,
-                                 M::cor(M::APAGADO), QString(), QStringLiteral("left"), (cw - p(62)) / M::u());
+                                 M::cor(M::APAGADO), QString(), Text::Left, (cw - p(62)) / M::u());
     caixa->addChild(texto);
     Texto::em(texto, p(46), (ch - texto->textHeight()) / 2);
     caixa->setPos(0, y);

@@ -121,7 +121,7 @@ void TelaPersonagem::montar(int w, int h)
 
 double TelaPersonagem::montarTitulo(Node* conteudo, double iw, double tamanho)
 {
-    auto* volta = new Botao(QStringLiteral("icone"), QString(), 0, 38, QStringLiteral("voltar"));
+    auto* volta = new Botao(Botao::Tipo::Icone, QString(), 0, 38, QStringLiteral("voltar"));
     conteudo->addChild(volta);
     volta->aoTocar = [this] { voltarInicio(); };
     Rotulo* titulo = Texto::criar(QStringLiteral("Crie seu personagem"), tamanho, M::cor(M::TEXTO),
@@ -131,7 +131,7 @@ double TelaPersonagem::montarTitulo(Node* conteudo, double iw, double tamanho)
     volta->mover(-p(6), std::round((linha - volta->altura()) / 2));
     Texto::em(titulo, volta->larguraPx() + p(4), (linha - titulo->textHeight()) / 2);
     const double y = linha + p(2);
-    Rotulo* sub = Texto::criar(linhaServidor(), 13, M::cor(M::APAGADO), QString(), QStringLiteral("left"), iw / M::u());
+    Rotulo* sub = Texto::criar(linhaServidor(), 13, M::cor(M::APAGADO), QString(), Text::Left, iw / M::u());
     conteudo->addChild(sub);
     Texto::em(sub, 0, y);
     return y + sub->textHeight();
@@ -142,7 +142,7 @@ double TelaPersonagem::montarForm(Node* form, double fw, double vao)
     // Label, field, hint, button.
     double fy = 0;
     Rotulo* rotulo = Texto::criar(QStringLiteral("APELIDO"), 11, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700),
-                                  QStringLiteral("left"), 0, 1.4);
+                                  Text::Left, 0, 1.4);
     form->addChild(rotulo);
     Texto::em(rotulo, 0, fy);
     fy += rotulo->textHeight() + p(6);
@@ -158,11 +158,11 @@ double TelaPersonagem::montarForm(Node* form, double fw, double vao)
     // pushes the hint down rather than run over it.
     fy += std::max<double>(apelido_->altura() + p(ESPACO_ERRO), apelido_->alturaTotal() + p(6));
     Rotulo* dica = Texto::criar(QStringLiteral("De 1 a 14 letras. Escolha bem: é o nome que aparece no jogo, no ranking e na guilda."),
-                                12, M::cor(M::APAGADO_2), QString(), QStringLiteral("left"), fw / M::u());
+                                12, M::cor(M::APAGADO_2), QString(), Text::Left, fw / M::u());
     form->addChild(dica);
     Texto::em(dica, 0, fy);
     fy += dica->textHeight() + vao;
-    botaoCriar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Criar e jogar"), fw / M::u(), 46, QStringLiteral("seta"));
+    botaoCriar_ = new Botao(Botao::Tipo::Ouro, QStringLiteral("Criar e jogar"), fw / M::u(), 46, QStringLiteral("seta"));
     form->addChild(botaoCriar_);
     botaoCriar_->mover(0, fy);
     botaoCriar_->aoTocar = [this] { enviar(); };
