@@ -36,11 +36,11 @@ AbaMissoes::AbaMissoes(ModeloPasse& m, JanelaPasse& j) : m_(m), janela_(&j)
     receberTudo_ = PecasAba::botao(kit, QStringLiteral("bit28"), QStringLiteral("RECEBER TUDO"), [pp] {
         if (pp)
             pp->pegarMissoes({});
-    }, 50, 186);
+    }, 50, 162);
     ativar_ = PecasAba::botao(kit, QStringLiteral("bit27"), QStringLiteral("ATIVAR PASSE"), [jp] {
         if (jp)
             jp->abrirEscolha();
-    }, 25, 236, 14);
+    }, 25, 214, 14);
     addChild(receberTudo_);
     addChild(ativar_);
     faixa_ = new Node(this);
@@ -192,10 +192,11 @@ void AbaMissoes::montarRodape()
     if (m_.bonusAtivo() > 0)
         passe = (m_.premium == 2 ? QStringLiteral("Lenda") : QStringLiteral("Herói")) + QStringLiteral(": +") +
                 QString::number(m_.bonusAtivo()) + QStringLiteral("% nas missões");
-    rodape_->addChild(PecasAba::linhaPasse(m_, passe, 15, 0, 150, 250));
+    // The pass held is a status, not a control: it stands on the panel's lower ribbon.
+    rodape_->addChild(PecasAba::linhaPasse(m_, passe, 15, 5, 337, 240));
     receberTudo_->setHabilitado(!m_.missoesProntas().isEmpty());
     ativar_->setHabilitado(m_.premium != 2 && !m_.soResgate());
-    auto* preco = TextoPasse::rotulo(janela_->textoPreco(), 12, 0x724210, -1, 0, 284, 250, QStringLiteral("center"));
+    auto* preco = TextoPasse::rotulo(janela_->textoPreco(), 12, 0x724210, -1, 0, 262, 250, QStringLiteral("center"));
     preco->setObjectName(QStringLiteral("preco"));
     rodape_->addChild(preco);
 }
