@@ -125,8 +125,11 @@ void AbaMissoes::montarSemanas()
             fundo->setFilters({ArtePasse::cinza(0.9)});
         aba->addChild(fundo);
         const QString nome = s == 0 ? QStringLiteral("Diárias") : TextoPasse::semana(s);
-        aba->addChild(TextoPasse::rotulo(nome, 12, aberta ? 0x724210 : 0x6A5A48, -1, aberta ? 0 : -6, 9, largura,
-                                         QStringLiteral("center")));
+        auto* rotulo = TextoPasse::rotulo(nome, 12, aberta ? 0x724210 : 0x6A5A48, -1, aberta ? 0 : -6, 0, largura,
+                                          QStringLiteral("center"));
+        // Centred by its own line on the tab's face (the art's lower rim takes about a unit).
+        rotulo->setY(std::round((37 - rotulo->alturaTexto()) / 2) - 1);
+        aba->addChild(rotulo);
         if (!aberta)
             aba->addChild(kit.escalada(QStringLiteral("bit11"), largura - 19, 9, 17, 19));
         else if (m_.prontasDaSemana(s) > 0) {
