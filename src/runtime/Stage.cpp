@@ -55,6 +55,10 @@ Stage* Stage::of(const QGraphicsScene* scene)
 void Stage::show()
 {
     view_->show();
+    // Ask for the keyboard at once: a window that is never activated (no window manager, a
+    // launcher that starts it in the background) gets the keys but shows no focus.
+    view_->raise();
+    view_->activateWindow();
 }
 
 bool Stage::isShown() const { return view_->isVisible(); }

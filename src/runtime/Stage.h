@@ -45,6 +45,11 @@ public:
     void setBackground(QColor color);
     void setShowRedrawRegions(bool on);
 
+    // Whether the current touch turned into a drag (a scroller sets it, the
+    // next press clears it): a release that ends a drag is no tap.
+    bool touchDragged() const { return touchDragged_; }
+    void setTouchDragged(bool on) { touchDragged_ = on; }
+
     // Game-mode scaling: how the root's 1:1 content is shown on the screen.
     void setContentTransform(const QTransform& t);
 
@@ -98,6 +103,7 @@ private:
     QSize size_;
     QString quality_ = QStringLiteral("high");
     bool fullScreen_ = false;
+    bool touchDragged_ = false;
     QColor background_;
     QTransform contentTransform_;
     int nextId_ = 0;

@@ -12,12 +12,9 @@ private slots:
     void init()
     {
         rt = std::make_unique<TestRuntime>();
-        Medidas::reiniciar();
     }
     void cleanup()
     {
-        Medidas::reiniciar();
-        Tempo::usarPalco(nullptr);
         rt.reset();
     }
 
