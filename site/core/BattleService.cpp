@@ -77,7 +77,7 @@ void BattleService::start(PacketReader& in)
         return;
     }
     const int id = clientId_ * 1000 + (++count_ % 1000);
-    const quint32 seed = quint32(ctx_.now()) ^ quint32(characterId_ * 7919) ^ quint32(id);
+    const quint32 seed = ctx_.battleSeed ? ctx_.battleSeed : quint32(ctx_.now()) ^ quint32(characterId_ * 7919) ^ quint32(id);
     battle_ = std::make_unique<Battle>(id, mission, nickname_, seed);
     missed_ = 0;
     ctx_.log(QStringLiteral("%1: batalha #%2 comecou (missao %3)").arg(who_).arg(id).arg(mission));
