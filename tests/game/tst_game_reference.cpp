@@ -69,6 +69,34 @@ private slots:
         QCOMPARE(column->childCount(), 4);
     }
 
+    void windowsAndTheirVeilsStandAboveTheHallsChrome()
+    {
+        g->defineStandIns();
+        const auto [user, key] = g->credentials();
+        g->startGame(user, key);
+        QVERIFY(g->pump([&] { return g->hallBuilt() && g->hall()->property("notice").value<QObject*>(); }));
+        GameSpace::invoke(g->hall()->property("notice").value<QObject*>(), "close");
+        QVERIFY(g->pump([&] { return !g->hall()->property("notice").value<QObject*>(); }));
+        Node* column = qobject_cast<Node*>(g->hall()->property("column").value<QObject*>());
+        QVERIFY(column && column->childCount() > 0);
+        const QPointF at = column->toStage(column->childNodes().first()->boundsInParent().center());
+        auto inColumn = [&] {
+            for (Node* n = g->stage->nodeAt(at); n; n = n->parentNode())
+                if (n == column)
+                    return true;
+            return false;
+        };
+        QVERIFY(inColumn());
+        // "Sair" asks in a window with a veil: the veil, not the column, takes the touch.
+        g->tap(g->named(qobject_cast<Node*>(g->hall()), QStringLiteral("sair")));
+        Node* layer2 = qobject_cast<Node*>(GameSpace::call<QObject*>(g->inst(GameName::LayerManager), "getLayerByType", nullptr, 2));
+        QVERIFY(g->named(layer2, QStringLiteral("botao1")));
+        QVERIFY2(!inColumn(), "the icon column stands over the window's veil");
+        g->tap(g->named(layer2, QStringLiteral("botao1")));
+        QVERIFY(g->pump([&] { return layer2->childCount() == 0; }));
+        QVERIFY(inColumn());
+    }
+
     void standInsDefinedFirstAreTheOnesUsed()
     {
         g->defineStandIns();
