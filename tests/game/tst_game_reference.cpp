@@ -1,6 +1,8 @@
 #include "GameRun.h"
 #include "sdk/Disposeable.h"
 #include "sdk/ITipedDisplay.h"
+#include "sdk/sala/CaixaTempo.h"
+#include "protocol/HallCodes.h"
 
 // The reference game end to end, without the app: both modules loaded from
 // the demo site into one space, against the site's game server.
@@ -95,6 +97,37 @@ private slots:
         g->tap(g->named(layer2, QStringLiteral("botao1")));
         QVERIFY(g->pump([&] { return layer2->childCount() == 0; }));
         QVERIFY(inColumn());
+    }
+
+    void hallCouponsFollowEveryAnswerThatChangesTheWallet()
+    {
+        g->defineStandIns();
+        const auto [user, key] = g->credentials();
+        g->startGame(user, key);
+        QVERIFY(g->pump([&] { return g->hallBuilt(); }));
+        QObject* self = g->inst(GameName::PlayerManager)->property("Self").value<QObject*>();
+        QCOMPARE(g->hall()->property("couponsText").toString(), QStringLiteral("5.000 cupons"));
+        // A month of VIP for 300 coupons.
+        QVERIFY(GameSpace::call<bool>(g->inst(GameName::VipController), "sendOpenVip", false, QStringLiteral("Demo"), 30, false));
+        QVERIFY2(g->pump([&] { return g->hall()->property("couponsText").toString() == QStringLiteral("4.700 cupons"); }),
+                 qPrintable(g->hall()->property("couponsText").toString()));
+        QCOMPARE(self->property("Money").toInt(), 4700);
+        // The timed box, once due, pays the 50 coupons it announces.
+        QObject* box = g->inst(GameName::BossBoxManager);
+        g->f->rt.clock.advance(91000);
+        GameSpace::invoke(box, "refresh");
+        QVERIFY(g->pump([&] { return box->property("boxButtonShowType").toInt() == CaixaTempo::showTypeOpenbox; }));
+        GameSpace::invoke(box, "showTimeBox");
+        QVERIFY2(g->pump([&] { return g->hall()->property("couponsText").toString() == QStringLiteral("4.750 cupons"); }),
+                 qPrintable(g->hall()->property("couponsText").toString()));
+        QCOMPARE(self->property("Gift").toInt(), 4750);
+        // What the server tells anew (the player's record) agrees: the prize was stored.
+        QSignalSpy changed(self, SIGNAL(changed()));
+        QObject* sm = g->inst(GameName::SocketManager);
+        GameSpace::invoke(sm->property("out").value<QObject*>(), "sendRequest", int(HallCode::PLAYER));
+        QVERIFY(g->pump([&] { return changed.count() > 0; }));
+        QCOMPARE(self->property("Money").toInt(), 4750);
+        QCOMPARE(g->hall()->property("couponsText").toString(), QStringLiteral("4.750 cupons"));
     }
 
     void standInsDefinedFirstAreTheOnesUsed()
