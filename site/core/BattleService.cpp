@@ -1,11 +1,14 @@
 #include "core/BattleService.h"
 #include "core/BattleStore.h"
 #include "core/SiteContext.h"
+#include "core/VipService.h"
+#include "core/VipStore.h"
 #include "protocol/BattleCodes.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QString bossLine(int kind)
@@ -209,7 +212,12 @@ void BattleService::finish(const QString& reason)
     const int hurtExp = battle_->damageDealt() / 10;
     const int killExp = win ? 50 : 0;
     const int fightExp = win ? 100 : 20;
-    const int gained = hurtExp + killExp + fightExp;
+    // An active VIP earns the bonus its level's published rate promises.
+    const qint64 now = ctx_.now();
+    const auto vip = ctx_.vip->player(characterId_, now);
+    const double rate = vip && vip->isVip(now) ? VipService::expRate(vip->level()) : 1;
+    const int vipExp = int(std::lround((hurtExp + killExp + fightExp) * (rate - 1)));
+    const int gained = hurtExp + killExp + fightExp + vipExp;
     const std::optional<qint64> total = BattleStore(ctx_.db.connection()).add(characterId_, gained, win);
     if (!total)
         ctx_.log(QStringLiteral("%1: batalha #%2: experiencia nao gravada (erro no banco)").arg(who_).arg(battle_->id()));
@@ -224,6 +232,7 @@ void BattleService::finish(const QString& reason)
                                       .writeInt(fightExp)
                                       .writeInt(hurtExp)
                                       .writeInt(killExp)
+                                      .writeInt(vipExp)
                                       .body());
     ctx_.log(QStringLiteral("%1: batalha #%2 terminou: %3 (%4), +%5 exp")
                  .arg(who_).arg(battle_->id()).arg(win ? QStringLiteral("vitoria") : QStringLiteral("derrota"), reason)
