@@ -2,9 +2,10 @@
 // and writes the resource list that puts them into the app.
 //
 //   vornak-art <art-dir> <pictures-dir> [--sheet file.png] [name...]
-//   vornak-art --jogo <art-dir>/jogo <pictures-dir>/jogo
+//   vornak-art --jogo <art-dir>/jogo <pictures-dir>/jogo <fonts-dir>
 //       renders the reference game's art (twice the size it is shown at on
-//       the 1000 x 600 stage); it goes into no resource list
+//       the 1000 x 600 stage, with the project's fonts); it goes into no
+//       resource list
 //   vornak-art --injecao <art-dir>/injecao <pictures-dir>/injecao
 //       renders the injection module's art the same way (embedded in it)
 //   vornak-art --passe <art-dir>/passe <pictures-dir>/passe <fonts-dir>
@@ -217,6 +218,13 @@ const std::vector<GamePicture> &vipPictures()
     return table;
 }
 
+// The project's fonts, for the names some pictures carry ("Cinzel").
+void loadFonts(const QString &fontDir)
+{
+    for (const QString &f : QDir(fontDir).entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
+        QFontDatabase::addApplicationFont(fontDir + "/" + f);
+}
+
 int renderGame(const QString &artDir, const QString &outDir, const std::vector<GamePicture> &table)
 {
     if (!QDir().mkpath(outDir))
@@ -238,8 +246,7 @@ int renderGame(const QString &artDir, const QString &outDir, const std::vector<G
 // names some of them carry.
 int renderPasse(const QString &artDir, const QString &outDir, const QString &fontDir)
 {
-    for (const QString &f : QDir(fontDir).entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
-        QFontDatabase::addApplicationFont(fontDir + "/" + f);
+    loadFonts(fontDir);
     if (!QDir().mkpath(outDir))
         fail("cannot create " + outDir);
     const QStringList files = QDir(artDir).entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
@@ -282,8 +289,10 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args[0] == QLatin1String("--jogo"))
+    if (args.size() == 4 && args[0] == QLatin1String("--jogo")) {
+        loadFonts(args[3]);
         return renderGame(args[1], args[2], gamePictures());
+    }
     if (args.size() == 3 && args[0] == QLatin1String("--injecao"))
         return renderGame(args[1], args[2], injectionPictures());
     if (args.size() == 4 && args[0] == QLatin1String("--passe"))

@@ -129,6 +129,20 @@ public:
     }
     int passosTremor() const { return tremor_; }
 
+    // "Continuar", under the right view: the player leaves when ready.
+    static Node* botaoContinuar(Node* raiz)
+    {
+        constexpr double W = 180, H = 44;
+        auto* b = new Node(raiz);
+        b->setName(QStringLiteral("continuar"));
+        painel(b, W, H);
+        Text* t = texto(b, QStringLiteral("Continuar"), 18, 0xFFE9A0);
+        t->setPos(std::round((W - t->textWidth()) / 2), std::round((H - t->textHeight()) / 2));
+        b->setChildrenInteractive(false);
+        b->setPos(std::round(620 - W / 2), 530);
+        return b;
+    }
+
     double fim() const { return fim_; }
     int totalExp() const { return totalExp_; }
     int totalFacanha() const { return totalFacanha_; }

@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/ModuleServices.h"
+#include "runtime/Stage.h"
 #include "sdk/Disposeable.h"
 #include "sdk/sala/ExpVista.h"
 #include <QPointer>
@@ -19,19 +20,26 @@ class ExpVistaBase : public Node, public Disposeable {
     Q_PROPERTY(int blurSteps READ blurSteps)
     Q_PROPERTY(QStringList winners READ winners)
     Q_PROPERTY(QStringList losers READ losers)
+    Q_PROPERTY(QObject* continueButton READ continueButton)
 public:
     ExpVistaBase(ClassSpace* espaco, ModuleServices* servicos, Node* parent = nullptr)
         : Node(parent), espaco_(espaco), servicos_(servicos)
     {
         setName(QStringLiteral("ExpView"));
     }
-    ~ExpVistaBase() override { quadros_.cancel(); }
+    ~ExpVistaBase() override
+    {
+        quadros_.cancel();
+        soltarTecla();
+    }
     bool finished() const { return terminado_; }
     int totalExp() const { return cena_.totalExp(); }
     int totalExploit() const { return cena_.totalFacanha(); }
     int blurSteps() const { return cena_.passosTremor(); }
     QStringList winners() const { return cena_.vencedores(); }
     QStringList losers() const { return cena_.perdedores(); }
+    // "Continuar" while it is offered.
+    QObject* continueButton() const { return botao_ && botao_->isVisible() ? botao_.data() : nullptr; }
 
     Q_INVOKABLE void show()
     {
@@ -47,6 +55,22 @@ public:
             if (!terminado_ && servicos_ && quadro())
                 terminar();
         });
+        // The timeline still ends the view by itself; the button and Return end it sooner.
+        botao_ = ExpCena::botaoContinuar(this);
+        botao_->on(PointerType::Click, [this](PointerEvent&) { continuar(); });
+        if ((palco_ = stage()))
+            tecla_ = palco_->onKey(60, [this](KeyEvent& e) {
+                if (e.key != Qt::Key_Return && e.key != Qt::Key_Enter)
+                    return;
+                e.consume();
+                continuar();
+            });
+    }
+    // "Continuar": every effect to its end and on to what follows the view.
+    Q_INVOKABLE void continuar()
+    {
+        if (mostrado_ && !terminado_ && !encerrado_)
+            terminar();
     }
     // The right view slides 1000 to the right before a card view; for the large one the left view to the left.
     Q_INVOKABLE void showCard(bool large)
@@ -73,6 +97,7 @@ public:
             return;
         encerrado_ = true;
         quadros_.cancel();
+        soltarTecla();
         destroy();
     }
 
@@ -92,6 +117,10 @@ protected:
             return;
         terminado_ = true;
         quadros_.cancel();
+        soltarTecla();
+        // Hidden, not destroyed: its own tap may be what is running now.
+        if (botao_)
+            botao_->setVisible(false);
         cena_.terminar();
         ExpVista::entregar(this, espaco_);
         emit expshowed();
@@ -105,7 +134,16 @@ protected:
     qint64 inicio_ = 0;
 
 private:
+    void soltarTecla()
+    {
+        if (palco_ && tecla_)
+            palco_->removeListener(tecla_);
+        tecla_ = 0;
+    }
     Handle quadros_;
+    QPointer<Node> botao_;
+    QPointer<Stage> palco_;
+    int tecla_ = 0;
     bool mostrado_ = false;
     bool terminado_ = false;
     bool encerrado_ = false;
