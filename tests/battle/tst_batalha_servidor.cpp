@@ -1,10 +1,10 @@
 #include "BattleWire.h"
-#include "core/BattleService.h"
-#include "core/BattleStore.h"
-#include "core/GameServer.h"
-#include "core/HallService.h"
-#include "core/SiteContext.h"
-#include "core/VipStore.h"
+#include "game/BattleService.h"
+#include "store/BattleStore.h"
+#include "game/GameServer.h"
+#include "game/HallService.h"
+#include "store/SiteContext.h"
+#include "store/VipStore.h"
 #include <QSqlQuery>
 
 class BattleServerTest : public QObject {
@@ -232,7 +232,7 @@ private slots:
         QTest::addColumn<qint64>("leftDays");   // negative: expired
         QTest::addColumn<int>("bonus");         // on the 20 of a lost battle
         QTest::newRow("level 13, rate 1.7") << qint64(VipStore::DEMO_TOP_EXP) << 10LL << 14;
-        QTest::newRow("level 15, rate 2") << qint64(HallService::vipTable().last()) << 10LL << 20;
+        QTest::newRow("level 15, rate 2") << qint64(VipStore::vipTable().last()) << 10LL << 20;
         QTest::newRow("expired VIP") << qint64(VipStore::DEMO_TOP_EXP) << -1LL << 0;
     }
     void vipExperienceFollowsThePublishedRate()

@@ -1,6 +1,6 @@
 #include "GameClient.h"
 #include "SiteFixture.h"
-#include "core/PassStore.h"
+#include "store/PassStore.h"
 #include "protocol/HallCodes.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketReader.h"

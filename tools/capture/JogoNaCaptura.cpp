@@ -1,6 +1,6 @@
 #include "JogoNaCaptura.h"
 #include "base/Capturas.h"
-#include "core/Site.h"
+#include "web/Site.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ManualClock.h"
 #include "runtime/Module.h"

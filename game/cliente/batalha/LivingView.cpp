@@ -2,7 +2,7 @@
 #include <cmath>
 #include "BattleModel.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "runtime/Picture.h"
 #include "runtime/Shape.h"
 #include "sdk/GameSpace.h"

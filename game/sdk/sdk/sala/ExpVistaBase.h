@@ -22,16 +22,8 @@ class ExpVistaBase : public Node, public Disposeable {
     Q_PROPERTY(QStringList losers READ losers)
     Q_PROPERTY(QObject* continueButton READ continueButton)
 public:
-    ExpVistaBase(ClassSpace* espaco, ModuleServices* servicos, Node* parent = nullptr)
-        : Node(parent), espaco_(espaco), servicos_(servicos)
-    {
-        setName(QStringLiteral("ExpView"));
-    }
-    ~ExpVistaBase() override
-    {
-        quadros_.cancel();
-        soltarTecla();
-    }
+    ExpVistaBase(ClassSpace* espaco, ModuleServices* servicos, Node* parent = nullptr);
+    ~ExpVistaBase() override;
     bool finished() const { return terminado_; }
     int totalExp() const { return cena_.totalExp(); }
     int totalExploit() const { return cena_.totalFacanha(); }
@@ -41,65 +33,12 @@ public:
     // "Continuar" while it is offered.
     QObject* continueButton() const { return botao_ && botao_->isVisible() ? botao_.data() : nullptr; }
 
-    Q_INVOKABLE void show()
-    {
-        if (mostrado_ || encerrado_ || !servicos_)
-            return;
-        mostrado_ = true;
-        if (!ExpVista::montar(this, espaco_, cena_)) {
-            terminar();
-            return;
-        }
-        inicio_ = servicos_->now();
-        quadros_ = servicos_->onFrame([this] {
-            if (!terminado_ && servicos_ && quadro())
-                terminar();
-        });
-        // The timeline still ends the view by itself; the button and Return end it sooner.
-        botao_ = ExpCena::botaoContinuar(this);
-        botao_->on(PointerType::Click, [this](PointerEvent&) { continuar(); });
-        if ((palco_ = stage()))
-            tecla_ = palco_->onKey(60, [this](KeyEvent& e) {
-                if (e.key != Qt::Key_Return && e.key != Qt::Key_Enter)
-                    return;
-                e.consume();
-                continuar();
-            });
-    }
+    Q_INVOKABLE void show();
     // "Continuar": every effect to its end and on to what follows the view.
-    Q_INVOKABLE void continuar()
-    {
-        if (mostrado_ && !terminado_ && !encerrado_)
-            terminar();
-    }
+    Q_INVOKABLE void continuar();
     // The right view slides 1000 to the right before a card view; for the large one the left view to the left.
-    Q_INVOKABLE void showCard(bool large)
-    {
-        if (!servicos_)
-            return;
-        ExpVista::mostrarCartas(cena_, large, [this](Node* n, double dx) {
-            const double x0 = n->x();
-            QPointer<Node> alvo(n);
-            auto fracao = deslize();
-            auto h = std::make_shared<Handle>();
-            *h = servicos_->onFrame([alvo, x0, dx, fracao, h] {
-                const double f = fracao();
-                if (alvo)
-                    alvo->setX(x0 + dx * f);
-                if (!alvo || f >= 1)
-                    h->cancel();
-            });
-        });
-    }
-    Q_INVOKABLE void dispose() override
-    {
-        if (encerrado_)
-            return;
-        encerrado_ = true;
-        quadros_.cancel();
-        soltarTecla();
-        destroy();
-    }
+    Q_INVOKABLE void showCard(bool large);
+    Q_INVOKABLE void dispose() override;
 
 signals:
     void expshowed();
@@ -111,22 +50,7 @@ protected:
     // A slide's progress 0..1, asked once a frame from its start.
     virtual std::function<double()> deslize() = 0;
 
-    void terminar()
-    {
-        if (terminado_)
-            return;
-        terminado_ = true;
-        quadros_.cancel();
-        soltarTecla();
-        // Hidden, not destroyed: its own tap may be what is running now.
-        if (botao_)
-            botao_->setVisible(false);
-        cena_.terminar();
-        ExpVista::entregar(this, espaco_);
-        emit expshowed();
-        if (!ExpVista::temCartas(espaco_))
-            dispose();
-    }
+    void terminar();
 
     QPointer<ClassSpace> espaco_;
     QPointer<ModuleServices> servicos_;
@@ -134,12 +58,7 @@ protected:
     qint64 inicio_ = 0;
 
 private:
-    void soltarTecla()
-    {
-        if (palco_ && tecla_)
-            palco_->removeListener(tecla_);
-        tecla_ = 0;
-    }
+    void soltarTecla();
     Handle quadros_;
     QPointer<Node> botao_;
     QPointer<Stage> palco_;
