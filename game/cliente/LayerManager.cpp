@@ -4,7 +4,7 @@
 
 LayerManager::LayerManager(GameContext* ctx, Node* stage, QObject* parent) : QObject(parent), ctx_(ctx)
 {
-    for (int i : {0, 4, 1, 2, 3}) {
+    for (int i : {0, 4, 1, 3, 2}) {
         layers_[i] = new Node(stage);
         layers_[i]->setName(QStringLiteral("layer%1").arg(i));
     }

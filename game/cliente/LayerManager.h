@@ -7,10 +7,11 @@ class Node;
 
 // "com.lumenfold.ui.LayerManager" Instance: the game's layer types 0..4 on
 // its 1000 x 600 stage: 0 the hall and scenes, 1 windows, 2 windows over
-// windows, 3 top windows and overlays, 4 the hall's chrome (toolbar, icon
-// column). Types are not depths: bottom to top they stack 0, 4, 1, 2, 3, so
-// every window and its veil stands above the hall's chrome; the tips' own
-// layer is above them all.
+// windows (alerts, answers to another window), 3 big windows and overlays
+// (the pass), 4 the hall's chrome (toolbar, icon column). Types are not
+// depths: bottom to top they stack 0, 4, 1, 3, 2, so every window and its
+// veil stands above the hall's chrome and an alert above the window it
+// answers; the tips' own layer is above them all.
 class LayerManager : public QObject {
     Q_OBJECT
     Q_CLASSINFO("qualifiedName", "com.lumenfold.ui.LayerManager")

@@ -91,6 +91,13 @@ private slots:
             return false;
         };
         QVERIFY(inColumn());
+        // Bottom to top: the scenes, the chrome, windows, big windows, alerts over them.
+        QObject* layers = g->inst(GameName::LayerManager);
+        auto depth = [&](int type) {
+            Node* l = qobject_cast<Node*>(GameSpace::call<QObject*>(layers, "getLayerByType", nullptr, type));
+            return l && l->parentNode() ? l->parentNode()->childNodes().indexOf(l) : -1;
+        };
+        QVERIFY(depth(0) < depth(4) && depth(4) < depth(1) && depth(1) < depth(3) && depth(3) < depth(2));
         // "Sair" asks in a window with a veil: the veil, not the column, takes the touch.
         g->tap(g->named(qobject_cast<Node*>(g->hall()), QStringLiteral("sair")));
         Node* layer2 = qobject_cast<Node*>(GameSpace::call<QObject*>(g->inst(GameName::LayerManager), "getLayerByType", nullptr, 2));
