@@ -34,6 +34,7 @@ bool Site::start(const SiteOptions& o, QString& error)
             return false;
     }
     ctx_->now = o.now ? o.now : [] { return QDateTime::currentMSecsSinceEpoch(); };
+    ctx_->battleSeed = o.battleSeed;
     ctx_->log = o.log ? o.log : [](const QString& line) {
         QTextStream(stderr) << QDateTime::currentDateTime().toString(QStringLiteral("[HH:mm:ss] ")) << line << '\n';
     };

@@ -24,6 +24,7 @@ struct SiteOptions {
     SiteConfig config = SiteConfig::defaults();
     bool tls = false;
     std::function<qint64()> now;                // default: the system clock
+    quint32 battleSeed = 0;                     // every battle's terrain and wind; 0: from the clock
     std::function<void(const QString&)> log;    // default: standard error
 };
 

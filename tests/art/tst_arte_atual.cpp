@@ -48,11 +48,10 @@ private slots:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("launcher") << QStringList{ROOT + "/assets/art", ROOT + "/assets/pictures"};
-        for (const char* set : {"jogo", "injecao"})
-            QTest::newRow(set) << QStringList{"--" + QString::fromLatin1(set), ROOT + "/assets/art/" + set,
-                                              ROOT + "/assets/pictures/" + set};
-        // These two draw text in the project's fonts.
-        for (const char* set : {"vip", "passe"})
+        QTest::newRow("injecao") << QStringList{QStringLiteral("--injecao"), ROOT + "/assets/art/injecao",
+                                                ROOT + "/assets/pictures/injecao"};
+        // These draw text in the project's fonts.
+        for (const char* set : {"jogo", "vip", "passe"})
             QTest::newRow(set) << QStringList{"--" + QString::fromLatin1(set), ROOT + "/assets/art/" + set,
                                               ROOT + "/assets/pictures/" + set, ROOT + "/assets/fonts"};
     }

@@ -2,9 +2,10 @@
 // and writes the resource list that puts them into the app.
 //
 //   vornak-art <art-dir> <pictures-dir> [--sheet file.png] [name...]
-//   vornak-art --jogo <art-dir>/jogo <pictures-dir>/jogo
+//   vornak-art --jogo <art-dir>/jogo <pictures-dir>/jogo <fonts-dir>
 //       renders the reference game's art (twice the size it is shown at on
-//       the 1000 x 600 stage); it goes into no resource list
+//       the 1000 x 600 stage, with the project's fonts); it goes into no
+//       resource list
 //   vornak-art --injecao <art-dir>/injecao <pictures-dir>/injecao
 //       renders the injection module's art the same way (embedded in it)
 //   vornak-art --passe <art-dir>/passe <pictures-dir>/passe <fonts-dir>
@@ -382,8 +383,11 @@ int main(int argc, char **argv)
         args.removeFirst();
     const QString mode = !args.isEmpty() && args[0].startsWith(QLatin1String("--")) ? args[0] : QString();
     Output out(checking, QStringLiteral("tools/art/render") + (mode.isEmpty() ? QString() : QLatin1Char(' ') + mode));
-    if (args.size() == 3 && mode == QLatin1String("--jogo"))
+    if ((args.size() == 3 || args.size() == 4) && mode == QLatin1String("--jogo")) {
+        if (args.size() == 4)
+            loadFonts(args[3]);
         return renderGame(out, args[1], args[2], gamePictures());
+    }
     if (args.size() == 3 && mode == QLatin1String("--injecao"))
         return renderGame(out, args[1], args[2], injectionPictures());
     if (args.size() == 4 && mode == QLatin1String("--passe"))
