@@ -125,6 +125,33 @@ private slots:
         QTRY_VERIFY(t->campoSenha()->tf()->hasFocus());
     }
 
+    // Picking a look with the mouse leaves the keys with the nickname: what the player types
+    // next lands in it, whether typed before the pick or after.
+    void escolherVisualDeixaAsTeclas_data()
+    {
+        QTest::addColumn<QString>("antes");
+        QTest::newRow("look first") << QString();
+        QTest::newRow("name started") << QStringLiteral("Ana");
+    }
+    void escolherVisualDeixaAsTeclas()
+    {
+        QFETCH(QString, antes);
+        c->stage->show();
+        QTRY_VERIFY(c->stage->view()->isActiveWindow());
+        auto* p = qobject_cast<TelaPersonagem*>(c->mostrar(criar(QStringLiteral("character"))));
+        QTRY_VERIFY(p->apelido()->tf()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), antes);
+        // A real click through the view, which takes the focus from the field it does not hit.
+        const Node* menina = p->cartaoMenina();
+        const QPointF alvo = menina->toStage((menina->boundingRect() | menina->childrenBoundingRect()).center());
+        QGraphicsView* vista = c->stage->view();
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->mapFromScene(alvo));
+        QVERIFY(!p->menino());
+        QTRY_VERIFY(p->apelido()->tf()->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("bel"));
+        QCOMPARE(p->apelido()->valor(), antes + QStringLiteral("bel"));
+    }
+
     // After an answer that refuses the form, the field the player typed in keeps taking keys:
     // typing, Ctrl+A and BackSpace reach it without a click.
     void campoSegueComAsTeclasDepoisDoErro_data()

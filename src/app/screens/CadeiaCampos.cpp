@@ -96,6 +96,12 @@ void CadeiaCampos::focarPrimeiroVazio()
     }
 }
 
+void CadeiaCampos::devolverTeclado(int i)
+{
+    if (Runtime::device().isDesktopTestBuild() && focado() < 0)
+        focar(i);
+}
+
 bool CadeiaCampos::eventFilter(QObject*, QEvent* evento)
 {
     if (evento->type() != QEvent::KeyPress || campos_.isEmpty() || !campos_.first())

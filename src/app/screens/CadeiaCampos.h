@@ -31,6 +31,9 @@ public:
     // first empty field unless one has it already. Not on phones: it would pop
     // the soft keyboard over a screen the player has not looked at yet.
     void focarPrimeiroVazio();
+    // On the desktop build, after a tap on a choice of the form (not a field), which
+    // took the focus: field i takes the keys again, so what is typed next is not lost.
+    void devolverTeclado(int i);
 
 protected:
     bool eventFilter(QObject* alvo, QEvent* evento) override;

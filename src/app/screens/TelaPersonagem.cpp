@@ -199,6 +199,7 @@ void TelaPersonagem::escolher(bool menino)
 {
     menino_ = menino;
     marcarEscolha(true);
+    cadeia_->devolverTeclado(0);
 }
 
 bool TelaPersonagem::voltar()
