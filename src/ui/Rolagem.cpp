@@ -33,6 +33,8 @@ Rolagem::Rolagem(Node* conteudo, double w, double h, Node* parent) : Node(parent
     barra_->setInteractive(false);
     barra_->setAlpha(0);
     on(PointerType::Down, [this](PointerEvent& e) { apertar(e); });
+    // A mouse has no drag to scroll with on the desktop: the wheel moves the content.
+    on(PointerType::Wheel, [this](PointerEvent& e) { rodar(e); });
 }
 
 Rolagem::~Rolagem() { encerrar(); }
@@ -92,6 +94,22 @@ void Rolagem::apertar(const PointerEvent& e)
         if (ev.pointerId == dedo_)
             soltar();
     });
+}
+
+void Rolagem::rodar(PointerEvent& e)
+{
+    if (encerrada_ || arrastando_ || !conteudo_ || excesso() <= 0 || e.wheelDelta == 0)
+        return;
+    const double y = limitar(conteudo_->y() + e.wheelDelta * Medidas::pxf(PASSO_RODA), false);
+    if (y == conteudo_->y())
+        return;  // at the end: an outer scroller may take it
+    e.stop();
+    inercia_.cancel();
+    Animacao::parar(conteudo_, {QStringLiteral("y")});
+    conteudo_->setY(y);
+    desenharBarra();
+    atualizarSinais();
+    repousarBarra();
 }
 
 void Rolagem::mover(const PointerEvent& e)

@@ -48,6 +48,7 @@ public:
     // The tallest window up to `altura` whose bottom edge cuts no span.
     static double alturaSemCorte(const Faixas& linhas, double altura);
     static constexpr double BARRA_REPOUSO = 0.6;  // the bar's opacity at rest when signalled
+    static constexpr double PASSO_RODA = 48;      // dp the content moves per wheel step
 
     // Whether the current touch on `n`'s stage became a scroller drag; false off stage.
     static bool arrastou(const Node* n);
@@ -60,6 +61,7 @@ protected:
 private:
     void apertar(const PointerEvent& e);
     void mover(const PointerEvent& e);
+    void rodar(PointerEvent& e);
     void soltar();
     void passoInercia();
     void desenharBarra();

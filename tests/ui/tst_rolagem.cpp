@@ -150,6 +150,29 @@ private slots:
         QCOMPARE(rolagem->barra()->alpha(), 0.0);
     }
 
+    // The wheel scrolls by steps, stops at both ends, and leaves content that fits alone.
+    void rodaRolaAteAsPontas_data()
+    {
+        QTest::addColumn<double>("altura");
+        QTest::addColumn<double>("passos");
+        QTest::addColumn<double>("y");
+        const double passo = Medidas::pxf(Rolagem::PASSO_RODA);
+        QTest::newRow("one step down") << 1000.0 << -1.0 << -passo;
+        QTest::newRow("past the bottom") << 1000.0 << -100.0 << -700.0;
+        QTest::newRow("up at the top") << 1000.0 << 1.0 << 0.0;
+        QTest::newRow("content that fits") << 200.0 << -1.0 << 0.0;
+    }
+    void rodaRolaAteAsPontas()
+    {
+        QFETCH(double, altura);
+        QFETCH(double, passos);
+        QFETCH(double, y);
+        montar(altura);
+        p->stage->pointer(PointerType::Wheel, {200, 200}, 0, false, passos);
+        QCOMPARE(rolagem->conteudo()->y(), y);
+        QCOMPARE(rolagem->barra()->alpha(), y != 0 ? 1.0 : 0.0);
+    }
+
     void conteudoQueCabeIgnoraArrasto()
     {
         montar(200);
