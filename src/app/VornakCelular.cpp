@@ -1,6 +1,7 @@
 #include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
 #include "app/screens/JanelaConfig.h"
+#include "app/screens/MenuConta.h"
 #include "app/screens/TelaAbertura.h"
 #include "app/screens/TelaCadastro.h"
 #include "app/screens/TelaEntrar.h"
@@ -20,6 +21,7 @@
 #include "ui/Animacao.h"
 #include "ui/Fundo.h"
 #include <QRegularExpression>
+#include <algorithm>
 
 VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argumentos)
     : palco_(palco),
@@ -293,6 +295,15 @@ void VornakCelular::aoTecla(KeyEvent& e)
         voltar(e);
 }
 
+namespace {
+// A test key pressed again while its window is up would stack a second copy.
+template <class T>
+bool aberta(const QList<Janela*>& janelas)
+{
+    return std::any_of(janelas.begin(), janelas.end(), [](Janela* j) { return qobject_cast<T*>(j) != nullptr; });
+}
+}  // namespace
+
 bool VornakCelular::teclaDeTeste(KeyEvent& e)
 {
     const bool logado = conta_.logado();
@@ -306,7 +317,7 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
     };
     switch (e.key) {
     case Qt::Key_F2:
-        return caso("teste no PC: configuracoes", true, [this] { abrirConfig(); });
+        return caso("teste no PC: configuracoes", !aberta<JanelaConfig>(janelas()), [this] { abrirConfig(); });
     case Qt::Key_F3:
         return caso("teste no PC: entrar (contas salvas)", !temSessao(), [this] { mostrarEntrar(); });
     case Qt::Key_F4:
@@ -319,7 +330,8 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
     case Qt::Key_F6:
         return caso("teste no PC: inicio", !temSessao() && logado, [this] { mostrarInicio(); });
     case Qt::Key_F7:
-        return caso("teste no PC: menu da conta", !temSessao() && logado, [this] { menuConta(nullptr); });
+        return caso("teste no PC: menu da conta", !temSessao() && logado && !aberta<MenuConta>(janelas()),
+                    [this] { menuConta(nullptr); });
     case Qt::Key_F11:
         return caso("teste no PC: criar personagem (layout)", !temSessao() && !servidores.isEmpty() && logado, [this] {
             mostrarPersonagem(conta_.servidores().first());

@@ -1,6 +1,8 @@
 #include "TestRuntime.h"
 #include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
+#include "app/screens/JanelaConfig.h"
+#include "app/screens/MenuConta.h"
 #include "app/screens/Tela.h"
 #include "app/screens/TelaAbertura.h"
 #include "runtime/Shape.h"
@@ -224,6 +226,27 @@ private slots:
         QVERIFY(stage->key(tecla));
         QCOMPARE(contar(Log::ultimas(), linha), 1);
         QCOMPARE(t->voltas, 0);  // never treated as a back key
+    }
+
+    // Pressed again while its window is up, a test key opens no second copy over it.
+    void testKeyWindowOpensOnce_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::newRow("F2 settings") << int(Qt::Key_F2);
+        QTest::newRow("F7 account menu") << int(Qt::Key_F7);
+    }
+    void testKeyWindowOpensOnce()
+    {
+        QFETCH(int, tecla);
+        app->conta().entrou("t", "h", "ana", "Ana", {}, 0);
+        app->trocarTela(new TelaTeste(app.get(), true));
+        QVERIFY(stage->key(tecla));
+        QVERIFY(stage->key(tecla));
+        rt->clock.advance(1000);
+        const QList<Janela*> js = app->janelas();
+        QCOMPARE(js.size(), 1);
+        QVERIFY(tecla == Qt::Key_F2 ? qobject_cast<JanelaConfig*>(js.first()) != nullptr
+                                    : qobject_cast<MenuConta*>(js.first()) != nullptr);
     }
 
     void f8IsTheBackKey()
