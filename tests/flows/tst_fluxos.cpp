@@ -31,7 +31,7 @@ private slots:
         site = std::make_unique<HttpFixture>();
         Api::usarBase(site->base());
         stage = std::make_unique<Stage>(QSize(2340, 1080));
-        lig.telaEntrar = [](VornakCelular& a, const QString& m, const QString&, const QString& u) {
+        lig.telaEntrar = [](VornakCelular& a, const QString& m, Controles::Mensagem, const QString& u) {
             return new TelaMarcada(&a, "entrar", m, u);
         };
         lig.telaInicio = [](VornakCelular& a) { return new TelaMarcada(&a, "inicio"); };

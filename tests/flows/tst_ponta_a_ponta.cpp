@@ -31,7 +31,7 @@ private slots:
         config.tokenSeconds = 600;
         ligarSite();
         chaves.clear();
-        lig.telaEntrar = [](VornakCelular& a, const QString& m, const QString&, const QString&) {
+        lig.telaEntrar = [](VornakCelular& a, const QString& m, Controles::Mensagem, const QString&) {
             return new TelaMarcada(&a, "entrar", m);
         };
         lig.telaInicio = [](VornakCelular& a) { return new TelaMarcada(&a, "inicio"); };

@@ -167,9 +167,9 @@ void controles(Fluxo& f)
 void mensagens(Fluxo& f)
 {
     const double w = M::px(220);
-    Node* ok = Controles::caixaMensagem(QStringLiteral("Conta criada! Entre com o seu usuário e a senha."), w, QStringLiteral("ok"));
+    Node* ok = Controles::caixaMensagem(QStringLiteral("Conta criada! Entre com o seu usuário e a senha."), w, Controles::Mensagem::Ok);
     f.por(ok, w, ok->height());
-    Node* aviso = Controles::caixaMensagem(QStringLiteral("A sua sessão expirou. Entre de novo."), w, QStringLiteral("aviso"));
+    Node* aviso = Controles::caixaMensagem(QStringLiteral("A sua sessão expirou. Entre de novo."), w, Controles::Mensagem::Aviso);
     f.por(aviso, w, aviso->height());
     Node* erro = Controles::caixaMensagem(
         QStringLiteral("Não foi possível falar com o servidor. Verifique a sua conexão e tente de novo em instantes."), w);

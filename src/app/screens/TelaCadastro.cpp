@@ -154,7 +154,7 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
 
     caixaGeral_ = nullptr;
     if (!mensagemGeral_.isEmpty()) {
-        caixaGeral_ = Controles::caixaMensagem(mensagemGeral_, cw, QStringLiteral("erro"));
+        caixaGeral_ = Controles::caixaMensagem(mensagemGeral_, cw, Controles::Mensagem::Erro);
         miolo->addChild(caixaGeral_);
         caixaGeral_->setPos(0, y);
         y += caixaGeral_->height() + vao;

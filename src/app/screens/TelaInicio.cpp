@@ -218,7 +218,7 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
     }
     if (a.conta().servidores().isEmpty()) {
         Node* caixa = Controles::caixaMensagem(QStringLiteral("Nenhum servidor aberto agora. Tente de novo em instantes."), cw,
-                                               QStringLiteral("aviso"));
+                                               Controles::Mensagem::Aviso);
         miolo->addChild(caixa);
         caixa->setPos(0, y);
         y += caixa->height() + vao;
