@@ -194,10 +194,12 @@ void painelEFundos(Fluxo& f, CapturaContexto& ctx)
     f.por(p, pw, ph);
 
     const int fw = M::px(130), fh = M::px(90);
-    for (const char* estilo : {"login", "inicio", "abertura"}) {
+    const std::pair<Fundo::Estilo, const char*> estilos[] = {
+        {Fundo::Estilo::Login, "login"}, {Fundo::Estilo::Inicio, "inicio"}, {Fundo::Estilo::Abertura, "abertura"}};
+    for (const auto& [tipo, estilo] : estilos) {
         auto* moldura = new Node;
         auto* fundo = new Fundo(moldura);
-        fundo->montar(fw, fh, QString::fromLatin1(estilo));
+        fundo->montar(fw, fh, tipo);
         fundo->ligar();
         QPainterPath recorte;
         recorte.addRoundedRect(0, 0, fw, fh, M::px(10), M::px(10));

@@ -57,7 +57,7 @@ QImage imagemBrilho(double rx, double ry)
 
 TelaAbertura::TelaAbertura(Aplicativo* app) : Tela(app)
 {
-    setEstiloFundo(QStringLiteral("abertura"));
+    setEstiloFundo(Fundo::Estilo::Abertura);
 }
 
 TelaAbertura::~TelaAbertura()

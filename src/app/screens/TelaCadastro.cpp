@@ -43,7 +43,7 @@ const Molde CAMPOS[] = {
 TelaCadastro::TelaCadastro(Aplicativo* app) : Tela(app), cadeia_(new CadeiaCampos(this))
 {
     setName(QStringLiteral("telaCadastro"));
-    setEstiloFundo(QStringLiteral("login"));
+    setEstiloFundo(Fundo::Estilo::Login);
 }
 
 TelaCadastro::~TelaCadastro() { cadeia_->limpar(); }

@@ -55,7 +55,7 @@ TelaEntrar::TelaEntrar(Aplicativo* app, const QString& mensagem, Controles::Mens
       cadeia_(new CadeiaCampos(this))
 {
     setName(QStringLiteral("telaEntrar"));
-    setEstiloFundo(QStringLiteral("login"));
+    setEstiloFundo(Fundo::Estilo::Login);
 }
 
 TelaEntrar::~TelaEntrar() { cadeia_->limpar(); }

@@ -69,7 +69,7 @@ Node* avatar(double d, bool menina)
 TelaInicio::TelaInicio(Aplicativo* app) : Tela(app), numero_(new Numero(0, this)), deslize_(new Numero(0, this))
 {
     setName(QStringLiteral("telaInicio"));
-    setEstiloFundo(QStringLiteral("inicio"));
+    setEstiloFundo(Fundo::Estilo::Inicio);
 }
 
 TelaInicio::~TelaInicio()

@@ -26,7 +26,7 @@ TelaPersonagem::TelaPersonagem(Aplicativo* app, std::optional<Servidor> servidor
     : Tela(app), servidor_(std::move(servidor)), cadeia_(new CadeiaCampos(this))
 {
     setName(QStringLiteral("telaPersonagem"));
-    setEstiloFundo(QStringLiteral("login"));
+    setEstiloFundo(Fundo::Estilo::Login);
 }
 
 TelaPersonagem::~TelaPersonagem() { cadeia_->limpar(); }
