@@ -150,6 +150,29 @@ private slots:
         QCOMPARE(t->linhas().size(), 1);
     }
 
+    // The screen before fades out first: the bar and the rights line show only once it has gone.
+    void barraEDireitosEsperamATelaAnterior()
+    {
+        servidores({"Vale"});
+        c->mostrar(new TelaEntrar(c->app.get()));
+        auto* t = new TelaInicio(c->app.get());
+        c->app->trocarTela(t);
+        Node* chip = Cenario::nomeado(t, "chipConta");
+        Rotulo* direitos = nullptr;
+        for (Node* n : t->childNodes()) {
+            if (auto* r = qobject_cast<Rotulo*>(n); r && r->text().startsWith(QStringLiteral("©")))
+                direitos = r;
+        }
+        QVERIFY(chip);
+        QVERIFY(direitos);
+        c->rt.clock.advance(150);
+        QCOMPARE(chip->alpha(), 0.0);
+        QCOMPARE(direitos->alpha(), 0.0);
+        c->rt.clock.advance(1000);
+        QCOMPARE(chip->alpha(), 1.0);
+        QCOMPARE(direitos->alpha(), 1.0);
+    }
+
     // A long name shrinks and takes two lines; every button keeps its arrow and its width,
     // so the buttons stand in one column.
     void nomeLongoEncolheEQuebraSemMexerNoBotao()

@@ -29,8 +29,9 @@ protected:
     static int p(double dp);
     // Makes the item rise into place: from `distancia` dp lower and transparent.
     static void subir(Node* item, double atraso, double distancia = 14, double duracao = 0.5);
-    // The rights line along the bottom edge: left, centre or right, wherever it meets nothing.
-    void direitos(double largura, double altura);
+    // The rights line along the bottom edge: left, centre or right, wherever it meets nothing;
+    // null when all three are taken.
+    class Rotulo* direitos(double largura, double altura);
     // A new container holding the items in this order.
     static Node* grupo(const QList<Node*>& itens);
     // The rights notice as a small muted label, not placed.

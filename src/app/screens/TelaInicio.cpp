@@ -131,7 +131,8 @@ void TelaInicio::montar(int w, int h)
                 eu->renovar();
         });
     }
-    direitos(w, h);
+    // Like the bar: not over the screen before while it fades.
+    subir(direitos(w, h), 0.18, 0, 0.4);
 }
 
 void TelaInicio::montarTopo(double w)
