@@ -26,8 +26,9 @@ public:
                QObject* parent = nullptr);
     ~HttpServer() override;
 
-    // The port listened on, 0 on failure.
+    // The port listened on, 0 on failure (then listenError() says why).
     quint16 listen(const QHostAddress& address, quint16 port);
+    QString listenError() const { return listenError_; }
     void sslSetup(const QSslCertificate& certificate, const QSslKey& key, QSsl::SslProtocol protocol);
     // Closes the listener and every HTTP connection.
     void stop();
@@ -56,6 +57,7 @@ private:
     std::function<void(const QString&)> log_;
     ConnectionLimiter limiter_;
     QPointer<QTcpServer> listener_;
+    QString listenError_;
     std::function<void(QTcpSocket*)> onUpgrade_;
     QHash<QTcpSocket*, HttpConnection*> connections_;
     QTimer sweeper_;
