@@ -137,7 +137,7 @@ private slots:
         const quint16 porta = site->port();
         site->stop();
         abrirApp();
-        ESPERAR(app->abertura()->situacao() == QStringLiteral("erro"), 35000);
+        ESPERAR(app->abertura()->situacao() == TelaAbertura::Situacao::Erro, 35000);
         QVERIFY(!app->abertura()->textoPasso().isEmpty());
         // Still usable: the site comes back on the same port and "Tentar de novo" gets through.
         ligarSite(porta);
