@@ -3,6 +3,7 @@
 #include "app/Aplicativo.h"
 #include "app/screens/CadeiaCampos.h"
 #include "app/screens/CartaoTela.h"
+#include "names/NameCheck.h"
 #include "ui/Rotulo.h"
 #include "ui/Texto.h"
 #include <cmath>
@@ -189,6 +190,10 @@ void TelaPersonagem::validar(const QString& texto)
     }
     if (limpo.size() > MAXIMO) {
         apelido_->erro(QStringLiteral("O apelido pode ter no máximo 14 letras."));
+        return;
+    }
+    if (const auto falha = NameCheck().nameFault(limpo); falha != NameCheck::Fault::None) {
+        apelido_->erro(NameCheck::message(falha, NameCheck::Subject::Nickname));
         return;
     }
     if (!servidor_) {
