@@ -132,7 +132,7 @@ QString ApiPedido::mensagemPorStatus(int status, bool semConexao)
     return QStringLiteral("Não deu certo (erro ") + QString::number(status) + QStringLiteral("). Tente de novo.");
 }
 
-void ApiPedido::concluir(bool ok, const QString& detalhe)
+void ApiPedido::concluir(bool ok, const QString& motivo)
 {
     if (acabou_)
         return;
@@ -143,7 +143,7 @@ void ApiPedido::concluir(bool ok, const QString& detalhe)
     if (grande_)
         status_ = 0;  // an answer too large to take counts as none
     r.status = status_;
-    r.detalhe = detalhe;
+    QString detalhe = motivo;
     if (reply_ && !grande_) {
         r.corpo = reply_->readAll();
         r.cabecalhos = reply_->rawHeaderPairs();
@@ -154,12 +154,19 @@ void ApiPedido::concluir(bool ok, const QString& detalhe)
             r.json = doc.object();
         else if (doc.isArray())
             r.json = doc.array();
+        else if (r.ok) {
+            // A good status over a body that is no answer (a proxy's page, a cut) is no success.
+            r.ok = false;
+            r.msg = QStringLiteral("O servidor mandou uma resposta que o app não entendeu. Tente de novo em instantes.");
+            detalhe = QStringLiteral("resposta nao e JSON");
+        }
         const QJsonValue erro = r.json.toObject().value(QLatin1String("error"));
         if (!erro.isUndefined() && !erro.isNull()) {
             r.ok = false;
             r.msg = textoDoErro(erro);
         }
     }
+    r.detalhe = detalhe;
     if (!r.ok && r.msg.isEmpty()) {
         // An answer cut off by the network after a good status is still no answer.
         const bool semConexao = !detalhe.isEmpty() && status_ >= 200 && status_ <= 299;

@@ -23,9 +23,9 @@ AbaLoja::AbaLoja(ModeloPasse& m, JanelaPasse& j) : m_(m), janela_(&j)
     atualizar();
 }
 
-QString AbaLoja::nomeItem(const ClassSpace* espaco, int templateId, int qtd, int dias)
+QString AbaLoja::nomeItem(const ClassSpace* espaco, const ArtePasse* kit, int templateId, int qtd, int dias)
 {
-    QString nome = CelulaItem::nomeDoJogo(espaco, templateId);
+    QString nome = CelulaItem::nomeDoJogo(espaco, kit, templateId);
     if (nome.isEmpty())
         nome = QStringLiteral("Item ") + QString::number(templateId);
     if (qtd > 1)
@@ -136,7 +136,7 @@ Node* AbaLoja::cartaoItem(const ItemLojaPasse& it, double x, double y)
     cel->setPos(11, 18);
     c->addChild(cel);
     celulas_.append(cel);
-    auto* nome = TextoPasse::rotulo(nomeItem(janela_->passe().espaco(), it.templateId, it.qtd, it.dias), 13, TINTA, -1,
+    auto* nome = TextoPasse::rotulo(nomeItem(janela_->passe().espaco(), &janela_->kit(), it.templateId, it.qtd, it.dias), 13, TINTA, -1,
                                     90, 10, 142, QStringLiteral("left"), true, true);
     TextoPasse::linhas(nome, 2);
     nome->setObjectName(QStringLiteral("nome"));
