@@ -42,6 +42,8 @@ public:
     void encerrar();
 
     static QString mensagemPorStatus(int status, bool semConexao);
+    // Its one call has been made (or it was dropped).
+    bool acabou() const { return acabou_; }
 
 private:
     void statusChegou();

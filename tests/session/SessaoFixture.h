@@ -1,5 +1,6 @@
 #pragma once
 #include "TestRuntime.h"
+#include "WaitFor.h"
 #include "base/Log.h"
 #include "core/Site.h"
 #include "net/Api.h"
@@ -140,12 +141,40 @@ inline CredenciaisDemo credenciaisDemo()
     return c;
 }
 
-// Moves the manual clock a frame at a time while the event loop runs, until `feito` or ~30 s of wall time.
+// Settled (see `settled`), with no request of the app in flight either.
+inline bool parado()
+{
+    return settled(2, [] { return Api::emAndamento() > 0; });
+}
+
+// Runs the event loop until `feito`, or `limiteMs` of wall time. Whenever the
+// app is idle (`parado`), the manual clock jumps to its next due timer, at most
+// PASSO_MS ahead, with the frames before it: a test waiting for the disconnect
+// window's 5 s polls spends the time drawing frames, not sleeping. The cap keeps
+// a guard timer (the 20 s watchdogs) from being reached in a few jumps while
+// bytes are on their way through the kernel.
 template<class F>
 bool esperarJogo(TestRuntime& rt, F feito, int limiteMs = 30000)
 {
-    return QTest::qWaitFor([&] {
-        rt.clock.advance(16);
-        return feito();
-    }, limiteMs);
+    constexpr qint64 PASSO_MS = 250;
+    QDeadlineTimer prazo(limiteMs);
+    while (!feito()) {
+        if (prazo.hasExpired())
+            return false;
+        if (parado())
+            rt.clock.advanceToNextTimer(PASSO_MS);
+    }
+    return true;
+}
+
+// Runs the event loop, the clock standing still, until whatever was in flight
+// has landed (`parado`), or `limiteMs` of wall time.
+inline bool assentar(int limiteMs = 10000)
+{
+    QDeadlineTimer prazo(limiteMs);
+    while (!parado()) {
+        if (prazo.hasExpired())
+            return false;
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #include "RawHttp.h"
 #include "SiteFixture.h"
+#include "WaitFor.h"
 #include "core/HttpConnection.h"
 #include "core/SiteHttpServer.h"
 #include <QFile>
@@ -68,12 +69,14 @@ private slots:
         // Keep pushing body while the site lets us; it must neither hold it nor wait for it.
         const QByteArray chunk(1024 * 1024, 'a');
         qint64 pushed = 0;
-        while (pushed < 64 * 1024 * 1024 && c.socket->state() == QAbstractSocket::ConnectedState && c.answers() == 0) {
+        auto open = [&] { return c.socket->state() == QAbstractSocket::ConnectedState && c.answers() == 0; };
+        while (pushed < 64 * 1024 * 1024 && open()) {
             if (c.socket->bytesToWrite() < chunk.size()) {
                 c.socket->write(chunk);
                 pushed += chunk.size();
             }
-            QTest::qWait(1);
+            // Until the kernel takes more, or the site answers or hangs up.
+            (void)waitFor([&] { return c.socket->bytesToWrite() < chunk.size() || !open(); }, 10000);
         }
         QVERIFY(c.waitAnswers(1));
         QCOMPARE(c.status(), 413);
