@@ -50,10 +50,7 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
         Log::info(aviso);
     // Settings and remembered accounts before anything reads them; the memory probe runs alongside.
     Dados::carregar();
-    if (lig_.sondarMemoria)
-        lig_.sondarMemoria(*this);
-    else
-        sessao_.lerMemoriaAparelho();
+    sessao_.lerMemoriaAparelho();
     // The governor exists from start-up; outside a game it holds the chosen rate.
     sessao_.fps().setAlvo(qMax(ControleFps::MINIMO, ControleFps::lerFps(Dados::fps())));
     aplicarSom();
@@ -185,6 +182,14 @@ void VornakCelular::criarPersonagem(const Servidor& servidor, const QString& ape
 }
 
 void VornakCelular::menuConta(Node* ancora) { fluxos_.menuConta(ancora); }
+
+void VornakCelular::iniciarSessao(const Servidor& servidor, const QString& chave)
+{
+    if (lig_.iniciarSessao)
+        lig_.iniciarSessao(*this, servidor, chave);
+    else
+        sessao_.iniciarSessao(servidor, chave);
+}
 
 
 // --- Settings, sound, screen sleep ------------------------------------------
@@ -337,7 +342,7 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
             return false;
         e.consume();
         Log::info(QStringLiteral("teste no PC (F10): sair do jogo"));
-        fecharJanelas();
+        pilha_.fecharJanelas();
         encerrarSessao(QStringLiteral("sair do jogo (teste)"));
         mostrarInicio();
         return true;
@@ -355,13 +360,13 @@ void VornakCelular::voltar(KeyEvent& e)
     if (temSessao()) {
         e.consume();
         abrirJanela(Janela::aviso(QStringLiteral("Vornak"), QStringLiteral("Você está no jogo. O que deseja fazer?"),
-                                  {{QStringLiteral("Sair do jogo"), QStringLiteral("normal"),
+                                  {{QStringLiteral("Sair do jogo"), Botao::Tipo::Normal,
                                     [this] {
                                         encerrarSessao(QStringLiteral("voltar do Android"));
                                         mostrarInicio();
                                     }},
-                                   {QStringLiteral("Configurações"), QStringLiteral("normal"), [this] { abrirConfig(); }},
-                                   {QStringLiteral("Continuar"), QStringLiteral("ouro"), nullptr}}));
+                                   {QStringLiteral("Configurações"), Botao::Tipo::Normal, [this] { abrirConfig(); }},
+                                   {QStringLiteral("Continuar"), Botao::Tipo::Ouro, nullptr}}));
         return;
     }
     if (telaAtual() && telaAtual()->voltar())

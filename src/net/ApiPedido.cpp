@@ -74,7 +74,7 @@ ApiPedido::~ApiPedido()
 void ApiPedido::recusar(QObject* dono, const QString& nome, const QString& detalhe, bool json, Fim fim)
 {
     auto* p = new ApiPedido(dono, nullptr, nome, json, 0, std::move(fim));
-    QMetaObject::invokeMethod(p, [p, detalhe] { p->concluir(false, detalhe); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(p, [p, detalhe] { p->concluir(false, ApiResultado::Erro::Recusado, detalhe); }, Qt::QueuedConnection);
 }
 
 void ApiPedido::encerrar()
@@ -103,7 +103,7 @@ void ApiPedido::conferirTamanho(qint64 bytes)
     grande_ = true;
     reply_->disconnect(this);
     reply_->abort();
-    concluir(false, QStringLiteral("resposta grande demais, ") + QString::number(bytes) + QStringLiteral(" bytes"));
+    concluir(false, ApiResultado::Erro::Grande, QStringLiteral("resposta grande demais, ") + QString::number(bytes) + QStringLiteral(" bytes"));
 }
 
 void ApiPedido::terminou()
@@ -113,11 +113,11 @@ void ApiPedido::terminou()
     statusChegou();
     const QNetworkReply::NetworkError e = reply_->error();
     if (e == QNetworkReply::NoError || (erroDeStatus(e) && status_ != 0))
-        concluir(status_ == 0 || (status_ >= 200 && status_ <= 299), QString());
+        concluir(status_ == 0 || (status_ >= 200 && status_ <= 299), ApiResultado::Erro::Nenhum, QString());
     else if (e == QNetworkReply::SslHandshakeFailedError)
-        concluir(false, QStringLiteral("seguranca: ") + QString::number(int(e)));
+        concluir(false, ApiResultado::Erro::Seguranca, QStringLiteral("seguranca: ") + QString::number(int(e)));
     else
-        concluir(false, QStringLiteral("rede: ") + QString::number(int(e)));
+        concluir(false, ApiResultado::Erro::Rede, QStringLiteral("rede: ") + QString::number(int(e)));
 }
 
 QString ApiPedido::mensagemPorStatus(int status, bool semConexao)
@@ -132,7 +132,7 @@ QString ApiPedido::mensagemPorStatus(int status, bool semConexao)
     return QStringLiteral("Não deu certo (erro ") + QString::number(status) + QStringLiteral("). Tente de novo.");
 }
 
-void ApiPedido::concluir(bool ok, const QString& motivo)
+void ApiPedido::concluir(bool ok, ApiResultado::Erro motivo, const QString& causa)
 {
     if (acabou_)
         return;
@@ -143,7 +143,8 @@ void ApiPedido::concluir(bool ok, const QString& motivo)
     if (grande_)
         status_ = 0;  // an answer too large to take counts as none
     r.status = status_;
-    QString detalhe = motivo;
+    r.erro = motivo;
+    QString detalhe = causa;
     if (reply_ && !grande_) {
         r.corpo = reply_->readAll();
         r.cabecalhos = reply_->rawHeaderPairs();
@@ -157,16 +158,20 @@ void ApiPedido::concluir(bool ok, const QString& motivo)
         else if (r.ok) {
             // A good status over a body that is no answer (a proxy's page, a cut) is no success.
             r.ok = false;
+            r.erro = ApiResultado::Erro::Ilegivel;
             r.msg = QStringLiteral("O servidor mandou uma resposta que o app não entendeu. Tente de novo em instantes.");
             detalhe = QStringLiteral("resposta nao e JSON");
         }
         const QJsonValue erro = r.json.toObject().value(QLatin1String("error"));
         if (!erro.isUndefined() && !erro.isNull()) {
             r.ok = false;
+            r.erro = ApiResultado::Erro::Servidor;
             r.msg = textoDoErro(erro);
         }
     }
     r.detalhe = detalhe;
+    if (!r.ok && r.erro == ApiResultado::Erro::Nenhum)
+        r.erro = ApiResultado::Erro::Status;
     if (!r.ok && r.msg.isEmpty()) {
         // An answer cut off by the network after a good status is still no answer.
         const bool semConexao = !detalhe.isEmpty() && status_ >= 200 && status_ <= 299;

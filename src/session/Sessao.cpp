@@ -219,15 +219,15 @@ void Sessao::baixarCarregador()
             eu->abrirCarregador(copia->dados, true);
             return;
         }
-        const bool seguranca = r.detalhe.startsWith(QLatin1String("seguranca"));
-        const bool rede = r.detalhe.startsWith(QLatin1String("rede"));
-        if (!r.ok && seguranca) {
+        using Erro = ApiResultado::Erro;
+        const bool rede = r.erro == Erro::Rede;
+        if (!r.ok && r.erro == Erro::Seguranca) {
             Log::info(QStringLiteral("%1: erro de seguranca").arg(nome));
             eu->erro(QString::fromUtf8(MSG_SEGURANCA));
             return;
         }
-        if (!r.ok && r.status == 0 && !rede && !r.detalhe.isEmpty()) {
-            // The request could not be sent at all.
+        if (!r.ok && (r.erro == Erro::Recusado || r.erro == Erro::Grande)) {
+            // The request could not be sent at all, or its answer could not be taken.
             if (comCopia) {
                 Log::info(QStringLiteral("%1: pedido com o guardado recusado (%2); baixando inteiro").arg(nome, r.detalhe));
                 novamente();
@@ -340,8 +340,9 @@ void Sessao::pararSons()
 {
     QObject* c = classe(SOUND_MANAGER);
     QObject* som = c ? c->property("instance").value<QObject*>() : nullptr;
-    if (som && som->metaObject()->indexOfMethod("stopAll()") >= 0)
-        QMetaObject::invokeMethod(som, "stopAll", Qt::DirectConnection);
+    if (som && som->metaObject()->indexOfMethod("stopAll()") >= 0
+        && !QMetaObject::invokeMethod(som, "stopAll", Qt::DirectConnection))
+        Log::info(QStringLiteral("sessao: parar os sons: stopAll falhou"));
 }
 
 void Sessao::jogoSaiu(const QString& tipo, const QString& mensagem)
@@ -379,8 +380,8 @@ void Sessao::socketFechou()
 void Sessao::simularQueda()
 {
     if (QObject* s = socketDoJogo(dominio_.get())) {
-        if (s->property("connected").toBool())
-            QMetaObject::invokeMethod(s, "close", Qt::DirectConnection);
+        if (s->property("connected").toBool() && !QMetaObject::invokeMethod(s, "close", Qt::DirectConnection))
+            Log::info(QStringLiteral("sessao: simular a queda: sem close"));
     }
     jogoSaiu(QStringLiteral("queda"), QString());
 }
@@ -431,8 +432,10 @@ void Sessao::encerrar(const QString& motivo)
     }
     if (QObject* socket = classe(JS_SOCKET)) {
         socket->disconnect(this);
-        QMetaObject::invokeMethod(socket, "desviarPara", Qt::DirectConnection,
-                                  Q_ARG(QString, QStringLiteral("127.0.0.1")), Q_ARG(int, 1));
+        // Nothing listens on port 1: a late connection of the unloading game goes nowhere.
+        if (!QMetaObject::invokeMethod(socket, "desviarPara", Qt::DirectConnection,
+                                       Q_ARG(QString, QStringLiteral("127.0.0.1")), Q_ARG(int, 1)))
+            Log::info(QStringLiteral("sessao: ganchos: JsSocket sem desviarPara no fim"));
     }
     pararSons();
 

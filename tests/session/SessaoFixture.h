@@ -2,7 +2,7 @@
 #include "TestRuntime.h"
 #include "WaitFor.h"
 #include "base/Log.h"
-#include "core/Site.h"
+#include "web/Site.h"
 #include "net/Api.h"
 #include "net/Servidor.h"
 #include "net/Ponte.h"

@@ -1,7 +1,10 @@
 #include "ModuloInjecao.h"
 #include "TestRuntime.h"
+#include "runtime/AppNames.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Module.h"
+#include "runtime/Stage.h"
+#include "session/TelaCarregamento.h"
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -11,8 +14,8 @@
 #include <memory>
 
 namespace {
-// The app's loading screen as the injection module finds it: the class-level
-// `atual` of "vornak.session.TelaCarregamento" in the app's space.
+// A loading screen that counts what the injection module sends it, in place
+// of the app's open one.
 class TelaFalsa : public QObject {
     Q_OBJECT
 public:
@@ -52,6 +55,7 @@ class TstJsSocket : public QObject {
             qWarning("no socket: %s", qPrintable(why));
         return s;
     }
+    void abrirTela(QObject* tela) { classeTela->setProperty(AppName::LoadingScreenCurrent, QVariant::fromValue(tela)); }
     static bool conectar(QObject* s, const QString& host, int p)
     {
         return QMetaObject::invokeMethod(s, "connect", Qt::DirectConnection, Q_ARG(QString, host), Q_ARG(int, p));
@@ -63,9 +67,8 @@ private slots:
         rt = std::make_unique<TestRuntime>();
         log.clear();
         app = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
-        classeTela = new QObject;
-        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
-        app->defineStatic(QStringLiteral("vornak.session.TelaCarregamento"), classeTela);
+        TelaCarregamento::registrar(*app);
+        classeTela = app->classObject(QString::fromLatin1(AppName::LoadingScreen));
         sessao = std::make_unique<ClassSpace>(app.get(), QStringLiteral("sessao"));
 
         injecao = carregarInjecao(VORNAK_INJECAO_VMOD, sessao.get(), &log);
@@ -225,14 +228,14 @@ private slots:
         QFETCH(QList<int>, escritos);
         QFETCH(QList<double>, enviados);
         TelaFalsa tela;
-        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(&tela));
+        abrirTela(&tela);
         std::unique_ptr<QObject> carga(sessao->create(QStringLiteral("loading.MainLoading")));
         QVERIFY(carga);
         for (int p : escritos)
             QVERIFY(carga->setProperty("progress", p));
         QCOMPARE(tela.enviados, enviados);
         QCOMPARE(carga->property("progress").toInt(), qMax(0, escritos.last()));
-        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+        abrirTela(nullptr);
     }
 
     void mainLoadingHideAnnouncesComplete_data()
@@ -245,14 +248,50 @@ private slots:
     {
         QFETCH(bool, telaAberta);
         TelaFalsa tela;
-        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(telaAberta ? &tela : nullptr));
+        abrirTela(telaAberta ? &tela : nullptr);
         std::unique_ptr<QObject> carga(sessao->create(QStringLiteral("loading.MainLoading")));
         QVERIFY(carga);
         QSignalSpy completo(carga.get(), SIGNAL(complete()));
         QVERIFY(QMetaObject::invokeMethod(carga.get(), "hide", Qt::DirectConnection));
         QCOMPARE(completo.count(), 1);
         QCOMPARE(tela.prontos, telaAberta ? 1 : 0);
-        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+        abrirTela(nullptr);
+    }
+
+    // The app's real loading screen, found by the module under the app's names:
+    // the game's loader progress and its hall-ready move it on.
+    void mainLoadingDrivesTheRealLoadingScreen()
+    {
+        Stage palco(QSize(1280, 720));
+        auto* tela = new TelaCarregamento(app.get());
+        palco.root()->addChild(tela);
+        tela->montar(1280, 720);
+        QCOMPARE(classeTela->property(AppName::LoadingScreenCurrent).value<QObject*>(), tela);
+        std::unique_ptr<QObject> carga(sessao->create(QStringLiteral("loading.MainLoading")));
+        QVERIFY(carga);
+        QVERIFY(carga->setProperty("progress", 40));
+        QCOMPARE(tela->pcCarregador(), 40.0);
+        QCOMPARE(tela->fase(), QStringLiteral("carregador"));
+        QVERIFY(QMetaObject::invokeMethod(carga.get(), "hide", Qt::DirectConnection));
+        QCOMPARE(tela->fase(), QStringLiteral("fim"));
+        QCOMPARE(tela->alvoPorcento(), 100.0);
+        QVERIFY2(!log.join('\n').contains("recusou"), qPrintable(log.join('\n')));
+        delete tela;
+    }
+
+    // A screen that lacks a method the module calls: one log line per method, not per call.
+    void aRefusedCallIsLoggedOnce()
+    {
+        QObject semMetodos;
+        abrirTela(&semMetodos);
+        std::unique_ptr<QObject> carga(sessao->create(QStringLiteral("loading.MainLoading")));
+        QVERIFY(carga);
+        for (int p : {10, 20, 30})
+            QVERIFY(carga->setProperty("progress", p));
+        QVERIFY(QMetaObject::invokeMethod(carga.get(), "hide", Qt::DirectConnection));
+        QCOMPARE(log.filter("MainLoading: a tela de carregamento recusou progressoCarregador").size(), 1);
+        QCOMPARE(log.filter("MainLoading: a tela de carregamento recusou salaoPronto").size(), 1);
+        abrirTela(nullptr);
     }
 };
 

@@ -1,8 +1,8 @@
 #include "RawHttp.h"
 #include "SiteFixture.h"
 #include "WaitFor.h"
-#include "core/HttpConnection.h"
-#include "core/SiteHttpServer.h"
+#include "http/HttpConnection.h"
+#include "web/SiteHttpServer.h"
 #include <QFile>
 
 namespace {

@@ -39,15 +39,15 @@ void aviso(CapturaContexto& ctx)
     const QString tipo = ctx.argumento(QStringLiteral("tipo"), QStringLiteral("atualizar"));
     if (tipo == QLatin1String("jogo")) {
         app->abrirJanela(Janela::aviso(QStringLiteral("Vornak"), QStringLiteral("Você está no jogo. O que deseja fazer?"),
-                                       {{QStringLiteral("Sair do jogo"), QStringLiteral("normal"), nullptr},
-                                        {QStringLiteral("Configurações"), QStringLiteral("normal"), nullptr},
-                                        {QStringLiteral("Continuar"), QStringLiteral("ouro"), nullptr}}));
+                                       {{QStringLiteral("Sair do jogo"), Botao::Tipo::Normal, nullptr},
+                                        {QStringLiteral("Configurações"), Botao::Tipo::Normal, nullptr},
+                                        {QStringLiteral("Continuar"), Botao::Tipo::Ouro, nullptr}}));
         return;
     }
     app->abrirJanela(Janela::aviso(
         QStringLiteral("Atualização necessária"),
         QStringLiteral("Saiu uma versão nova do app Vornak. Baixe e instale por cima desta: as suas contas continuam salvas."),
-        {{QStringLiteral("Sair"), QStringLiteral("normal"), nullptr}, {QStringLiteral("Baixar agora"), QStringLiteral("ouro"), nullptr}},
+        {{QStringLiteral("Sair"), Botao::Tipo::Normal, nullptr}, {QStringLiteral("Baixar agora"), Botao::Tipo::Ouro, nullptr}},
         QStringLiteral("alerta"), false));
 }
 

@@ -18,6 +18,16 @@
 namespace {
 using M = Medidas;
 
+// Lengths in dp (text sizes in dp too) for the two height classes: short below 480 dp.
+struct Metricas {
+    double larguraMax, pad, titulo, fechar;
+    double vaoLinha, tituloLinha, descricao, entre;  // rows: gap, title, description, between them
+    double sobCabecalho, antesVersao;
+};
+constexpr Metricas REGULAR{560, 22, 20, 38, 12, 15, 12.5, 4, 4, 6};
+// A short window gets more width where there is room, so descriptions wrap less.
+constexpr Metricas APERTADA{640, 14, 18, 34, 5, 14.5, 12, 2, 2, 2};
+
 struct Opcao {
     const char* titulo;
     const char* descricao;
@@ -94,18 +104,18 @@ void JanelaConfig::montarCartao(double largura, double altura)
     Painel* c = cartao();
     Node* m = c->miolo();
     apertada_ = M::alturaDp() < 480;
-    // A short window gets more width where there is room, so descriptions wrap less.
-    const double maxima = M::px(apertada_ ? 640 : 560);
+    const Metricas& mt = apertada_ ? APERTADA : REGULAR;
+    const double maxima = M::px(mt.larguraMax);
     const double w = std::round(qMax<double>(M::px(200), qMin<double>(maxima, largura - M::px(28))));
-    const double pad = M::px(apertada_ ? 14 : 22);
+    const double pad = M::px(mt.pad);
     const double cw = w - 2 * pad;
 
     // Title and the close button at the top right.
-    Rotulo* titulo = Texto::criar(QStringLiteral("Configurações"), apertada_ ? 18 : 20, M::cor(M::TEXTO),
+    Rotulo* titulo = Texto::criar(QStringLiteral("Configurações"), mt.titulo, M::cor(M::TEXTO),
                                   QString::fromLatin1(M::CINZEL));
     m->addChild(titulo);
-    auto* fecharBotao = new Botao(QStringLiteral("icone"), QString(), 0, apertada_ ? 34 : 38, QStringLiteral("x"),
-                                  QStringLiteral("dir"), 15, m);
+    auto* fecharBotao = new Botao(Botao::Tipo::Icone, QString(), 0, mt.fechar, QStringLiteral("x"),
+                                  Botao::Lado::Direita, 15, m);
     const double cabecalho = qMax<double>(fecharBotao->altura(), titulo->textHeight());
     Texto::em(titulo, 0, (cabecalho - titulo->textHeight()) / 2);
     fecharBotao->setPos(cw - fecharBotao->larguraPx() + M::px(6), std::round((cabecalho - fecharBotao->altura()) / 2));
@@ -119,7 +129,7 @@ void JanelaConfig::montarCartao(double largura, double altura)
     // The rows, then the version line, in one body that scrolls when too tall.
     // Each row is one node, so a scrolled page can end between rows, never through one.
     auto* corpo = new Node;
-    const double vaoLinha = M::px(apertada_ ? 5 : 12);
+    const double vaoLinha = M::px(mt.vaoLinha);
     double y = 0;
     for (int i = 0; i < LINHAS; ++i) {
         const Opcao& op = opcao(i);
@@ -162,14 +172,14 @@ void JanelaConfig::montarCartao(double largura, double altura)
         auto* no = new Node(corpo);
         no->setName(QStringLiteral("linhaOpcao"));
         no->setY(std::round(y));
-        Rotulo* tt = Texto::criar(QString::fromUtf8(op.titulo), apertada_ ? 14.5 : 15, M::cor(M::TEXTO),
+        Rotulo* tt = Texto::criar(QString::fromUtf8(op.titulo), mt.tituloLinha, M::cor(M::TEXTO),
                                   QString::fromLatin1(M::INTER_600));
-        Rotulo* dd = Texto::criar(QString::fromUtf8(op.descricao), apertada_ ? 12 : 12.5, M::cor(M::APAGADO),
-                                  QString::fromLatin1(M::INTER), QStringLiteral("left"), 0, 0, 2);
+        Rotulo* dd = Texto::criar(QString::fromUtf8(op.descricao), mt.descricao, M::cor(M::APAGADO),
+                                  QString::fromLatin1(M::INTER), Text::Left, 0, 0, 2);
         dd->setLarguraCaixa(larguraTexto);
         no->addChild(tt);
         no->addChild(dd);
-        const double entre = M::px(apertada_ ? 2 : 4);
+        const double entre = M::px(mt.entre);
         const double alturaTexto = tt->textHeight() + entre + dd->textHeight();
         double alturaLinha = 0;
         if (lado) {
@@ -189,16 +199,16 @@ void JanelaConfig::montarCartao(double largura, double altura)
         y = no->y() + alturaLinha + vaoLinha;
     }
     Rotulo* versao = Texto::criar(textoVersao(), 11.5, M::cor(M::APAGADO_2), QString::fromLatin1(M::INTER_500),
-                                  QStringLiteral("left"), 0, 0, 2);
+                                  Text::Left, 0, 0, 2);
     versao->setLarguraCaixa(cw);
     corpo->addChild(versao);
-    y += M::px(apertada_ ? 2 : 6);
+    y += M::px(mt.antesVersao);
     Texto::em(versao, 0, y);
     y += versao->textHeight();
     versao_ = versao;
 
     // As tall as the content, at most the window's height less 20 dp; the body scrolls past that.
-    const double yCorpo = cabecalho + M::px(apertada_ ? 2 : 4);
+    const double yCorpo = cabecalho + M::px(mt.sobCabecalho);
     const double alturaMax = qMax(yCorpo + 2 * pad + M::px(40), altura - M::px(20));
     const double inteira = yCorpo + y + 2 * pad;
     double h = std::round(qMin(inteira, alturaMax));
@@ -213,8 +223,9 @@ void JanelaConfig::montarCartao(double largura, double altura)
         fim->beginFill(Qt::black, 0);
         fim->drawRect(0, y, 1, M::px(8));
         fim->endFill();
-        // The scroller spans the card's inner width so drags start anywhere on it.
-        auto* r = new Rolagem(corpo, std::round(cw + pad / 2), visivel, m);
+        // The scroller spans the card's inner width so drags start anywhere on it, and reaches
+        // into the right margin so its bar stands clear of the switches.
+        auto* r = new Rolagem(corpo, std::round(cw + pad - M::pxf(2)), visivel, m);
         r->setPos(0, std::round(yCorpo));
         r->setLinhas(linhas);
         corpo->setY(-qMin(rolado_, r->excesso()));

@@ -43,6 +43,19 @@ public:
     Painel* cartao() const { return cartao_; }
     const QList<QPointer<FichaConta>>& fichasCartao() const { return fichasCartao_; }
     const QList<QPointer<FichaConta>>& fichasColuna() const { return fichasColuna_; }
+    // The entry standing for the accounts without a chip; none when every one has its chip.
+    FichaMaisContas* maisContas() const { return maisContas_; }
+    // The list of every remembered account, in a window.
+    void abrirContas();
+
+    // How many chips a row of that width, or a column of that height, shows, and whether
+    // the "more accounts" entry follows them. Lengths in pixels.
+    struct Fichas {
+        int contas = 0;
+        bool mais = false;
+    };
+    static Fichas fichasNaLinha(int contas, double largura);
+    static Fichas fichasNaColuna(int contas, double altura, double passo, double mais);
 
 private:
     void guardarValores();
@@ -50,6 +63,7 @@ private:
     double montarCartao(Node* miolo, double largura);
     void montarColuna(double x, double largura, double alturaMax);
     FichaConta* ficha(const Conta& c, double w, double h);
+    FichaMaisContas* maisContas(int quantas, bool emLinha, double w, double h);
 
     QString usuario_, senha_;
     bool lembrar_ = true;
@@ -63,5 +77,6 @@ private:
     QPointer<Controle> caixaLembrar_;
     QPointer<Painel> cartao_;
     QList<QPointer<FichaConta>> fichasCartao_, fichasColuna_;
+    QPointer<FichaMaisContas> maisContas_;
     CadeiaCampos* cadeia_;
 };
