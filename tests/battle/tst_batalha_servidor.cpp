@@ -1,4 +1,5 @@
 #include "BattleWire.h"
+#include "WaitFor.h"
 #include "game/BattleService.h"
 #include "store/BattleStore.h"
 #include "game/GameServer.h"
@@ -15,7 +16,7 @@ class BattleServerTest : public QObject {
         return int(std::count_if(f->logLines.begin(), f->logLines.end(), [&](const QString& l) { return l.contains(piece); }));
     }
     // Runs the event loop until the server wrote a log line with `piece`.
-    bool waitLog(const QString& piece) { return QTest::qWaitFor([&] { return logged(piece) > 0; }, 10000); }
+    bool waitLog(const QString& piece) { return waitFor([&] { return logged(piece) > 0; }, 10000); }
     qint64 storedExp()
     {
         return BattleStore(f->site->context().db.connection()).total(1).value_or(-1);
@@ -164,7 +165,7 @@ private slots:
         for (int i = 0; i < 60; ++i)
             w->fire(9, 50, 60);  // wrong turn, so none of them plays
         QVERIFY(waitLog(QStringLiteral("tiros demais")));
-        QVERIFY(QTest::qWaitFor([&] { return logged(QStringLiteral("recusas demais")) == 1; }, 10000));
+        QVERIFY(waitFor([&] { return logged(QStringLiteral("recusas demais")) == 1; }, 10000));
         // The log stays bounded however long the flood.
         QCOMPARE(logged(QStringLiteral("batalha: recusado")), BattleService::LOGGED_REFUSALS);
         QCOMPARE(game().connections(), 1);

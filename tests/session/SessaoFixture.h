@@ -120,7 +120,7 @@ inline CredenciaisDemo credenciaisDemo()
         }
         feito = true;
     });
-    if (!QTest::qWaitFor([&] { return feito; }, 10000) || token.isEmpty())
+    if (!waitFor([&] { return feito; }, 10000) || token.isEmpty())
         return c;
     feito = false;
     Api::servidores([&](bool ok, const QJsonValue& d, int, const QString&) {
@@ -128,7 +128,7 @@ inline CredenciaisDemo credenciaisDemo()
             c.servidor = Servidor::lista(d.toObject().value("servers")).value(0);
         feito = true;
     });
-    if (!QTest::qWaitFor([&] { return feito; }, 10000))
+    if (!waitFor([&] { return feito; }, 10000))
         return c;
     feito = false;
     Api::criarChave(c.uhash, c.servidor.areaId, token, [&](bool ok, const QJsonValue& d, int, const QString&) {
@@ -136,7 +136,7 @@ inline CredenciaisDemo credenciaisDemo()
             c.chave = d.toObject().value("key").toString();
         feito = true;
     });
-    if (!QTest::qWaitFor([&] { return feito; }, 10000))
+    if (!waitFor([&] { return feito; }, 10000))
         qWarning("createKey did not answer");
     return c;
 }
