@@ -18,6 +18,16 @@ namespace {
 using M = Medidas;
 int arred(double v) { return int(std::floor(v + 0.5)); }
 const double kTremor[] = {-5, 5, -3, 2, 0};
+
+// Shortens the label's text with an ellipsis until it fits the width.
+void cortar(Rotulo* r, double largura)
+{
+    QString t = r->text();
+    while (!t.isEmpty() && r->textWidth() > largura) {
+        t.chop(1);
+        r->setText(t.trimmed() + QStringLiteral("…"));
+    }
+}
 }  // namespace
 
 Campo::Campo(double larguraDp, const QString& textoGuia, const QString& icone, bool senha, int maximo,
@@ -105,11 +115,7 @@ Campo::Campo(double larguraDp, const QString& textoGuia, const QString& icone, b
     guia_ = Texto::criar(textoGuia, 15, M::cor(M::APAGADO_2), QString::fromLatin1(M::INTER));
     addChild(guia_);
     // A narrow field shortens its guide rather than running it under the counter or the eye.
-    QString guia = textoGuia;
-    while (!guia.isEmpty() && guia_->textWidth() > tf_->width() + M::px(2)) {
-        guia.chop(1);
-        guia_->setText(guia.trimmed() + QStringLiteral("…"));
-    }
+    cortar(guia_, tf_->width() + M::px(2));
     Texto::em(guia_, xTexto, (h_ - guia_->textHeight()) / 2);
     yTexto_ = tf_->y();
 
@@ -195,11 +201,7 @@ void Campo::legendaFixa()
     // The guide's words, small, at the box's top; cut like the guide when the box is narrow.
     legenda_ = Texto::criar(guiaInteira_, 10.5, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_600));
     addChild(legenda_);
-    QString t = guiaInteira_;
-    while (!t.isEmpty() && legenda_->textWidth() > tf_->width() + M::px(2)) {
-        t.chop(1);
-        legenda_->setText(t.trimmed() + QStringLiteral("…"));
-    }
+    cortar(legenda_, tf_->width() + M::px(2));
     Texto::em(legenda_, tf_->x(), M::px(4));
     mostrarGuia();
 }

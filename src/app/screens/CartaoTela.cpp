@@ -41,7 +41,7 @@ CartaoTela::Resultado CartaoTela::montarEm(Painel* cartao, Node* conteudo, doubl
     rolado->addChild(conteudo);
     conteudo->setPos(folga, folga);
     // The window reaches into the right margin, so the scroll bar stands clear of the content.
-    r.rolagem = new Rolagem(rolado, largura - margemX + folga - Medidas::pxf(2), janela, moldura);
+    r.rolagem = new Rolagem(rolado, largura - margemX + folga - Medidas::pxf(1), janela, moldura);
     r.rolagem->setLinhas(linhas);
     r.rolagem->sinalizar(Medidas::cor(Medidas::CARTAO, 0.94));
     Node* mais = r.rolagem->indicadorMais();

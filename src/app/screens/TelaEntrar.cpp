@@ -138,61 +138,9 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
     const Metricas& m = compacta_ ? COMPACTA : REGULAR;
     const bool fichasNoCartao = !duasColunas_ && !Dados::contas().isEmpty();
     const double vao = p(fichasNoCartao ? m.vaoComFichas : m.vao);
-    double y = 0;
-
-    // A short single column keeps the brand on the title's line, so the form fits the height.
-    Picture* marca = nullptr;
-    if (!duasColunas_) {
-        marca = Imagens::altura(QStringLiteral("marca"), p(m.marca));
-        miolo->addChild(marca);
-        marca->setPos(std::round((cw - marca->width()) / 2), y);
-        if (!compacta_)
-            y += marca->height() + vao;
-    }
-
-    auto* config = new Botao(Botao::Tipo::Icone, QString(), 0, m.botaoConfig, QStringLiteral("engrenagem"));
-    miolo->addChild(config);
-    config->aoTocar = [this] { app()->abrirConfig(); };
-    Rotulo* titulo = Texto::criar(QStringLiteral("Entrar"), m.titulo, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
-    miolo->addChild(titulo);
-    double linhaTitulo = std::max<double>(config->altura(), titulo->textHeight());
-    double xTitulo = 0;
-    if (marca && compacta_) {
-        linhaTitulo = std::max<double>(linhaTitulo, marca->height());
-        marca->setPos(0, y + std::round((linhaTitulo - marca->height()) / 2));
-        xTitulo = marca->width() + p(10);
-    }
-    Texto::em(titulo, xTitulo, y + (linhaTitulo - titulo->textHeight()) / 2);
-    config->mover(cw - config->larguraPx() + p(6), y + (linhaTitulo - config->altura()) / 2);
-    y += linhaTitulo + p(2);
-
-    Rotulo* sub = Texto::criar(QStringLiteral("Use o seu usuário ou e-mail do site."), 13, M::cor(M::APAGADO), QString(),
-                               Text::Left, cw / M::u());
-    miolo->addChild(sub);
-    Texto::em(sub, 0, y);
-    y += sub->textHeight() + vao;
-
-    const QList<Conta>& contas = Dados::contas();
-    if (fichasNoCartao) {
-        // As many chips as keep a readable width; the rest behind "+N contas".
-        const Fichas f = fichasNaLinha(int(contas.size()), cw);
-        const double entre = p(8);
-        const double fh = p(m.fichaCartao);
-        const double resto = cw - (f.mais ? p(MAIS_LARGURA) + entre : 0);
-        const double fw = std::floor((resto - (f.contas - 1) * entre) / f.contas);
-        for (int i = 0; i < f.contas; ++i) {
-            FichaConta* fc = ficha(contas[i], fw, fh);
-            miolo->addChild(fc);
-            fc->setPos(i * (fw + entre), y);
-            fichasCartao_.append(fc);
-        }
-        if (f.mais) {
-            auto* mais = maisContas(int(contas.size()) - f.contas, false, cw - f.contas * (fw + entre), fh);
-            miolo->addChild(mais);
-            mais->setPos(f.contas * (fw + entre), y);
-        }
-        y += fh + vao;
-    }
+    double y = montarTitulo(miolo, cw, vao);
+    if (fichasNoCartao)
+        y = montarFichas(miolo, cw, y) + vao;
 
     campoUsuario_ = new Campo(cw / M::u(), QStringLiteral("Usuário ou e-mail"), QStringLiteral("usuario"), false, 0,
                               QString(), m.campo);
@@ -225,7 +173,73 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
         caixa->setPos(0, y);
         y += caixa->height() + vao;
     }
+    return montarRodape(miolo, cw, y);
+}
 
+double TelaEntrar::montarTitulo(Node* miolo, double cw, double vao)
+{
+    const Metricas& m = compacta_ ? COMPACTA : REGULAR;
+    double y = 0;
+    // A short single column keeps the brand on the title's line, so the form fits the height.
+    Picture* marca = nullptr;
+    if (!duasColunas_) {
+        marca = Imagens::altura(QStringLiteral("marca"), p(m.marca));
+        miolo->addChild(marca);
+        marca->setPos(std::round((cw - marca->width()) / 2), y);
+        if (!compacta_)
+            y += marca->height() + vao;
+    }
+
+    auto* config = new Botao(Botao::Tipo::Icone, QString(), 0, m.botaoConfig, QStringLiteral("engrenagem"));
+    miolo->addChild(config);
+    config->aoTocar = [this] { app()->abrirConfig(); };
+    Rotulo* titulo = Texto::criar(QStringLiteral("Entrar"), m.titulo, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
+    miolo->addChild(titulo);
+    double linhaTitulo = std::max<double>(config->altura(), titulo->textHeight());
+    double xTitulo = 0;
+    if (marca && compacta_) {
+        linhaTitulo = std::max<double>(linhaTitulo, marca->height());
+        marca->setPos(0, y + std::round((linhaTitulo - marca->height()) / 2));
+        xTitulo = marca->width() + p(10);
+    }
+    Texto::em(titulo, xTitulo, y + (linhaTitulo - titulo->textHeight()) / 2);
+    config->mover(cw - config->larguraPx() + p(6), y + (linhaTitulo - config->altura()) / 2);
+    y += linhaTitulo + p(2);
+
+    Rotulo* sub = Texto::criar(QStringLiteral("Use o seu usuário ou e-mail do site."), 13, M::cor(M::APAGADO), QString(),
+                               Text::Left, cw / M::u());
+    miolo->addChild(sub);
+    Texto::em(sub, 0, y);
+    return y + sub->textHeight() + vao;
+}
+
+double TelaEntrar::montarFichas(Node* miolo, double cw, double y)
+{
+    // As many chips as keep a readable width; the rest behind "+N contas".
+    const Metricas& m = compacta_ ? COMPACTA : REGULAR;
+    const QList<Conta>& contas = Dados::contas();
+    const Fichas f = fichasNaLinha(int(contas.size()), cw);
+    const double entre = p(8);
+    const double fh = p(m.fichaCartao);
+    const double resto = cw - (f.mais ? p(MAIS_LARGURA) + entre : 0);
+    const double fw = std::floor((resto - (f.contas - 1) * entre) / f.contas);
+    for (int i = 0; i < f.contas; ++i) {
+        FichaConta* fc = ficha(contas[i], fw, fh);
+        miolo->addChild(fc);
+        fc->setPos(i * (fw + entre), y);
+        fichasCartao_.append(fc);
+    }
+    if (f.mais) {
+        auto* mais = maisContas(int(contas.size()) - f.contas, false, cw - f.contas * (fw + entre), fh);
+        miolo->addChild(mais);
+        mais->setPos(f.contas * (fw + entre), y);
+    }
+    return y + fh;
+}
+
+double TelaEntrar::montarRodape(Node* miolo, double cw, double y)
+{
+    const Metricas& m = compacta_ ? COMPACTA : REGULAR;
     Rotulo* pergunta = Texto::criar(QStringLiteral("Não tem conta?"), 13, M::cor(M::TEXTO_2));
     auto* criar = new Botao(Botao::Tipo::Link, QStringLiteral("Criar conta"), 0, 32, QString(), Botao::Lado::Direita, 13);
     criar->aoTocar = [this] { app()->mostrarCadastro(); };

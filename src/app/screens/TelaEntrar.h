@@ -60,7 +60,11 @@ public:
 private:
     void guardarValores();
     void validarEEntrar(const QString& usuario, const QString& senha);
+    // The card's parts, top to bottom; each returns the y under what it placed.
     double montarCartao(Node* miolo, double largura);
+    double montarTitulo(Node* miolo, double largura, double vao);
+    double montarFichas(Node* miolo, double largura, double y);
+    double montarRodape(Node* miolo, double largura, double y);
     void montarColuna(double x, double largura, double alturaMax);
     FichaConta* ficha(const Conta& c, double w, double h);
     FichaMaisContas* maisContas(int quantas, bool emLinha, double w, double h);

@@ -188,10 +188,54 @@ void TelaInicio::montarTopo(double w)
 double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
 {
     Aplicativo& a = *app();
-    const bool temApelido = !a.conta().personagemApelido().isEmpty();
-    double y = 0;
     const Metricas& m = metricas(baixa());
-    const double lado = p(m.avatar);
+    double y = montarCabecalho(miolo, cw) + p(m.sobCabecalho);
+
+    // Nothing to continue with no server at all.
+    const qsizetype servidores = a.conta().servidores().size();
+    tituloLista_ = servidores > 1 ? QStringLiteral("ESCOLHA O SERVIDOR")
+                   : servidores == 1 ? QStringLiteral("CONTINUAR ONDE PAROU")
+                                     : QStringLiteral("SERVIDORES");
+    Rotulo* titulo = legenda(tituloLista_);
+    miolo->addChild(titulo);
+    Texto::em(titulo, 0, y);
+    const double vao = p(m.vaoLinhas);
+    y += titulo->textHeight() + vao;
+
+    for (const Servidor& s : a.conta().servidores()) {
+        auto* linha = new LinhaServidor(s, cw, m.linha);
+        miolo->addChild(linha);
+        linha->setPos(0, y);
+        y += linha->height() + vao;
+        linhas_.append(linha);
+        QPointer<LinhaServidor> pl(linha);
+        linha->aoJogar = [this, pl] {
+            if (pl)
+                jogar(pl);
+        };
+        if (linha->pulsando())
+            a.pulsar(linha->ponto());
+    }
+    if (a.conta().servidores().isEmpty()) {
+        Node* caixa = Controles::caixaMensagem(QStringLiteral("Nenhum servidor aberto agora. Tente de novo em instantes."), cw,
+                                               QStringLiteral("aviso"));
+        miolo->addChild(caixa);
+        caixa->setPos(0, y);
+        y += caixa->height() + vao;
+    }
+    y -= vao;
+
+    outros_ = nullptr;
+    if (alturaMax - y - p(32) > p(96))
+        y = montarOutrosMundos(miolo, cw, y + p(18));
+    return y;
+}
+
+double TelaInicio::montarCabecalho(Node* miolo, double cw)
+{
+    Aplicativo& a = *app();
+    const bool temApelido = !a.conta().personagemApelido().isEmpty();
+    const double lado = p(metricas(baixa()).avatar);
     Node* foto = avatar(lado, temApelido && !a.conta().personagemMenino());
     miolo->addChild(foto);
     Rotulo* saudacao = legenda(temApelido ? QStringLiteral("BEM-VINDO DE VOLTA") : QStringLiteral("BEM-VINDO"), 10.5);
@@ -231,76 +275,41 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
         nome.chop(1);
         quem->setText(nome.trimmed() + QStringLiteral("…"));
     }
-    y += lado + p(m.sobCabecalho);
+    return lado;
+}
 
-    // Nothing to continue with no server at all.
-    const qsizetype servidores = a.conta().servidores().size();
-    tituloLista_ = servidores > 1 ? QStringLiteral("ESCOLHA O SERVIDOR")
-                   : servidores == 1 ? QStringLiteral("CONTINUAR ONDE PAROU")
-                                     : QStringLiteral("SERVIDORES");
-    Rotulo* titulo = legenda(tituloLista_);
-    miolo->addChild(titulo);
-    Texto::em(titulo, 0, y);
-    const double vao = p(m.vaoLinhas);
-    y += titulo->textHeight() + vao;
-
-    for (const Servidor& s : a.conta().servidores()) {
-        auto* linha = new LinhaServidor(s, cw, m.linha);
-        miolo->addChild(linha);
-        linha->setPos(0, y);
-        y += linha->height() + vao;
-        linhas_.append(linha);
-        QPointer<LinhaServidor> pl(linha);
-        linha->aoJogar = [this, pl] {
-            if (pl)
-                jogar(pl);
-        };
-        if (linha->pulsando())
-            a.pulsar(linha->ponto());
+double TelaInicio::montarOutrosMundos(Node* miolo, double cw, double y)
+{
+    Rotulo* t = legenda(QStringLiteral("OUTROS MUNDOS"));
+    miolo->addChild(t);
+    Texto::em(t, 0, y);
+    y += t->textHeight() + p(8);
+    auto* caixa = new Node(miolo);
+    auto* tracejado = new Shape(caixa);
+    const double ch = p(58);
+    tracejado->lineStyle(M::linha(), M::cor(M::APAGADO), 0.35);
+    for (double x = p(10); x < cw - p(10); x += p(10)) {
+        tracejado->moveTo(x, 0);
+        tracejado->lineTo(std::min(x + p(5), cw - p(10)), 0);
+        tracejado->moveTo(x, ch);
+        tracejado->lineTo(std::min(x + p(5), cw - p(10)), ch);
     }
-    if (a.conta().servidores().isEmpty()) {
-        Node* caixa = Controles::caixaMensagem(QStringLiteral("Nenhum servidor aberto agora. Tente de novo em instantes."), cw,
-                                               QStringLiteral("aviso"));
-        miolo->addChild(caixa);
-        caixa->setPos(0, y);
-        y += caixa->height() + vao;
+    for (double yy = p(10); yy < ch - p(10); yy += p(10)) {
+        tracejado->moveTo(0, yy);
+        tracejado->lineTo(0, std::min(yy + p(5), ch - p(10)));
+        tracejado->moveTo(cw, yy);
+        tracejado->lineTo(cw, std::min(yy + p(5), ch - p(10)));
     }
-    y -= vao;
-
-    outros_ = nullptr;
-    if (alturaMax - y - p(32) > p(96)) {
-        y += p(18);
-        Rotulo* t = legenda(QStringLiteral("OUTROS MUNDOS"));
-        miolo->addChild(t);
-        Texto::em(t, 0, y);
-        y += t->textHeight() + p(8);
-        auto* caixa = new Node(miolo);
-        auto* tracejado = new Shape(caixa);
-        const double ch = p(58);
-        tracejado->lineStyle(M::linha(), M::cor(M::APAGADO), 0.35);
-        for (double x = p(10); x < cw - p(10); x += p(10)) {
-            tracejado->moveTo(x, 0);
-            tracejado->lineTo(std::min(x + p(5), cw - p(10)), 0);
-            tracejado->moveTo(x, ch);
-            tracejado->lineTo(std::min(x + p(5), cw - p(10)), ch);
-        }
-        for (double yy = p(10); yy < ch - p(10); yy += p(10)) {
-            tracejado->moveTo(0, yy);
-            tracejado->lineTo(0, std::min(yy + p(5), ch - p(10)));
-            tracejado->moveTo(cw, yy);
-            tracejado->lineTo(cw, std::min(yy + p(5), ch - p(10)));
-        }
-        Shape* globo = Desenho::icone(QStringLiteral("globo"), p(20), M::cor(M::APAGADO));
-        caixa->addChild(globo);
-        globo->setPos(p(14), std::round((ch - p(20)) / 2));
-        Rotulo* texto = Texto::criar(QStringLiteral("Novos mundos em breve. Fique de olho nas novidades do site."), 12.5,
-                                     M::cor(M::APAGADO), QString(), Text::Left, (cw - p(62)) / M::u());
-        caixa->addChild(texto);
-        Texto::em(texto, p(46), (ch - texto->textHeight()) / 2);
-        caixa->setPos(0, y);
-        y += ch;
-        outros_ = caixa;
-    }
+    Shape* globo = Desenho::icone(QStringLiteral("globo"), p(20), M::cor(M::APAGADO));
+    caixa->addChild(globo);
+    globo->setPos(p(14), std::round((ch - p(20)) / 2));
+    Rotulo* texto = Texto::criar(QStringLiteral("Novos mundos em breve. Fique de olho nas novidades do site."), 12.5,
+                                 M::cor(M::APAGADO), QString(), Text::Left, (cw - p(62)) / M::u());
+    caixa->addChild(texto);
+    Texto::em(texto, p(46), (ch - texto->textHeight()) / 2);
+    caixa->setPos(0, y);
+    y += ch;
+    outros_ = caixa;
     return y;
 }
 

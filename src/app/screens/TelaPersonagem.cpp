@@ -59,55 +59,13 @@ void TelaPersonagem::montar(int w, int h)
     const double vao = p(m.vao);
 
     auto* conteudo = new Node;
-    double y = 0;
-    auto* volta = new Botao(Botao::Tipo::Icone, QString(), 0, 38, QStringLiteral("voltar"));
-    conteudo->addChild(volta);
-    volta->aoTocar = [this] { voltarInicio(); };
-    Rotulo* titulo = Texto::criar(QStringLiteral("Crie seu personagem"), m.titulo, M::cor(M::TEXTO),
-                                  QString::fromLatin1(M::CINZEL));
-    conteudo->addChild(titulo);
-    const double linha = std::max<double>(volta->altura(), titulo->textHeight());
-    volta->mover(-p(6), std::round((linha - volta->altura()) / 2));
-    Texto::em(titulo, volta->larguraPx() + p(4), (linha - titulo->textHeight()) / 2);
-    y += linha + p(2);
-    Rotulo* sub = Texto::criar(linhaServidor(), 13, M::cor(M::APAGADO), QString(), Text::Left, iw / M::u());
-    conteudo->addChild(sub);
-    Texto::em(sub, 0, y);
-    y += sub->textHeight() + vao;
+    double y = montarTitulo(conteudo, iw, m.titulo) + vao;
 
-    // The form: label, field, hint, button; measured first so the looks can take the room left.
+    // The form, measured first so the looks can take the room left. Side by side on a narrow
+    // screen, the form keeps a little more than half, for its field.
     auto* form = new Node(conteudo);
-    // Side by side on a narrow screen, the form keeps a little more than half, for its field.
     const double fw = larga_ ? std::floor(iw * (w / M::u() < 560 ? 0.56 : 0.5)) : iw;
-    double fy = 0;
-    Rotulo* rotulo = Texto::criar(QStringLiteral("APELIDO"), 11, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700),
-                                  Text::Left, 0, 1.4);
-    form->addChild(rotulo);
-    Texto::em(rotulo, 0, fy);
-    fy += rotulo->textHeight() + p(6);
-    apelido_ = new Campo(fw / M::u(), QStringLiteral("Digite um apelido"), QStringLiteral("usuario"), false, MAXIMO);
-    form->addChild(apelido_);
-    apelido_->setPos(0, fy);
-    apelido_->setValor(apelidoDigitado_);
-    const QString erro = !erroLocal_.isEmpty() ? erroLocal_ : erroApelido_;
-    erroLocal_.clear();
-    if (!erro.isEmpty())
-        apelido_->erro(erro);
-    // A one-line error has its room, so a refusal does not push the button; a longer one
-    // pushes the hint down rather than run over it.
-    fy += std::max<double>(apelido_->altura() + p(ESPACO_ERRO), apelido_->alturaTotal() + p(6));
-    Rotulo* dica = Texto::criar(QStringLiteral("De 1 a 14 letras. Escolha bem: é o nome que aparece no jogo, no ranking e na guilda."),
-                                12, M::cor(M::APAGADO_2), QString(), Text::Left, fw / M::u());
-    form->addChild(dica);
-    Texto::em(dica, 0, fy);
-    fy += dica->textHeight() + vao;
-    botaoCriar_ = new Botao(Botao::Tipo::Ouro, QStringLiteral("Criar e jogar"), fw / M::u(), 46, QStringLiteral("seta"));
-    form->addChild(botaoCriar_);
-    botaoCriar_->mover(0, fy);
-    botaoCriar_->aoTocar = [this] { enviar(); };
-    botaoCriar_->brilharSozinho();
-    botaoCriar_->setOcupado(enviando_);
-    fy += botaoCriar_->altura();
+    const double fy = montarForm(form, fw, vao);
 
     const double entre = p(12);
     const double looksW = larga_ ? iw - fw - p(20) : iw;
@@ -160,6 +118,60 @@ void TelaPersonagem::montar(int w, int h)
     if (focado)
         cadeia_->focar(0);
     direitos(w, h);
+}
+
+double TelaPersonagem::montarTitulo(Node* conteudo, double iw, double tamanho)
+{
+    auto* volta = new Botao(Botao::Tipo::Icone, QString(), 0, 38, QStringLiteral("voltar"));
+    conteudo->addChild(volta);
+    volta->aoTocar = [this] { voltarInicio(); };
+    Rotulo* titulo = Texto::criar(QStringLiteral("Crie seu personagem"), tamanho, M::cor(M::TEXTO),
+                                  QString::fromLatin1(M::CINZEL));
+    conteudo->addChild(titulo);
+    const double linha = std::max<double>(volta->altura(), titulo->textHeight());
+    volta->mover(-p(6), std::round((linha - volta->altura()) / 2));
+    Texto::em(titulo, volta->larguraPx() + p(4), (linha - titulo->textHeight()) / 2);
+    const double y = linha + p(2);
+    Rotulo* sub = Texto::criar(linhaServidor(), 13, M::cor(M::APAGADO), QString(), Text::Left, iw / M::u());
+    conteudo->addChild(sub);
+    Texto::em(sub, 0, y);
+    return y + sub->textHeight();
+}
+
+double TelaPersonagem::montarForm(Node* form, double fw, double vao)
+{
+    // Label, field, hint, button.
+    double fy = 0;
+    Rotulo* rotulo = Texto::criar(QStringLiteral("APELIDO"), 11, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700),
+                                  Text::Left, 0, 1.4);
+    form->addChild(rotulo);
+    Texto::em(rotulo, 0, fy);
+    fy += rotulo->textHeight() + p(6);
+    apelido_ = new Campo(fw / M::u(), QStringLiteral("Digite um apelido"), QStringLiteral("usuario"), false, MAXIMO);
+    form->addChild(apelido_);
+    apelido_->setPos(0, fy);
+    apelido_->setValor(apelidoDigitado_);
+    const QString erro = !erroLocal_.isEmpty() ? erroLocal_ : erroApelido_;
+    erroLocal_.clear();
+    if (!erro.isEmpty())
+        apelido_->erro(erro);
+    // A one-line error has its room, so a refusal does not push the button; a longer one
+    // pushes the hint down rather than run over it.
+    fy += std::max<double>(apelido_->altura() + p(ESPACO_ERRO), apelido_->alturaTotal() + p(6));
+    Rotulo* dica = Texto::criar(QStringLiteral("De 1 a 14 letras. Escolha bem: é o nome que aparece no jogo, no ranking e na guilda."),
+                                12, M::cor(M::APAGADO_2), QString(), Text::Left, fw / M::u());
+    form->addChild(dica);
+    Texto::em(dica, 0, fy);
+    fy += dica->textHeight() + vao;
+    botaoCriar_ = new Botao(Botao::Tipo::Ouro, QStringLiteral("Criar e jogar"), fw / M::u(), 46, QStringLiteral("seta"));
+    form->addChild(botaoCriar_);
+    botaoCriar_->mover(0, fy);
+    botaoCriar_->aoTocar = [this] { enviar(); };
+    botaoCriar_->brilharSozinho();
+    botaoCriar_->setOcupado(enviando_);
+    fy += botaoCriar_->altura();
+
+    return fy;
 }
 
 void TelaPersonagem::recusado(const QString& mensagem)

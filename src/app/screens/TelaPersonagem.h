@@ -48,6 +48,10 @@ public:
 private:
     void marcarEscolha(bool pular);
     void validar(const QString& texto);
+    // The title row and the server line; returns the y under them.
+    double montarTitulo(Node* conteudo, double largura, double tamanho);
+    // Label, field, hint and button from the form's top; returns the form's height.
+    double montarForm(Node* form, double largura, double vao);
     // Rebuilds to show an error: a device check's (gone after the next rebuild), or with an
     // empty text the server's refusal kept in erroApelido_.
     void mostrarErro(const QString& local);

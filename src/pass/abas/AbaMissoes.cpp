@@ -36,11 +36,11 @@ AbaMissoes::AbaMissoes(ModeloPasse& m, JanelaPasse& j) : m_(m), janela_(&j)
     receberTudo_ = PecasAba::botao(kit, QStringLiteral("bit28"), QStringLiteral("RECEBER TUDO"), [pp] {
         if (pp)
             pp->pegarMissoes({});
-    }, 50, 186);
+    }, 50, 162);
     ativar_ = PecasAba::botao(kit, QStringLiteral("bit27"), QStringLiteral("ATIVAR PASSE"), [jp] {
         if (jp)
             jp->abrirEscolha();
-    }, 25, 236, 14);
+    }, 25, 214, 14);
     addChild(receberTudo_);
     addChild(ativar_);
     faixa_ = new Node(this);
@@ -125,8 +125,11 @@ void AbaMissoes::montarSemanas()
             fundo->setFilters({ArtePasse::cinza(0.9)});
         aba->addChild(fundo);
         const QString nome = s == 0 ? QStringLiteral("Diárias") : TextoPasse::semana(s);
-        aba->addChild(TextoPasse::rotulo(nome, 12, aberta ? 0x724210 : 0x6A5A48, -1, aberta ? 0 : -6, 9, largura,
-                                         RotuloPasse::Centro));
+        auto* rotulo = TextoPasse::rotulo(nome, 12, aberta ? 0x724210 : 0x6A5A48, -1, aberta ? 0 : -6, 0, largura,
+                                          RotuloPasse::Centro);
+        // Centred by its own line on the tab's face (the art's lower rim takes about a unit).
+        rotulo->setY(std::round((37 - rotulo->alturaTexto()) / 2) - 1);
+        aba->addChild(rotulo);
         if (!aberta)
             aba->addChild(kit.escalada(QStringLiteral("bit11"), largura - 19, 9, 17, 19));
         else if (m_.prontasDaSemana(s) > 0) {
@@ -192,10 +195,11 @@ void AbaMissoes::montarRodape()
     if (m_.bonusAtivo() > 0)
         passe = (m_.premium == 2 ? QStringLiteral("Lenda") : QStringLiteral("Herói")) + QStringLiteral(": +") +
                 QString::number(m_.bonusAtivo()) + QStringLiteral("% nas missões");
-    rodape_->addChild(PecasAba::linhaPasse(m_, passe, 15, 0, 150, 250));
+    // The pass held is a status, not a control: it stands on the panel's lower ribbon.
+    rodape_->addChild(PecasAba::linhaPasse(m_, passe, 15, 5, 337, 240));
     receberTudo_->setHabilitado(!m_.missoesProntas().isEmpty());
     ativar_->setHabilitado(m_.premium != 2 && !m_.soResgate());
-    auto* preco = TextoPasse::rotulo(janela_->textoPreco(), 12, 0x724210, -1, 0, 284, 250, RotuloPasse::Centro);
+    auto* preco = TextoPasse::rotulo(janela_->textoPreco(), 12, 0x724210, -1, 0, 262, 250, RotuloPasse::Centro);
     preco->setObjectName(QStringLiteral("preco"));
     rodape_->addChild(preco);
 }

@@ -108,7 +108,8 @@ DialogoPasse* previa(JanelaPasse& j)
     auto* texto = TextoPasse::rotulo(nota, 12, TINTA, -1, 60, 0, largura - 24, RotuloPasse::Centro, true, true);
     if (texto->linhas() > 2)
         texto->setFonte(TextoPasse::fonte(11));
-    texto->setY(std::floor(252 + (37 - texto->height()) / 2 + 0.5));
+    // Centred on the balloon's body (rows 1 to 29 of its art), above its tail.
+    texto->setY(std::floor(252 + 1 + (28 - texto->height()) / 2 + 0.5));
     d->conteudo()->addChild(texto);
     if (comBotao) {
         QPointer<JanelaPasse> jp(&j);
