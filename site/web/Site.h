@@ -1,5 +1,6 @@
 #pragma once
 #include "common/SiteConfig.h"
+#include "common/SiteTimer.h"
 #include "common/TlsCertificate.h"
 #include <QHostAddress>
 #include <QObject>
@@ -24,6 +25,7 @@ struct SiteOptions {
     bool tls = false;
     std::function<qint64()> now;                // default: the system clock
     std::function<void(const QString&)> log;    // default: standard error
+    SiteScheduler* timers = nullptr;             // what the timers run on; default: real time
 };
 
 // One running demo site: HTTP (API, pages, files), the gateway and the game server.

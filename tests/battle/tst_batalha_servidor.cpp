@@ -22,10 +22,15 @@ class BattleServerTest : public QObject {
         return BattleStore(f->site->context().db.connection()).total(1).value_or(-1);
     }
     // Lets the player's turn time out and the boss play its turn after it.
-    void letTurnPass()
+    // Moves the clock, a second at a time (the game server checks its
+    // deadlines as often), until `lost` is logged, or by three turns at most.
+    void letTurnPass(const QString& lost = QString())
     {
-        f->rt.clock.advance(BattleService::TURN_MS * 3);
-        game().checkDeadlines();
+        for (qint64 t = 0; t < BattleService::TURN_MS * 3; t += 1000) {
+            if (!lost.isEmpty() && logged(lost) > 0)
+                return;
+            f->rt.clock.advance(1000);
+        }
     }
 
 private slots:
@@ -140,8 +145,9 @@ private slots:
             f->rt.clock.advance(BattleService::TURN_MS / 2);
             game().checkDeadlines();
             QCOMPARE(logged(QStringLiteral("perdido por tempo (%1/").arg(missed)), 0);
-            letTurnPass();
-            QVERIFY(waitLog(QStringLiteral("perdido por tempo (%1/%2)").arg(missed).arg(BattleService::MISSED_MAX)));
+            const QString lost = QStringLiteral("perdido por tempo (%1/%2)").arg(missed).arg(BattleService::MISSED_MAX);
+            letTurnPass(lost);
+            QVERIFY(waitLog(lost));
             if (missed < BattleService::MISSED_MAX) {
                 QVERIFY(w->read(w->expect(PacketCode::BATTLE_TURN)));  // the boss
                 QVERIFY(w->read(w->expect(PacketCode::BATTLE_TURN)));  // the player again

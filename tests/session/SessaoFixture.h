@@ -1,4 +1,5 @@
 #pragma once
+#include "SiteTimers.h"
 #include "TestRuntime.h"
 #include "WaitFor.h"
 #include "base/Log.h"
@@ -59,6 +60,7 @@ struct SiteDeJogo {
     TestRuntime& rt;
     QStringList log;  // before the site: a stopping site still logs
     QString arquivos = QStringLiteral(VORNAK_GAME_FILES_DIR);
+    ClockSiteTimers timers{rt.clock};
     std::unique_ptr<Site> site;
     explicit SiteDeJogo(TestRuntime& r) : rt(r) { iniciar(); }
     void iniciar(quint16 porta = 0)
@@ -71,6 +73,7 @@ struct SiteDeJogo {
         o.config.cheapHashing = true;
         o.now = [this] { return qint64(1767225600000) + rt.clock.now(); };
         o.log = [this](const QString& l) { log.append(l); };
+        o.timers = &timers;
         site = std::make_unique<Site>();
         QString erro;
         if (!site->start(o, erro))

@@ -250,6 +250,7 @@ private slots:
         QVERIFY(c.waitAnswers(answersBefore));
         QVERIFY(statesAre({HttpConnection::State(state)}));
         f->rt.clock.advance(deadline);
+        f->site->http().sweep();
         QVERIFY(c.waitClosed());
         QCOMPARE(c.answers(), answersBefore + (status ? 1 : 0));
         if (status)
