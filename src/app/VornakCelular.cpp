@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "base/Medidas.h"
 #include "data/Dados.h"
+#include "data/GuardaModulos.h"
 #include "net/Api.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
@@ -50,6 +51,8 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
         Log::info(aviso);
     // Settings and remembered accounts before anything reads them; the memory probe runs alongside.
     Dados::carregar();
+    // A game module that ended the last run while opening is dropped before any entry.
+    GuardaModulos::conferirInicio();
     sessao_.lerMemoriaAparelho();
     // The governor exists from start-up; outside a game it holds the chosen rate.
     sessao_.fps().setAlvo(qMax(ControleFps::MINIMO, ControleFps::lerFps(Dados::fps())));
@@ -95,6 +98,7 @@ void VornakCelular::encerrar()
     if (encerrado_)
         return;
     encerrado_ = true;
+    Log::info(QStringLiteral("app: fechando"));
     sessao_.encerrar();
     quadro_.cancel();
     inicio_.cancel();
@@ -259,8 +263,6 @@ void VornakCelular::aoQuadro()
     const bool noJogo = geometria_.noJogo();
     if (noJogo) {
         sessao_.fps().vigiar();
-        if (Sessao* s = sessao_.sessao())
-            s->corrigirStageReferance();
         geometria_.aplicarEscalaPalco();
         // The game module is placed under the app's root; the root stays on top of it.
         Node* topo = palco_.root()->childAt(palco_.root()->childCount() - 1);
@@ -310,7 +312,8 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
     case Qt::Key_F4:
         return caso("teste no PC: criar conta", !temSessao(), [this] { mostrarCadastro(); });
     case Qt::Key_F5:
-        return caso("teste no PC: jogar", !temSessao() && !servidores.isEmpty() && logado, [this] {
+        // Not over an open window: each press would stack another entry's outcome on it.
+        return caso("teste no PC: jogar", !temSessao() && janelas().isEmpty() && !servidores.isEmpty() && logado, [this] {
             jogar(conta_.servidores().first());
         });
     case Qt::Key_F6:

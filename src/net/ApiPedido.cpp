@@ -178,7 +178,9 @@ void ApiPedido::concluir(bool ok, ApiResultado::Erro motivo, const QString& caus
         r.msg = mensagemPorStatus(status_, semConexao);
     }
 
-    QString linha = QStringLiteral("api ") + nome_ + (r.ok ? QStringLiteral(": ok (HTTP ") : QStringLiteral(": falhou (HTTP "))
+    // A 304 answers a revalidation: the kept copy is good, which is a success.
+    const bool certo = r.ok || (status_ == 304 && detalhe.isEmpty());
+    QString linha = QStringLiteral("api ") + nome_ + (certo ? QStringLiteral(": ok (HTTP ") : QStringLiteral(": falhou (HTTP "))
                     + QString::number(status_);
     if (!detalhe.isEmpty())
         linha += QStringLiteral(", ") + detalhe;

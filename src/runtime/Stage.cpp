@@ -41,6 +41,7 @@ Stage::~Stage()
     pointerListeners_.clear();
     hovered_.clear();
     resizeListeners_.clear();
+    lateResizeListeners_.clear();
     focusListeners_.clear();
     onUnhandledBack = nullptr;
     delete view_;
@@ -74,7 +75,10 @@ void Stage::resize(QSize size)
     updateSceneRect();
     emit resized();
     auto copy = resizeListeners_;
+    auto late = lateResizeListeners_;
     for (auto& [id, fn] : copy)
+        Runtime::guard(fn);
+    for (auto& [id, fn] : late)
         Runtime::guard(fn);
 }
 
@@ -162,6 +166,12 @@ int Stage::onResize(std::function<void()> fn)
     return nextId_;
 }
 
+int Stage::onResizeEnd(std::function<void()> fn)
+{
+    lateResizeListeners_.emplace(++nextId_, std::move(fn));
+    return nextId_;
+}
+
 int Stage::onFocus(std::function<void(bool)> fn)
 {
     focusListeners_.emplace(++nextId_, std::move(fn));
@@ -178,6 +188,7 @@ void Stage::removeListener(int id)
 {
     pointerListeners_.erase(id);
     resizeListeners_.erase(id);
+    lateResizeListeners_.erase(id);
     focusListeners_.erase(id);
     keyUpListeners_.erase(id);
     for (auto it = keys_.begin(); it != keys_.end(); ++it) {

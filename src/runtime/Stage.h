@@ -58,6 +58,8 @@ public:
     // Key releases (not auto-repeated), for keys held down: every listener sees each.
     int onKeyUp(std::function<void(int key)> fn);
     int onResize(std::function<void()> fn);
+    // Runs after every onResize listener.
+    int onResizeEnd(std::function<void()> fn);
     int onFocus(std::function<void(bool active)> fn);
     // Sees every pointer event before it bubbles (idle tracking, drags).
     int onPointerAny(std::function<void(const PointerEvent&)> fn);
@@ -108,7 +110,7 @@ private:
     QTransform contentTransform_;
     int nextId_ = 0;
     std::multimap<int, std::pair<int, std::function<void(KeyEvent&)>>, std::greater<int>> keys_;
-    std::map<int, std::function<void()>> resizeListeners_;
+    std::map<int, std::function<void()>> resizeListeners_, lateResizeListeners_;
     std::map<int, std::function<void(int)>> keyUpListeners_;
     std::map<int, std::function<void(bool)>> focusListeners_;
     std::map<int, std::function<void(const PointerEvent&)>> pointerListeners_;

@@ -237,6 +237,10 @@ void TelaCarregamento::salaoPronto()
     mudarPasso(QStringLiteral("Entrando no salão…"));
     fimEm_ = agora() + ESPERA_FIM_MS;
     Log::info(QStringLiteral("carregamento: salao montado em %1 s").arg(segundos(), 0, 'f', 1));
+    auto salao = std::move(aoSalao);
+    aoSalao = nullptr;
+    if (salao)
+        Runtime::guard(salao);
 }
 
 void TelaCarregamento::acompanharJogo(double dt)

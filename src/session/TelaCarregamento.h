@@ -43,6 +43,8 @@ public:
     ~TelaCarregamento() override;
 
     std::function<void()> aoTerminar;
+    // The game's hall is up (once).
+    std::function<void()> aoSalao;
 
     // Where the game's classes are looked up; null: the app's own space.
     void setDominio(ClassSpace* espaco);

@@ -73,6 +73,13 @@ private slots:
         QVERIFY(!app->ladoSessao().eDoApp(stage->root()));
     }
 
+    void quittingIsLoggedOnce()
+    {
+        app->encerrar();
+        app.reset();
+        QCOMPARE(Log::ultimas().filter("] app: fechando").size(), 1);
+    }
+
     // A late tap or answer may still reach an ended controller: it does nothing.
     void endedControllerIgnoresEveryOperation_data()
     {

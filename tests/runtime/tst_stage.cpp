@@ -264,6 +264,18 @@ private slots:
         QVERIFY(leftToSystem);
     }
 
+    void resizeEndListenersRunAfterEveryOther()
+    {
+        QStringList order;
+        const int end = stage->onResizeEnd([&] { order << "end"; });
+        stage->onResize([&] { order << "a"; });
+        stage->resize(QSize(500, 300));
+        QCOMPARE(order, QStringList({"a", "end"}));
+        stage->removeListener(end);
+        stage->resize(QSize(600, 300));
+        QCOMPARE(order, QStringList({"a", "end", "a"}));
+    }
+
     void idleFrameRepaintsNothing()
     {
         box(stage->root(), 10, 10, 100, 60);

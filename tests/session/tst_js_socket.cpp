@@ -13,6 +13,7 @@
 #include <QTcpSocket>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 // A loading screen that counts what the injection module sends it, in place
@@ -24,6 +25,16 @@ public:
     int prontos = 0;
     Q_INVOKABLE void progressoCarregador(double pc) { enviados.append(pc); }
     Q_INVOKABLE void salaoPronto() { ++prontos; }
+};
+
+// One object standing in for the game's path, desktop, resource and page managers.
+class ClasseDoJogo : public QObject {
+    Q_OBJECT
+public:
+    QStringList chamadas;
+    Q_INVOKABLE QString solveLogin() { return QStringLiteral("http://site/login"); }
+    Q_INVOKABLE void backToLogin() { chamadas << QStringLiteral("backToLogin"); }
+    Q_INVOKABLE void askForFavorite() { chamadas << QStringLiteral("askForFavorite"); }
 };
 }  // namespace
 
@@ -190,8 +201,6 @@ private slots:
         QTest::newRow("hook, forced out") << true << "forcedToLoginPath" << "Voce foi desconectado."
                                           << QStringList{"queda|Voce foi desconectado."};
         QTest::newRow("hook, forced, no message") << true << "forcedToLoginPath" << "" << QStringList{"queda|"};
-        QTest::newRow("no hook, to login") << false << "leaveToLoginPath" << "" << QStringList{};
-        QTest::newRow("no hook, forced out") << false << "forcedToLoginPath" << "x" << QStringList{};
     }
     void leavePageHook()
     {
@@ -212,6 +221,72 @@ private slots:
         for (const QList<QVariant>& a : aoSair)
             vistas.append(a.value(0).toString() + "|" + a.value(1).toString());
         QCOMPARE(vistas, saidas);
+    }
+
+    // Without the session's hook the web game's way applies, through the game's own classes.
+    void withoutTheHookTheWebWayApplies_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<bool>("micro");
+        QTest::addColumn<QStringList>("feito");
+        QTest::newRow("phone, to login") << "leaveToLoginPath" << false << false << QStringList{"abre http://site/login"};
+        QTest::newRow("desktop client, to login") << "leaveToLoginPath" << true << false << QStringList{"backToLogin"};
+        QTest::newRow("desktop client, forced out") << "forcedToLoginPath" << true << false << QStringList{"backToLogin"};
+        QTest::newRow("micro client, forced out") << "forcedToLoginPath" << true << true << QStringList{"askForFavorite"};
+        QTest::newRow("phone, forced out") << "forcedToLoginPath" << false << false << QStringList{"askForFavorite"};
+    }
+    void withoutTheHookTheWebWayApplies()
+    {
+        QFETCH(QString, metodo);
+        QFETCH(bool, desktop);
+        QFETCH(bool, micro);
+        QFETCH(QStringList, feito);
+        auto* jogo = new ClasseDoJogo;
+        jogo->setProperty("isDesktop", desktop);
+        jogo->setProperty("isMicroClient", micro);
+        const auto comInstancia = [jogo] {
+            auto* c = new QObject;
+            c->setProperty("Instance", QVariant::fromValue<QObject*>(jogo));
+            return c;
+        };
+        QVERIFY(sessao->defineStatic(QStringLiteral("volo.manager.PathManager"), jogo));
+        QVERIFY(sessao->defineStatic(QStringLiteral("volo.manager.DesktopManager"), comInstancia()));
+        QVERIFY(sessao->defineStatic(QStringLiteral("com.lumenfold.loader.LoadResourceManager"), comInstancia()));
+        auto* pagina = new ClasseDoJogo;
+        QVERIFY(sessao->defineStatic(QStringLiteral("volo.manager.PageInterfaceManager"), pagina));
+        QObject* saida = classe("volo.manager.LeavePageManager");
+        QSignalSpy aoSair(saida, SIGNAL(aoSair(QString,QString)));
+        const QByteArray m = metodo.toLatin1();
+        if (metodo == QLatin1String("leaveToLoginPath"))
+            QVERIFY(QMetaObject::invokeMethod(saida, m.constData(), Qt::DirectConnection));
+        else
+            QVERIFY(QMetaObject::invokeMethod(saida, m.constData(), Qt::DirectConnection, Q_ARG(QString, QStringLiteral("x"))));
+        QStringList visto = jogo->chamadas + pagina->chamadas;
+        for (const QString& u : rt->device.abertos)
+            visto << "abre " + u;
+        QCOMPARE(visto, feito);
+        QCOMPARE(aoSair.count(), 0);
+    }
+
+    void missingGameClassRaisesToTheGame_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::newRow("to login") << "leaveToLoginPath";
+        QTest::newRow("forced out") << "forcedToLoginPath";
+        QTest::newRow("recharge") << "leaveToFillPath";
+    }
+    void missingGameClassRaisesToTheGame()
+    {
+        QFETCH(QString, metodo);
+        QObject* saida = classe("volo.manager.LeavePageManager");
+        const QByteArray m = metodo.toLatin1();
+        if (metodo == QLatin1String("forcedToLoginPath"))
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, QMetaObject::invokeMethod(saida, m.constData(), Qt::DirectConnection,
+                                                                                   Q_ARG(QString, QStringLiteral("x"))));
+        else
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, QMetaObject::invokeMethod(saida, m.constData(), Qt::DirectConnection));
+        QVERIFY(rt->device.abertos.isEmpty());
     }
 
     void mainLoadingProgress_data()

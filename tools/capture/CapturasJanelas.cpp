@@ -7,6 +7,7 @@
 #include "app/screens/TelaQueda.h"
 #include "runtime/ManualClock.h"
 #include "runtime/Stage.h"
+#include "session/Sessao.h"
 
 namespace {
 // A controller on the capture's stage that never talks to a site; it lives as long as the stage.
@@ -42,6 +43,10 @@ void aviso(CapturaContexto& ctx)
                                        {{QStringLiteral("Sair do jogo"), Botao::Tipo::Normal, nullptr},
                                         {QStringLiteral("Configurações"), Botao::Tipo::Normal, nullptr},
                                         {QStringLiteral("Continuar"), Botao::Tipo::Ouro, nullptr}}));
+        return;
+    }
+    if (tipo == QLatin1String("quarentena")) {  // the game's module ended the app twice while opening
+        app->aviso(QStringLiteral("Não foi possível abrir o jogo"), QString::fromUtf8(Sessao::MSG_QUARENTENA));
         return;
     }
     app->abrirJanela(Janela::aviso(
@@ -87,7 +92,7 @@ void registrarCapturasJanelas(Capturas& c)
 {
     c.adicionar(QStringLiteral("abertura"),
                 QStringLiteral("opening screen (args passo=TEXT, porcento=N, pronto=1, erro=TEXT)"), abertura);
-    c.adicionar(QStringLiteral("aviso"), QStringLiteral("alert over the opening screen (arg tipo=atualizar|jogo)"), aviso);
+    c.adicionar(QStringLiteral("aviso"), QStringLiteral("alert over the opening screen (arg tipo=atualizar|jogo|quarentena)"), aviso);
     c.adicionar(QStringLiteral("menu-conta"), QStringLiteral("account menu under the top-right corner"), menuConta);
     c.adicionar(QStringLiteral("config"), QStringLiteral("settings window"), config);
     c.adicionar(QStringLiteral("queda"),
