@@ -8,10 +8,22 @@
 #include "sdk/Names.h"
 
 namespace {
+// The game's calls here go straight through the meta-object, not through
+// GameSpace (which turns an error into a default): what the game raises
+// reaches `protegido`, which logs it.
 QObject* modeloDoItem(const ClassSpace* espaco, int templateId)
 {
     QObject* itens = GameSpace::instance(espaco, GameName::ItemManager);
-    return GameSpace::call<QObject*>(itens, "getTemplateById", nullptr, templateId);
+    QObject* modelo = nullptr;
+    if (itens)
+        QMetaObject::invokeMethod(itens, "getTemplateById", Qt::DirectConnection, Q_RETURN_ARG(QObject*, modelo),
+                                  Q_ARG(int, templateId));
+    return modelo;
+}
+
+void descartar(QObject* celula)
+{
+    QMetaObject::invokeMethod(celula, "dispose", Qt::DirectConnection);
 }
 }  // namespace
 
@@ -97,7 +109,7 @@ void CelulaItem::montarReserva(int qtd)
         QObject* c = celula_;
         celula_ = nullptr;
         protegido(kit_, QStringLiteral("descarte da celula do item %1").arg(templateId_),
-                  [c] { GameSpace::invoke(c, "dispose"); });
+                  [c] { descartar(c); });
         if (auto* n = qobject_cast<Node*>(c))
             n->destroy();
     }
@@ -122,7 +134,7 @@ void CelulaItem::dispose()
     if (celula_) {
         QObject* c = celula_;
         protegido(kit_, QStringLiteral("descarte da celula do item %1").arg(templateId_),
-                  [c] { GameSpace::invoke(c, "dispose"); });
+                  [c] { descartar(c); });
     }
     destroy();
 }
