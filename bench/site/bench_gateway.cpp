@@ -2,9 +2,7 @@
 #include "TestRuntime.h"
 #include "net/WebSocketCliente.h"
 #include <QWebSocket>
-#include <benchmark/benchmark.h>
-#include <map>
-#include <vector>
+#include "RatioRun.h"
 
 // Gateway against plain TCP, both echoing through loopback in this run:
 // 64 KiB messages for throughput, 100-byte messages for round-trip time.
@@ -71,41 +69,28 @@ void appGatewayEcho(benchmark::State& state)
     ws->fechar();
 }
 
-// Prints each gateway figure as a ratio to its TCP baseline after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (const char* client : {"gatewayEcho", "appGatewayEcho"}) {
-            for (const char* size : {"65536", "100"}) {
-                const std::string reps = "/repeats:" + std::to_string(REPEATS) + "/real_time_";
-                const std::string tcp = std::string("tcpEcho/") + size + reps;
-                const std::string gw = std::string(client) + "/" + size + reps;
-                if (!times_.count(tcp + "median") || !times_.count(gw + "median"))
-                    continue;
-                const double base = times_[tcp + "median"], subject = times_[gw + "median"];
-                const double ratio = subject / base;
-                // The goal is set for throughput, at 64 KiB; small messages are shown for their added latency.
-                const bool throughput = std::string(size) == "65536";
-                std::printf("%s / tcp, %s-byte messages: %.2fx (target %s) | tcp median %.1f us +- %.1f, gateway "
-                            "median %.1f us +- %.1f, added %.1f us per round trip\n",
-                            client, size, ratio,
-                            throughput ? (ratio <= 1.5 ? "<= 1.5x, met" : "<= 1.5x, MISSED") : "none, latency only",
-                            base, times_[tcp + "stddev"], subject, times_[gw + "stddev"], subject - base);
-            }
+// Each gateway figure as a ratio to its TCP baseline.
+void summary(RatioReporter::Times& times)
+{
+    for (const char* client : {"gatewayEcho", "appGatewayEcho"}) {
+        for (const char* size : {"65536", "100"}) {
+            const std::string reps = "/repeats:" + std::to_string(REPEATS) + "/real_time_";
+            const std::string tcp = std::string("tcpEcho/") + size + reps;
+            const std::string gw = std::string(client) + "/" + size + reps;
+            if (!times.count(tcp + "median") || !times.count(gw + "median"))
+                continue;
+            const double base = times[tcp + "median"], subject = times[gw + "median"];
+            const double ratio = subject / base;
+            // The goal is set for throughput, at 64 KiB; small messages are shown for their added latency.
+            const bool throughput = std::string(size) == "65536";
+            std::printf("%s / tcp, %s-byte messages: %.2fx (target %s) | tcp median %.1f us +- %.1f, gateway "
+                        "median %.1f us +- %.1f, added %.1f us per round trip\n",
+                        client, size, ratio,
+                        throughput ? (ratio <= 1.5 ? "<= 1.5x, met" : "<= 1.5x, MISSED") : "none, latency only",
+                        base, times[tcp + "stddev"], subject, times[gw + "stddev"], subject - base);
         }
     }
-
-private:
-    std::map<std::string, double> times_;
-};
+}
 }
 
 BENCHMARK(tcpEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(REPEATS)->ReportAggregatesOnly(true)
@@ -119,15 +104,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     TestRuntime rt;  // the app's client runs on the runtime's clock; its log stays out of the home folder
-    // Repetitions of the baseline and the gateway runs are interleaved, so
-    // that a slow spell of the machine weighs on both alike.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    RatioReporter reporter(summary);
+    return runInterleaved(argc, argv, reporter);
 }

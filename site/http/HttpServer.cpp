@@ -57,7 +57,8 @@ quint16 HttpServer::listen(const QHostAddress& address, quint16 port)
     // A crowd arriving at once waits in the kernel, not in refused connects.
     server->setListenBacklogSize(1024);
     if (!server->listen(address, port)) {
-        log_(QStringLiteral("http: nao deu para ouvir: %1").arg(server->errorString()));
+        listenError_ = server->errorString();
+        log_(QStringLiteral("http: nao deu para ouvir: %1").arg(listenError_));
         delete server;
         return 0;
     }
@@ -73,6 +74,8 @@ void HttpServer::acceptPending()
         QTcpSocket* socket = listener_->nextPendingConnection();
         if (!socket)
             return;
+        // Answers go out as soon as they are written, not after the peer acknowledges the last one.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const QString address = socket->peerAddress().toString();
         if (!limiter_.admit(address)) {
             refuseBusy(socket);

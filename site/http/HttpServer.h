@@ -27,8 +27,9 @@ public:
                SiteScheduler* timers = nullptr, QObject* parent = nullptr);
     ~HttpServer() override;
 
-    // The port listened on, 0 on failure.
+    // The port listened on, 0 on failure (then listenError() says why).
     quint16 listen(const QHostAddress& address, quint16 port);
+    QString listenError() const { return listenError_; }
     void sslSetup(const QSslCertificate& certificate, const QSslKey& key, QSsl::SslProtocol protocol);
     // Closes the listener and every HTTP connection.
     void stop();
@@ -57,6 +58,7 @@ private:
     std::function<void(const QString&)> log_;
     ConnectionLimiter limiter_;
     QPointer<QTcpServer> listener_;
+    QString listenError_;
     std::function<void(QTcpSocket*)> onUpgrade_;
     QHash<QTcpSocket*, HttpConnection*> connections_;
     SiteScheduler* timers_;

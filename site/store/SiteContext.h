@@ -18,6 +18,7 @@ struct SiteContext {
     std::unique_ptr<PassStore> pass;  // battle pass tables, in the same file
     std::unique_ptr<VipStore> vip;    // VIP tables, in the same file
     std::function<qint64()> now;  // wall-clock milliseconds since the epoch
+    quint32 battleSeed = 0;       // fixed battle seed (repeatable runs); 0: from the clock
     std::function<void(const QString&)> log;
     SiteScheduler* timers = nullptr;  // what its timers run on; null: real time
     QString dataDir;

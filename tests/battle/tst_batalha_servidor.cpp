@@ -3,6 +3,9 @@
 #include "game/BattleService.h"
 #include "store/BattleStore.h"
 #include "game/GameServer.h"
+#include "game/HallService.h"
+#include "store/SiteContext.h"
+#include "store/VipStore.h"
 #include <QSqlQuery>
 
 class BattleServerTest : public QObject {
@@ -215,7 +218,9 @@ private slots:
         QVERIFY(w->living(1).hp > 0);
         // Every shot of the player struck: 4 shots of 260 for the boss's 1000.
         QCOMPARE(turns, 4);
-        QCOMPARE(w->gained, 100 + 50 + 1000 / 10);
+        // The demo character is a VIP of level 13: 1.7 times the experience.
+        QCOMPARE(w->vipExp, 175);
+        QCOMPARE(w->gained, 100 + 50 + 1000 / 10 + 175);
         QCOMPARE(w->total, w->gained);
         QCOMPARE(storedExp(), qint64(w->gained));
         QCOMPARE(game().battles(), 0);
@@ -224,8 +229,31 @@ private slots:
         w->c.send(PacketCode::BATTLE_LEAVE, {});
         QVERIFY(w->read(w->expect(PacketCode::BATTLE_END)));
         QVERIFY(!w->won);
-        QCOMPARE(w->total, 250 + 20);
-        QCOMPARE(storedExp(), 270);
+        QCOMPARE(w->total, 425 + 20 + 14);
+        QCOMPARE(storedExp(), 459);
+    }
+
+    void vipExperienceFollowsThePublishedRate_data()
+    {
+        QTest::addColumn<qint64>("vipExp");     // the character's VIP experience
+        QTest::addColumn<qint64>("leftDays");   // negative: expired
+        QTest::addColumn<int>("bonus");         // on the 20 of a lost battle
+        QTest::newRow("level 13, rate 1.7") << qint64(VipStore::DEMO_TOP_EXP) << 10LL << 14;
+        QTest::newRow("level 15, rate 2") << qint64(VipStore::vipTable().last()) << 10LL << 20;
+        QTest::newRow("expired VIP") << qint64(VipStore::DEMO_TOP_EXP) << -1LL << 0;
+    }
+    void vipExperienceFollowsThePublishedRate()
+    {
+        QFETCH(qint64, vipExp);
+        QFETCH(qint64, leftDays);
+        QFETCH(int, bonus);
+        SiteContext& ctx = f->site->context();
+        QVERIFY(ctx.vip->seed(1, VipPlayer{vipExp, 1, ctx.now() + leftDays * 24LL * 3600 * 1000}));
+        QVERIFY(w->start());
+        w->c.send(PacketCode::BATTLE_LEAVE, {});
+        QVERIFY(w->read(w->expect(PacketCode::BATTLE_END)));
+        QCOMPARE(w->vipExp, bonus);
+        QCOMPARE(w->gained, 20 + bonus);
     }
 };
 

@@ -161,6 +161,9 @@ private slots:
         // What the server answered is what it stored.
         QCOMPARE(ctx().vip->player(id, now())->expiresAt, after.expires);
         QCOMPARE(*ctx().vip->coupons(id), qint64(after.coupons));
+        // A purchase also tells the wallet on its own, for whatever shows the money.
+        info();
+        QCOMPARE(c->money, ok ? QList<int>{after.coupons} : QList<int>{});
     }
 
     void unreadablePurchaseIsRefusedAndTheConnectionGoesOn()

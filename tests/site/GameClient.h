@@ -1,6 +1,8 @@
 #pragma once
+#include "protocol/HallCodes.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketHeader.h"
+#include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"
 #include <QByteArray>
 #include <QHostAddress>
@@ -21,20 +23,29 @@ struct GameClient {
         return waitFor([this] { return socket.state() == QAbstractSocket::ConnectedState; }, 10000);
     }
     void send(quint16 code, const QByteArray& body) { socket.write(PacketHeader::frame(code, body)); }
-    // The next whole packet, or an empty one when none came.
+    // The server's unasked wallet notices (MONEY), kept aside from the answers.
+    QList<int> money;
+
+    // The next whole packet other than a MONEY notice, or an empty one when none came.
     QByteArray next()
     {
-        (void)waitFor([this] {
-            buffer += socket.readAll();
+        for (;;) {
+            (void)waitFor([this] {
+                buffer += socket.readAll();
+                PacketHeader h;
+                return PacketHeader::read(buffer, h) == PacketHeader::Parse::Ok && buffer.size() >= qsizetype(h.length);
+            }, 10000);
             PacketHeader h;
-            return PacketHeader::read(buffer, h) == PacketHeader::Parse::Ok && buffer.size() >= qsizetype(h.length);
-        }, 10000);
-        PacketHeader h;
-        if (PacketHeader::read(buffer, h) != PacketHeader::Parse::Ok || buffer.size() < qsizetype(h.length))
-            return {};
-        const QByteArray p = buffer.left(h.length);
-        buffer.remove(0, h.length);
-        return p;
+            if (PacketHeader::read(buffer, h) != PacketHeader::Parse::Ok || buffer.size() < qsizetype(h.length))
+                return {};
+            const QByteArray p = buffer.left(h.length);
+            buffer.remove(0, h.length);
+            if (h.code != HallCode::MONEY)
+                return p;
+            PacketReader in(p, PacketHeader::SIZE);
+            in.readInt();
+            money.append(in.readInt());
+        }
     }
     static quint16 code(const QByteArray& p) { return qFromBigEndian<quint16>(p.constData() + 8); }
     bool closed()
