@@ -1,4 +1,5 @@
 // The app's controller, headless, against a real demo site on a free loopback port.
+#include "SiteTimers.h"
 #include "TelaMarcada.h"
 #include "TestRuntime.h"
 #include "WaitFor.h"
@@ -168,6 +169,8 @@ private:
         o.config = config;
         o.now = [this] { return agoraSite + rt->clock.now(); };
         o.log = [](const QString&) {};
+        relogioSite = std::make_unique<ClockSiteTimers>(rt->clock);
+        o.timers = relogioSite.get();
         QString erro;
         QVERIFY2(site->start(o, erro), qPrintable(erro));
         Api::usarBase(site->baseUrl());
@@ -200,6 +203,7 @@ private:
     }
 
     std::unique_ptr<TestRuntime> rt;
+    std::unique_ptr<ClockSiteTimers> relogioSite;
     std::unique_ptr<Site> site;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<VornakCelular> app;
