@@ -10,7 +10,6 @@
 #include "protocol/PacketHeader.h"
 #include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"
-#include <QTimer>
 
 namespace {
 constexpr qint64 READ_BUFFER = 64 * 1024;  // what the socket holds unread before TCP slows the client
@@ -47,7 +46,7 @@ void GameConnection::close(const QString& reason)
     // What was written last (a refusal) still goes out before the socket closes,
     // unless the client stops taking bytes.
     socket_->disconnectFromHost();
-    QTimer::singleShot(CLOSE_WAIT_MS, this, [this] {
+    SiteTimer::singleShot(ctx_.timers, CLOSE_WAIT_MS, this, [this] {
         socket_->abort();
         finish();
     });

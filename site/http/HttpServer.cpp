@@ -6,15 +6,17 @@
 #include <QSslServer>
 
 HttpServer::HttpServer(const SiteLimits& limits, std::function<qint64()> now,
-                       std::function<void(const QString&)> log, QObject* parent)
+                       std::function<void(const QString&)> log, SiteScheduler* timers, QObject* parent)
     : QObject(parent),
       limits_(limits),
       now_(std::move(now)),
       log_(std::move(log)),
-      limiter_(qMin(limits.maxConnections, DescriptorBudget::share(3)), limits.maxPerAddress)
+      limiter_(qMin(limits.maxConnections, DescriptorBudget::share(3)), limits.maxPerAddress),
+      timers_(timers),
+      sweeper_(timers)
 {
     sweeper_.setInterval(limits_.sweepMs);
-    connect(&sweeper_, &QTimer::timeout, this, &HttpServer::sweep);
+    connect(&sweeper_, &SiteTimer::timeout, this, &HttpServer::sweep);
 }
 
 HttpServer::~HttpServer()
@@ -121,7 +123,7 @@ void HttpServer::refuseBusy(QTcpSocket* socket)
                   + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
-    QTimer::singleShot(5000, socket, &QAbstractSocket::abort);
+    SiteTimer::singleShot(timers_, 5000, socket, [socket] { socket->abort(); });
 }
 
 void HttpServer::sweep()

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QTcpServer>
-#include <QTimer>
+#include "common/SiteTimer.h"
 #include <functional>
 #include <memory>
 
@@ -22,8 +22,9 @@ class HttpConnection;
 class HttpServer : public QObject {
     Q_OBJECT
 public:
+    // `timers`: what its sweep runs on; null, real time.
     HttpServer(const SiteLimits& limits, std::function<qint64()> now, std::function<void(const QString&)> log,
-               QObject* parent = nullptr);
+               SiteScheduler* timers = nullptr, QObject* parent = nullptr);
     ~HttpServer() override;
 
     // The port listened on, 0 on failure (then listenError() says why).
@@ -60,7 +61,8 @@ private:
     QString listenError_;
     std::function<void(QTcpSocket*)> onUpgrade_;
     QHash<QTcpSocket*, HttpConnection*> connections_;
-    QTimer sweeper_;
+    SiteScheduler* timers_;
+    SiteTimer sweeper_;
     QSslConfiguration ssl_;
     bool tls_ = false;
     int refusedBusy_ = 0;

@@ -38,6 +38,7 @@ bool Site::start(const SiteOptions& o, QString& error)
     ctx_->log = o.log ? o.log : [](const QString& line) {
         QTextStream(stderr) << QDateTime::currentDateTime().toString(QStringLiteral("[HH:mm:ss] ")) << line << '\n';
     };
+    ctx_->timers = o.timers;
     ctx_->startedAt = ctx_->now() / 1000 * 1000;
     ctx_->dataDir = QDir(o.dataDir.isEmpty() ? QStringLiteral(".") : o.dataDir).absolutePath();
     if (!OwnerOnly::makeFolder(ctx_->dataDir) || !OwnerOnly::makeFolder(QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder))
@@ -83,7 +84,7 @@ bool Site::start(const SiteOptions& o, QString& error)
             return false;
         }
     }
-    gateway_ = std::make_unique<Gateway>(host, target, ctx_->now, ctx_->log);
+    gateway_ = std::make_unique<Gateway>(host, target, ctx_->now, ctx_->log, ctx_->timers);
 
     api_ = std::make_unique<ApiHandler>(*ctx_);
     pages_ = std::make_unique<ServerPages>(*ctx_, game_->port());

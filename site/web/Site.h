@@ -1,5 +1,6 @@
 #pragma once
 #include "common/SiteConfig.h"
+#include "common/SiteTimer.h"
 #include "common/TlsCertificate.h"
 #include <QHostAddress>
 #include <QObject>
@@ -26,6 +27,7 @@ struct SiteOptions {
     std::function<qint64()> now;                // default: the system clock
     quint32 battleSeed = 0;                     // every battle's terrain and wind; 0: from the clock
     std::function<void(const QString&)> log;    // default: standard error
+    SiteScheduler* timers = nullptr;             // what the timers run on; default: real time
 };
 
 // One running demo site: HTTP (API, pages, files), the gateway and the game server.

@@ -1,4 +1,5 @@
 #include "BattleWire.h"
+#include "WaitFor.h"
 #include "game/BattleService.h"
 #include "store/BattleStore.h"
 #include "game/GameServer.h"
@@ -18,16 +19,21 @@ class BattleServerTest : public QObject {
         return int(std::count_if(f->logLines.begin(), f->logLines.end(), [&](const QString& l) { return l.contains(piece); }));
     }
     // Runs the event loop until the server wrote a log line with `piece`.
-    bool waitLog(const QString& piece) { return QTest::qWaitFor([&] { return logged(piece) > 0; }, 10000); }
+    bool waitLog(const QString& piece) { return waitFor([&] { return logged(piece) > 0; }, 10000); }
     qint64 storedExp()
     {
         return BattleStore(f->site->context().db.connection()).total(1).value_or(-1);
     }
     // Lets the player's turn time out and the boss play its turn after it.
-    void letTurnPass()
+    // Moves the clock, a second at a time (the game server checks its
+    // deadlines as often), until `lost` is logged, or by three turns at most.
+    void letTurnPass(const QString& lost = QString())
     {
-        f->rt.clock.advance(BattleService::TURN_MS * 3);
-        game().checkDeadlines();
+        for (qint64 t = 0; t < BattleService::TURN_MS * 3; t += 1000) {
+            if (!lost.isEmpty() && logged(lost) > 0)
+                return;
+            f->rt.clock.advance(1000);
+        }
     }
 
 private slots:
@@ -142,8 +148,9 @@ private slots:
             f->rt.clock.advance(BattleService::TURN_MS / 2);
             game().checkDeadlines();
             QCOMPARE(logged(QStringLiteral("perdido por tempo (%1/").arg(missed)), 0);
-            letTurnPass();
-            QVERIFY(waitLog(QStringLiteral("perdido por tempo (%1/%2)").arg(missed).arg(BattleService::MISSED_MAX)));
+            const QString lost = QStringLiteral("perdido por tempo (%1/%2)").arg(missed).arg(BattleService::MISSED_MAX);
+            letTurnPass(lost);
+            QVERIFY(waitLog(lost));
             if (missed < BattleService::MISSED_MAX) {
                 QVERIFY(w->read(w->expect(PacketCode::BATTLE_TURN)));  // the boss
                 QVERIFY(w->read(w->expect(PacketCode::BATTLE_TURN)));  // the player again
@@ -167,7 +174,7 @@ private slots:
         for (int i = 0; i < 60; ++i)
             w->fire(9, 50, 60);  // wrong turn, so none of them plays
         QVERIFY(waitLog(QStringLiteral("tiros demais")));
-        QVERIFY(QTest::qWaitFor([&] { return logged(QStringLiteral("recusas demais")) == 1; }, 10000));
+        QVERIFY(waitFor([&] { return logged(QStringLiteral("recusas demais")) == 1; }, 10000));
         // The log stays bounded however long the flood.
         QCOMPARE(logged(QStringLiteral("batalha: recusado")), BattleService::LOGGED_REFUSALS);
         QCOMPARE(game().connections(), 1);

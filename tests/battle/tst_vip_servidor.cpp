@@ -34,12 +34,8 @@ class TstVipServidor : public QObject {
 
     void connectDemo()
     {
-        const auto [uhash, key] = f->gameKey();
-        c = std::make_unique<GameClient>();
-        QVERIFY(c->connectTo(f->site->gamePort()));
-        c->send(PacketCode::LOGIN, PacketWriter().writeUTF(uhash).writeUTF(key).body());
-        QCOMPARE(GameClient::code(c->next()), PacketCode::LOGIN);
-        QCOMPARE(GameClient::code(c->next()), PacketCode::HALL);
+        c = demoNoSalao(*f);
+        QVERIFY(c);
         QCOMPARE(GameClient::code(c->next()), PacketCode::PASS);
         QSqlQuery q(ctx().db.connection());
         QVERIFY(q.exec("SELECT id, nickname FROM characters ORDER BY id LIMIT 1") && q.next());

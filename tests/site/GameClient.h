@@ -1,13 +1,16 @@
 #pragma once
 #include "protocol/HallCodes.h"
+#include "protocol/PacketCodes.h"
 #include "protocol/PacketHeader.h"
 #include "protocol/PacketReader.h"
+#include "protocol/PacketWriter.h"
 #include <QByteArray>
 #include <QHostAddress>
 #include <QTcpSocket>
 #include "WaitFor.h"
 #include <QTest>
 #include <QtEndian>
+#include <memory>
 
 // A game client reduced to sending packets and collecting whole ones.
 struct GameClient {
@@ -50,3 +53,19 @@ struct GameClient {
         return waitFor([this] { return socket.state() == QAbstractSocket::UnconnectedState; }, 10000);
     }
 };
+
+// The demo character's game connection on `site` (a SiteFixture), logged in
+// with a fresh session key and past its LOGIN and HALL packets; null when a
+// step failed. What comes next (the pass announcement) is the caller's.
+template<class Site>
+std::unique_ptr<GameClient> demoNoSalao(Site& site)
+{
+    const auto [uhash, key] = site.gameKey();
+    auto c = std::make_unique<GameClient>();
+    if (!c->connectTo(site.site->gamePort()))
+        return nullptr;
+    c->send(PacketCode::LOGIN, PacketWriter().writeUTF(uhash).writeUTF(key).body());
+    if (GameClient::code(c->next()) != PacketCode::LOGIN || GameClient::code(c->next()) != PacketCode::HALL)
+        return nullptr;
+    return c;
+}

@@ -1,5 +1,6 @@
 #include "RawHttp.h"
 #include "SiteFixture.h"
+#include "WaitFor.h"
 #include "http/HttpConnection.h"
 #include "web/SiteHttpServer.h"
 #include <QDir>
@@ -128,12 +129,14 @@ private slots:
         // Keep pushing body while the site lets us; it must neither hold it nor wait for it.
         const QByteArray chunk(1024 * 1024, 'a');
         qint64 pushed = 0;
-        while (pushed < 64 * 1024 * 1024 && c.socket->state() == QAbstractSocket::ConnectedState && c.answers() == 0) {
+        auto open = [&] { return c.socket->state() == QAbstractSocket::ConnectedState && c.answers() == 0; };
+        while (pushed < 64 * 1024 * 1024 && open()) {
             if (c.socket->bytesToWrite() < chunk.size()) {
                 c.socket->write(chunk);
                 pushed += chunk.size();
             }
-            QTest::qWait(1);
+            // Until the kernel takes more, or the site answers or hangs up.
+            (void)waitFor([&] { return c.socket->bytesToWrite() < chunk.size() || !open(); }, 10000);
         }
         QVERIFY(c.waitAnswers(1));
         QCOMPARE(c.status(), 413);
@@ -307,6 +310,7 @@ private slots:
         QVERIFY(c.waitAnswers(answersBefore));
         QVERIFY(statesAre({HttpConnection::State(state)}));
         f->rt.clock.advance(deadline);
+        f->site->http().sweep();
         QVERIFY(c.waitClosed());
         QCOMPARE(c.answers(), answersBefore + (status ? 1 : 0));
         if (status)
