@@ -130,6 +130,16 @@ bool PilhaTelas::voltarNaJanela()
     return false;
 }
 
+bool PilhaTelas::confirmarNaJanela()
+{
+    const QList<Janela*> js = janelas();
+    for (int i = int(js.size()) - 1; i >= 0; --i) {
+        if (js[i]->aberta())
+            return js[i]->confirmar();
+    }
+    return false;
+}
+
 void PilhaTelas::remontar()
 {
     if (encerrada_)

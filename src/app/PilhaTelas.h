@@ -32,6 +32,8 @@ public:
     void fecharJanelas();
     // The back key: the topmost open window takes it and closes if it may. False when none is open.
     bool voltarNaJanela();
+    // The Return key: the topmost open window takes it. False when none is open.
+    bool confirmarNaJanela();
 
     // Outside game mode the background and the screen are rebuilt; open windows always.
     void remontar();

@@ -293,6 +293,8 @@ void VornakCelular::aoTecla(KeyEvent& e)
         return;
     if (e.back)
         voltar(e);
+    else if ((e.key == Qt::Key_Return || e.key == Qt::Key_Enter) && pilha_.confirmarNaJanela())
+        e.consume();
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "Cena.h"
 #include "app/screens/JanelaAviso.h"
 #include "app/screens/MenuConta.h"
+#include "app/screens/TelaQueda.h"
+#include "ui/Campo.h"
 #include "ui/Botao.h"
 #include "ui/Rotulo.h"
 #include <QtTest>
@@ -20,6 +22,23 @@ JanelaAviso* alerta(int* contador = nullptr, bool fechavel = true, const QString
                                                    QStringLiteral("alerta"), fechavel));
 }
 
+// A window with a text field and a gold button, as forms in a window have.
+class JanelaComCampo : public Janela {
+public:
+    int enviados = 0;
+    QPointer<Campo> campo;
+    void montarCartao(double, double) override
+    {
+        campo = new Campo(200, QStringLiteral("Nome"));
+        cartao()->miolo()->addChild(campo);
+        auto* b = new Botao(Botao::Tipo::Ouro, QStringLiteral("Enviar"), 0, 42, QString(), Botao::Lado::Direita, 14.5,
+                            cartao()->miolo());
+        b->setPos(0, M::px(60));
+        b->aoTocar = [this] { ++enviados; };
+        cartao()->desenhar(M::px(260), M::px(140), M::px(10), M::px(10));
+    }
+};
+
 QRectF noCartao(const Node* n, const Janela* j) { return j->cartao()->mapRectFromItem(n, n->boundingRect()); }
 }  // namespace
 
@@ -28,6 +47,95 @@ class TstJanelas : public QObject {
 private slots:
     void init() { cena = std::make_unique<Cena>(); }
     void cleanup() { cena.reset(); }
+
+    // Return taps the window's default button: its only gold one, else its only button.
+    void returnTapsTheDefaultButton_data()
+    {
+        QTest::addColumn<QStringList>("rotulos");
+        QTest::addColumn<QStringList>("tipos");  // "o": gold, "n": normal
+        QTest::addColumn<QString>("tocado");     // empty: none
+        QTest::newRow("in-game menu: the gold Continuar") << QStringList{"Sair do jogo", "Configurações", "Continuar"}
+                                                         << QStringList{"n", "n", "o"} << "Continuar";
+        QTest::newRow("gold first") << QStringList{"Baixar agora", "Sair"} << QStringList{"o", "n"} << "Baixar agora";
+        QTest::newRow("single normal button") << QStringList{"Fechar"} << QStringList{"n"} << "Fechar";
+        QTest::newRow("two normal: no default") << QStringList{"Sim", "Não"} << QStringList{"n", "n"} << "";
+        QTest::newRow("two gold: no default") << QStringList{"A", "B"} << QStringList{"o", "o"} << "";
+        QTest::newRow("no buttons") << QStringList{} << QStringList{} << "";
+    }
+    void returnTapsTheDefaultButton()
+    {
+        QFETCH(QStringList, rotulos);
+        QFETCH(QStringList, tipos);
+        QFETCH(QString, tocado);
+        QStringList feito;
+        QList<ModeloBotao> bs;
+        for (int i = 0; i < rotulos.size(); ++i) {
+            const QString r = rotulos[i];
+            bs.append({r, tipos[i] == "o" ? Botao::Tipo::Ouro : Botao::Tipo::Normal, [&feito, r] { feito << r; }});
+        }
+        auto* baixo = alerta();
+        cena->app->abrirJanela(baixo);
+        QPointer<Janela> j = Janela::aviso("t", "x", bs, {}, false);
+        cena->app->abrirJanela(j);
+        cena->esperar(400);
+        const QStringList esperado = tocado.isEmpty() ? QStringList{} : QStringList{tocado};
+        // Taken by the top window either way: never the screen's or the one below's.
+        QVERIFY(cena->stage->key(Qt::Key_Return));
+        QCOMPARE(feito, esperado);
+        QCOMPARE(j->fechando(), !tocado.isEmpty());
+        QVERIFY(baixo->aberta());
+        // The keypad's Enter too; once the top one closes, it is the one below's.
+        QVERIFY(cena->stage->key(Qt::Key_Enter));
+        QCOMPARE(feito, esperado);
+        QCOMPARE(baixo->fechando(), !tocado.isEmpty());
+    }
+
+    void returnWaitsForTheDisconnectWindowsEntrar()
+    {
+        auto* t = new TelaQueda("atualizacao", QString(), "http://127.0.0.1:1/status",
+                                [](const QString&, std::function<void(bool)>) {});
+        int entradas = 0;
+        t->aoEntrar = [&] { ++entradas; };
+        cena->app->abrirJanela(t);
+        cena->esperar(400);
+        QVERIFY(!t->botaoEntrar()->ligado());
+        QVERIFY(cena->stage->key(Qt::Key_Return));  // not offered yet
+        QCOMPARE(entradas, 0);
+        QVERIFY(t->aberta());
+        auto* aviso = new TelaQueda("aviso", QStringLiteral("Volte logo."), QString());
+        aviso->aoEntrar = [&] { ++entradas; };
+        cena->app->abrirJanela(aviso);
+        cena->esperar(400);
+        QVERIFY(aviso->botaoEntrar()->ligado());
+        QVERIFY(cena->stage->key(Qt::Key_Return));
+        QCOMPARE(entradas, 1);
+    }
+
+    void returnInAFocusedFieldIsTheFields_data()
+    {
+        QTest::addColumn<bool>("naJanela");
+        QTest::newRow("field of the window") << true;
+        QTest::newRow("field below the window") << false;
+    }
+    void returnInAFocusedFieldIsTheFields()
+    {
+        QFETCH(bool, naJanela);
+        cena->stage->show();
+        auto* j = new JanelaComCampo;
+        auto* fora = new Campo(200, QStringLiteral("Embaixo"));
+        cena->stage->root()->addChild(fora);
+        fora->setZValue(-1);
+        cena->app->abrirJanela(j);
+        cena->esperar(400);
+        Campo* alvo = naJanela ? j->campo.data() : fora;
+        int confirmados = 0;
+        alvo->aoConfirmar = [&] { ++confirmados; };
+        alvo->focar();
+        QTRY_VERIFY(alvo->focado());
+        // Left to the field when it is the window's; a field hidden below never gets it.
+        QCOMPARE(cena->stage->key(Qt::Key_Return), !naJanela);
+        QCOMPARE(j->enviados, naJanela ? 0 : 1);
+    }
 
     void twoWindowsStackAndBackClosesOnlyTheTop()
     {

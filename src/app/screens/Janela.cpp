@@ -5,6 +5,7 @@
 #include "runtime/Shape.h"
 #include "ui/Animacao.h"
 #include "ui/Painel.h"
+#include <QGraphicsScene>
 
 Janela::Janela()
 {
@@ -102,6 +103,48 @@ void Janela::tirar()
 {
     if (parentNode())
         destroy();
+}
+
+Botao* Janela::botaoPadrao() const
+{
+    if (!cartao_)
+        return nullptr;
+    Botao* ouro = nullptr;
+    Botao* unico = nullptr;
+    int ouros = 0, outros = 0;
+    QList<Node*> fila{cartao_.data()};
+    while (!fila.isEmpty()) {
+        Node* n = fila.takeFirst();
+        if (auto* b = qobject_cast<Botao*>(n)) {
+            if (b->tipo() == Botao::Tipo::Ouro) {
+                ouro = b;
+                ++ouros;
+            } else if (b->tipo() != Botao::Tipo::Icone && b->tipo() != Botao::Tipo::Link) {
+                unico = b;
+                ++outros;
+            }
+            continue;
+        }
+        fila.append(n->childNodes());
+    }
+    if (ouros > 0)
+        return ouros == 1 ? ouro : nullptr;
+    return outros == 1 ? unico : nullptr;
+}
+
+bool Janela::confirmar()
+{
+    // A focused field of the window takes Return itself (next field, or its form's
+    // submit); one below the window must not submit a form hidden by it.
+    QGraphicsItem* foco = scene() ? scene()->focusItem() : nullptr;
+    if (foco && QGraphicsItem::isAncestorOf(foco))
+        return false;
+    if (!aberta())
+        return false;
+    Botao* b = botaoPadrao();
+    if (mostrada_ && b && b->ligado() && !b->ocupado() && b->aoTocar)
+        Runtime::guard(b->aoTocar);
+    return true;
 }
 
 bool Janela::aberta() const { return !fechando_ && parentNode() != nullptr; }

@@ -34,6 +34,13 @@ public:
     virtual void mostrar();
     virtual void fechar();
     bool aberta() const;
+    // The Return key: taps the default button when it may be tapped. False when a
+    // text input of the window holds the keys or the window is closing; true
+    // otherwise, so Return never reaches what lies below an open window.
+    bool confirmar();
+    // The button Return taps: the card's only gold button, or else its only
+    // button when there is just one that is not an icon or a link; none otherwise.
+    virtual Botao* botaoPadrao() const;
     bool fechando() const { return fechando_; }
     bool mostrada() const { return mostrada_; }
     Painel* cartao() const { return cartao_; }
