@@ -328,9 +328,12 @@ void FluxosConta::menuConta(Node* ancora)
         // A button is usually a container: its box is its children's.
         r = app_.camadaJanelas()->mapRectFromScene(
             ancora->mapRectToScene(ancora->boundingRect() | ancora->childrenBoundingRect()));
-    const QString detalhe = !conta_.personagemApelido().isEmpty()
-                                ? QStringLiteral("Nv. %1 · ").arg(qMax(1, conta_.personagemNivel())) + conta_.personagemApelido()
-                                : conta_.usuario();
+    QString detalhe = !conta_.personagemApelido().isEmpty()
+                          ? QStringLiteral("Nv. %1 · ").arg(qMax(1, conta_.personagemNivel())) + conta_.personagemApelido()
+                          : conta_.usuario();
+    // The header already says it.
+    if (detalhe == conta_.nomeExibido())
+        detalhe.clear();
     app_.abrirJanela(new MenuConta(
         conta_.nomeExibido(), detalhe,
         {{QStringLiteral("Trocar de conta"), QStringLiteral("usuario"), false, [this] { sairDaConta(false); }},

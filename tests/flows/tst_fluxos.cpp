@@ -329,23 +329,28 @@ private slots:
 
     void accountMenuDetail_data()
     {
+        QTest::addColumn<QString>("nome");
         QTest::addColumn<QString>("apelido");
         QTest::addColumn<int>("nivel");
         QTest::addColumn<QString>("detalhe");
-        QTest::newRow("no character") << "" << 0 << "ana";
-        QTest::newRow("level 0 shows 1") << "Rex" << 0 << "Nv. 1 · Rex";
-        QTest::newRow("level 12") << "Rex" << 12 << "Nv. 12 · Rex";
+        QTest::newRow("no character") << "Ana" << "" << 0 << "ana";
+        QTest::newRow("name is the user: shown once") << "ana" << "" << 0 << "";
+        QTest::newRow("level 0 shows 1") << "Ana" << "Rex" << 0 << "Nv. 1 · Rex";
+        QTest::newRow("level 12") << "Ana" << "Rex" << 12 << "Nv. 12 · Rex";
     }
     void accountMenuDetail()
     {
+        QFETCH(QString, nome);
         QFETCH(QString, apelido);
         QFETCH(int, nivel);
         QFETCH(QString, detalhe);
         logado();
+        app->conta().entrou("t1", "h1", "ana", nome, {}, 0);
         app->conta().personagem(apelido, nivel);
         app->menuConta(nullptr);
         auto* m = qobject_cast<MenuConta*>(app->janelas().last());
         QVERIFY(m);
+        QCOMPARE(m->cabecalho(), nome);
         QCOMPARE(m->detalhe(), detalhe);
         QCOMPARE(m->itens().size(), 3);
         QVERIFY(m->itens()[2].perigo);
