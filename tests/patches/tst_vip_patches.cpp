@@ -1,7 +1,9 @@
 #include "GameRun.h"
 #include "sdk/ITipedDisplay.h"
 #include "runtime/Picture.h"
+#include "runtime/Text.h"
 #include <QDateTime>
+#include <QLocale>
 
 namespace {
 
@@ -64,6 +66,7 @@ class TstVipPatches : public QObject {
         QVERIFY2(g->pump([&] { return g->hallBuilt(); }), qPrintable(g->log.join('\n')));
         QVERIFY(g->pump([&] { return eu()->property("VipExpireDay").toDateTime().isValid(); }));
     }
+    static QLocale brasil() { return QLocale(QLocale::Portuguese, QLocale::Brazil); }
     QObject* eu() { return g->inst(GameName::PlayerManager)->property("Self").value<QObject*>(); }
     QObject* criar(const char* nome)
     {
@@ -373,7 +376,44 @@ private slots:
         QVERIFY(g->pump([&] { return eu()->property("Money").toInt() == antes - 810; }));
         QCOMPARE(eu()->property("VipExpireDay").toDateTime(), vence.addDays(90));
         QVERIFY(!view->property("confirmation").value<QObject*>());
-        QCOMPARE(view->property("moneyText").toString(), QStringLiteral("%1 cupons").arg(antes - 810));
+        QCOMPARE(view->property("moneyText").toString(), brasil().toString(antes - 810) + QStringLiteral(" cupons"));
+        GameSpace::invoke(view, "dispose");
+    }
+
+    // Coupon amounts read as in the hall: "5.000", not "5000".
+    void couponsAreGroupedLikeTheHall_data()
+    {
+        QTest::addColumn<int>("cupons");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("under a thousand") << 999 << "999 cupons";
+        QTest::newRow("thousands") << 5000 << "5.000 cupons";
+        QTest::newRow("millions") << 1234567 << "1.234.567 cupons";
+    }
+    void couponsAreGroupedLikeTheHall()
+    {
+        QFETCH(int, cupons);
+        QFETCH(QString, texto);
+        injetar();
+        salao();
+        GameSpace::invoke(eu(), "update", QVariantMap{{"Money", cupons}, {"Gift", cupons}});
+        QObject* view = criar(GameName::GiveYourselfOpenView);
+        QCOMPARE(view->property("moneyText").toString(), texto);
+        QCOMPARE(brasil().toString(cupons) + QStringLiteral(" cupons"), texto);  // the hall's way
+        // The price in the confirmation too.
+        QVERIFY(GameSpace::invoke(view, "choose", 0));
+        const int preco = view->property("price").toInt();
+        QVERIFY(preco >= 1000);  // so the grouping shows
+        QVERIFY(GameSpace::invoke(view, "openOrRenew"));
+        QObject* confirma = view->property("confirmation").value<QObject*>();
+        QVERIFY(confirma);
+        QStringList textos;
+        if (auto* c = qobject_cast<Node*>(confirma->property("content").value<QObject*>())) {
+            for (Node* n : c->childNodes())
+                if (auto* t = qobject_cast<Text*>(n))
+                    textos << t->text();
+        }
+        QVERIFY2(textos.join('\n').contains(QStringLiteral("por %1 cupons?").arg(brasil().toString(preco))),
+                 qPrintable(textos.join('\n')));
         GameSpace::invoke(view, "dispose");
     }
 

@@ -1,4 +1,5 @@
 #include "GiveYourselfOpenView.h"
+#include "FormatoPasse.h"
 #include "runtime/ModuleServices.h"
 #include "runtime/Text.h"
 #include <cmath>
@@ -114,7 +115,7 @@ void GiveYourselfOpenView::dinheiro()
 {
     QObject* eu = jogo_.eu();
     if (dinheiro_ && eu)
-        dinheiro_->setText(QString::number(eu->property("Money").toInt()) + QLatin1Char(' ') + jogo_.texto(QStringLiteral("money")));
+        dinheiro_->setText(FormatoPasse::milhar(eu->property("Money").toInt()) + QLatin1Char(' ') + jogo_.texto(QStringLiteral("money")));
 }
 
 void GiveYourselfOpenView::abrirOuRenovar()
@@ -197,7 +198,8 @@ void GiveYourselfOpenView::openOrRenew()
         return;
     confirma_ = GameSpace::call<QObject*>(jogo_.instancia(GameName::AlertManager), "simpleAlert", nullptr,
                                           jogo_.texto(QStringLiteral("volo.vip.vipFrame.ConfirmTitle")),
-                                          jogo_.texto(QStringLiteral("volo.vip.vipView.confirmforSelf"), duracao(), preco_),
+                                          jogo_.texto(QStringLiteral("volo.vip.vipView.confirmforSelf"), duracao(),
+                                                      FormatoPasse::milhar(preco_)),
                                           jogo_.texto(QStringLiteral("ok")), jogo_.texto(QStringLiteral("cancel")), false, true,
                                           true, 2);
     if (confirma_)
