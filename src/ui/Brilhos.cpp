@@ -1,6 +1,7 @@
 #include "ui/Brilhos.h"
 #include "base/Medidas.h"
 #include "runtime/Picture.h"
+#include "runtime/Clock.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
 #include <QPainter>
@@ -21,7 +22,7 @@ Brilhos::Brilhos(Node* parent) : Node(parent)
     setChildrenInteractive(false);
 }
 
-Brilhos::~Brilhos() { passo_.cancel(); }
+Brilhos::~Brilhos() { passo_.parar(); }
 
 double Brilhos::aleatorio() { return sorteio ? sorteio() : Random::unit(); }
 
@@ -96,14 +97,17 @@ void Brilhos::ligar()
         return;
     aceso_ = true;
     ultimo_ = Runtime::clock().now();
-    passo_.cancel();
-    passo_ = Runtime::clock().onFrame([this] { animarBrilhos(); });
+    passo_.parar();
+    OpcoesPasso o;
+    o.enfeite = true;
+    o.intervaloMs = PASSO_MIN_MS;
+    passo_ = Animacao::cadaQuadro(this, [this] { animarBrilhos(); }, o);
 }
 
 void Brilhos::desligar()
 {
     aceso_ = false;
-    passo_.cancel();
+    passo_.parar();
 }
 
 void Brilhos::animarBrilhos()

@@ -1,5 +1,5 @@
 #pragma once
-#include "runtime/Clock.h"
+#include "ui/Animacao.h"
 #include "runtime/Node.h"
 #include <QImage>
 #include <QVector>
@@ -45,5 +45,5 @@ private:
     double w_ = 0, h_ = 0, raio_ = 0;
     bool aceso_ = false;
     qint64 ultimo_ = 0;
-    Handle passo_;
+    Passo passo_;
 };

@@ -62,7 +62,7 @@ TelaAbertura::TelaAbertura(Aplicativo* app) : Tela(app)
 
 TelaAbertura::~TelaAbertura()
 {
-    quadro_.cancel();
+    quadro_.parar();
     barraPendente_.cancel();
 }
 
@@ -145,8 +145,8 @@ void TelaAbertura::montar(int w, int h)
         });
     }
     jaMontada_ = true;
-    if (!fechada() && !quadro_.active())
-        quadro_ = Runtime::clock().onFrame([this] { aoQuadro(); });
+    if (!fechada() && !quadro_.ativo())
+        quadro_ = Animacao::cadaQuadro(this, [this] { aoQuadro(); }, OpcoesPasso{true, 0});  // endless ornaments
 }
 
 void TelaAbertura::montarBarra()
@@ -265,7 +265,7 @@ void TelaAbertura::entrar()
 
 void TelaAbertura::fechar()
 {
-    quadro_.cancel();
+    quadro_.parar();
     barraPendente_.cancel();
     aoTentar = nullptr;
     aoSairApp = nullptr;
