@@ -1,7 +1,27 @@
 #include "runtime/Picture.h"
 #include "runtime/ClipBands.h"
+#include "runtime/Stage.h"
 #include <QPainter>
 #include <cmath>
+
+namespace {
+// An image with an alpha channel whose pixels are all opaque draws as one
+// without: a scaled draw copies pixels instead of blending them, and an
+// unscaled one becomes a plain copy.
+QImage sinAlfa(const QImage& image)
+{
+    const QImage::Format f = image.format();
+    if (f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* l = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(l[x]) != 255)
+                return image;
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+}  // namespace
 
 Picture::Picture(Node* parent) : Node(parent) { setFlag(ItemHasNoContents, false); }
 
@@ -11,6 +31,8 @@ void Picture::setImage(const QImage& image)
 {
     contentChanged();
     image_ = image;
+    shown_ = sinAlfa(image);
+    joinCovers();
     w_ = image.width() / qMax(1e-6, image.devicePixelRatio());
     h_ = image.height() / qMax(1e-6, image.devicePixelRatio());
 }
@@ -30,8 +52,15 @@ void Picture::setSmoothing(bool on)
 
 void Picture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (image_.isNull())
+    if (shown_.isNull())
         return;
+    // A large picture wholly under an opaque one drawn later (a scene under a game's sky) shows nothing.
+    constexpr double LARGE = 256 * 1024;
+    const QRectF onDevice = painter->deviceTransform().mapRect(QRectF(0, 0, w_, h_));
+    if (onDevice.width() * onDevice.height() >= LARGE) {
+        if (const Stage* s = Stage::of(scene()); s && s->hiddenByCover(this, painter, QRectF(0, 0, w_, h_)))
+            return;
+    }
     if (blendAdd())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
@@ -39,8 +68,22 @@ void Picture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     const QTransform& t = painter->deviceTransform();
     // Opaque and drawn at its own size on whole pixels, it is a plain copy per
     // clip piece; anything else is blended span by span.
-    const bool copy = !image_.hasAlphaChannel() && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
-                      && image_.size() == box.size().toSize() && image_.devicePixelRatio() == 1;
+    const bool copy = !shown_.hasAlphaChannel() && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
+                      && shown_.size() == box.size().toSize() && shown_.devicePixelRatio() == 1;
     ClipBands::paint(painter, box, copy ? 0 : ClipBands::IMAGE_LINES,
-                     [&] { painter->drawImage(box, image_); });
+                     [&] { painter->drawImage(box, shown_); });
+}
+
+void Picture::joinCovers()
+{
+    if (isOpaque())
+        if (Stage* s = Stage::of(scene()))
+            s->addCover(this);
+}
+
+QVariant Picture::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemSceneHasChanged)
+        joinCovers();
+    return Node::itemChange(change, value);
 }

@@ -1,13 +1,17 @@
 #include "runtime/Text.h"
 #include "runtime/Fonts.h"
+#include "runtime/RasterCache.h"
 #include <QPainter>
+#include <cmath>
 #include <QTextOption>
 
-Text::Text(Node* parent) : Node(parent)
+Text::Text(Node* parent) : Node(parent), raster_(std::make_unique<RasterCache>())
 {
     setFlag(ItemHasNoContents, false);
     relayout();
 }
+
+Text::~Text() = default;
 
 void Text::setText(const QString& text)
 {
@@ -27,6 +31,7 @@ void Text::setFont(const QString& family, double pixelSize)
 void Text::setColor(QColor color)
 {
     color_ = color;
+    raster_->clear();
     update();
 }
 
@@ -57,6 +62,7 @@ void Text::setLineSpacing(double extraPx)
 void Text::relayout()
 {
     // Lay out lazily: a label is often set up with several calls in a row.
+    raster_->clear();
     if (!dirty_) {
         contentChanged();
         dirty_ = true;
@@ -155,6 +161,10 @@ void Text::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
         return;
     if (blendAdd())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);
-    painter->setPen(color_);
-    layout_->draw(painter, QPointF(0, 0));
+    // Glyphs may reach past the line box (accents, tails, italics): the kept pixels hold a margin.
+    const double m = std::ceil(size_ * 0.3);
+    raster_->paint(painter, box_.adjusted(-m, -m, m, m), [&](QPainter* on) {
+        on->setPen(color_);
+        layout_->draw(on, QPointF(0, 0));
+    });
 }

@@ -16,6 +16,7 @@ public:
 
     struct Ponto {
         Picture* b = nullptr;
+        int disco = 0;  // which of the coloured discs
         double x = 0, y = 0, escala = 1;
         double vx = 0, vy = 0;  // pixels per second
         double fase = 0, vel = 1, base = 0.5;

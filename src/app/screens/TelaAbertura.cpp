@@ -117,6 +117,9 @@ void TelaAbertura::montar(int w, int h)
     auto* halo = new Picture(imagemBrilho(rx, ry), brilho);
     halo->setSize(2 * rx, 2 * ry);
     halo->setPos(-rx, -ry);
+    // Shown at 88-100 % of its own pixels, a soft gradient looks the same
+    // sampled plainly, and a plain scaled fill costs a fraction of a filtered one.
+    halo->setSmoothing(false);
     brilho->setBlendAdd(true);
     if (figura) {
         marca->addChild(figura);
