@@ -1,4 +1,4 @@
-#include "core/Site.h"
+#include "web/Site.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QStandardPaths>

@@ -1,5 +1,5 @@
 // Frame masking throughput, against a plain copy of the same bytes in the same run.
-#include "net/QuadroWebSocket.h"
+#include "wire/WebSocketFrame.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,7 @@ void mascarar8(benchmark::State& state)
 {
     QByteArray dados(int(state.range(0)), 'x');
     for (auto _ : state) {
-        QuadroWebSocket::mascarar(dados.data() + 1, dados.size() - 1, CHAVE);  // unaligned on purpose
+        WebSocketFrame::mask(dados.data() + 1, dados.size() - 1, CHAVE);  // unaligned on purpose
         benchmark::DoNotOptimize(dados.data());
         benchmark::ClobberMemory();
     }

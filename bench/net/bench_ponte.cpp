@@ -11,7 +11,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QThread>
-#include "core/Gateway.h"
+#include "gateway/Gateway.h"
 #include <QDateTime>
 #include <pthread.h>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
-#include "core/Gateway.h"
-#include "core/Site.h"
+#include "gateway/Gateway.h"
+#include "web/Site.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QTcpServer>

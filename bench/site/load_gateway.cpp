@@ -1,5 +1,5 @@
 #include "EchoPeer.h"
-#include "core/Gateway.h"
+#include "gateway/Gateway.h"
 #include <QElapsedTimer>
 #include <QFile>
 #include <QWebSocket>

@@ -1,7 +1,7 @@
 #include "ComponentFactory.h"
 #include "GameArt.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "SimpleBitmapButton.h"
 #include "VipBadgeFrames.h"
 #include "sala/SalaEstilos.h"

@@ -1,6 +1,6 @@
 #include "DailyButtunBar.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "sdk/Names.h"
 #include <QDateTime>
 

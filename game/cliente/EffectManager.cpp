@@ -1,6 +1,6 @@
 #include "EffectManager.h"
 #include "GameContext.h"
-#include "GamePalette.h"
+#include "sdk/GamePalette.h"
 #include "runtime/Node.h"
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "HallLeftIconView.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "runtime/Picture.h"
 #include "sdk/Names.h"
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "HallView.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "protocol/HallCodes.h"
 #include "runtime/Picture.h"
 #include "sdk/Names.h"

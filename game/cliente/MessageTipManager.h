@@ -1,6 +1,6 @@
 #pragma once
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "sdk/Names.h"
 
 // "volo.manager.MessageTipManager" (class object; getInstance() is itself):

@@ -1,6 +1,6 @@
 #include "SmallLoadingView.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "sdk/Names.h"
 
 using namespace GamePalette;

@@ -1,5 +1,5 @@
 #include "VipBadgeFrames.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "runtime/Picture.h"
 
 VipBadgeFrames::VipBadgeFrames(const QImage& small, const QImage& big, Node* parent)

@@ -1,9 +1,9 @@
 #include "net/PonteConexao.h"
 #include "base/Log.h"
 #include "net/Desligador.h"
-#include "net/EscritaDireta.h"
 #include "net/Ponte.h"
 #include "net/WebSocketCliente.h"
+#include "wire/DirectWrite.h"
 #include "runtime/Runtime.h"
 #include <QPointer>
 #include <QTcpSocket>
@@ -134,7 +134,7 @@ void PonteConexao::aoMensagem(const QByteArray& m)
         Log::info(prefixo() + QStringLiteral(": servidor->jogo ") + QString::number(m.size()) + QStringLiteral(" B (msg ")
                   + QString::number(mensagens_) + QLatin1Char(')'));
     }
-    if (!EscritaDireta::escrever(*local_, m)) {
+    if (!DirectWrite::write(*local_, m)) {
         encerrar(QStringLiteral("falha ao entregar ao jogo: ") + local_->errorString());
         return;
     }

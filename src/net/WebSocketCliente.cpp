@@ -1,7 +1,8 @@
 #include "net/WebSocketCliente.h"
 #include "net/Desligador.h"
-#include "net/EscritaDireta.h"
 #include "net/QuadroWebSocket.h"
+#include "wire/DirectWrite.h"
+#include "wire/WebSocketFrame.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
 #include <QCoreApplication>
@@ -202,7 +203,7 @@ void WebSocketCliente::aoPing()
         fechar(QStringLiteral("o gateway parou de responder"));
         return;
     }
-    enviarQuadro(QuadroWebSocket::PING, QByteArray());
+    enviarQuadro(WebSocketFrame::PING, QByteArray());
 }
 
 void WebSocketCliente::lerQuadros()
@@ -223,12 +224,12 @@ void WebSocketCliente::lerQuadros()
             break;
         if (r == QuadroWebSocket::Leitura::ERRO_PROTOCOLO) {
             lendoQuadros_ = false;
-            falhar(QuadroWebSocket::CODIGO_PROTOCOLO, QStringLiteral("erro de protocolo do gateway: ") + erro);
+            falhar(WebSocketFrame::CLOSE_PROTOCOL, QStringLiteral("erro de protocolo do gateway: ") + erro);
             return;
         }
         if (r == QuadroWebSocket::Leitura::GRANDE_DEMAIS) {
             lendoQuadros_ = false;
-            falhar(QuadroWebSocket::CODIGO_GRANDE_DEMAIS, QStringLiteral("mensagem grande demais do gateway (limite ")
+            falhar(WebSocketFrame::CLOSE_TOO_BIG, QStringLiteral("mensagem grande demais do gateway (limite ")
                                                               + QString::number(maximo_) + QStringLiteral(" B)"));
             return;
         }
@@ -253,9 +254,9 @@ void WebSocketCliente::lerQuadros()
 void WebSocketCliente::tratarQuadro(QuadroWebSocket& q)
 {
     switch (q.opcode) {
-    case QuadroWebSocket::CONTINUACAO:
+    case WebSocketFrame::CONTINUATION:
         if (!coletando_) {
-            falhar(QuadroWebSocket::CODIGO_PROTOCOLO, QStringLiteral("erro de protocolo do gateway: continuacao sem mensagem"));
+            falhar(WebSocketFrame::CLOSE_PROTOCOL, QStringLiteral("erro de protocolo do gateway: continuacao sem mensagem"));
             return;
         }
         fragmento_.append(q.carga);
@@ -266,11 +267,11 @@ void WebSocketCliente::tratarQuadro(QuadroWebSocket& q)
             entregar(m);
         }
         return;
-    case QuadroWebSocket::TEXTO:
-    case QuadroWebSocket::BINARIO:
+    case WebSocketFrame::TEXT:
+    case WebSocketFrame::BINARY:
         if (coletando_) {
             // Dropping the unfinished message would corrupt the carried stream.
-            falhar(QuadroWebSocket::CODIGO_PROTOCOLO,
+            falhar(WebSocketFrame::CLOSE_PROTOCOL,
                    QStringLiteral("erro de protocolo do gateway: mensagem nova antes do fim da anterior"));
             return;
         }
@@ -281,12 +282,12 @@ void WebSocketCliente::tratarQuadro(QuadroWebSocket& q)
             fragmento_ = std::move(q.carga);
         }
         return;
-    case QuadroWebSocket::FECHAMENTO:
-        enviarQuadro(QuadroWebSocket::FECHAMENTO, QByteArray());
+    case WebSocketFrame::CLOSE:
+        enviarQuadro(WebSocketFrame::CLOSE, QByteArray());
         fechamentoEnviado_ = true;
         fechar(QStringLiteral("o gateway encerrou a ponte"));
         return;
-    case QuadroWebSocket::PING:
+    case WebSocketFrame::PING:
         responderPing(q.carga);
         return;
     default:
@@ -304,7 +305,7 @@ void WebSocketCliente::enviar(const QByteArray& dados)
 {
     if (!aberto_ || fechado_)
         return;
-    enviarQuadro(QuadroWebSocket::BINARIO, dados);
+    enviarQuadro(WebSocketFrame::BINARY, dados);
 }
 
 bool WebSocketCliente::enviarQuadro(quint8 opcode, const QByteArray& carga)
@@ -312,7 +313,7 @@ bool WebSocketCliente::enviarQuadro(quint8 opcode, const QByteArray& carga)
     if (!socket_ || !conectado_ || fimRemoto_)
         return false;
     const QByteArray chave = Random::bytes(4);
-    return escrever(QuadroWebSocket::montar(opcode, carga, chave.constData()));
+    return escrever(WebSocketFrame::clientFrame(opcode, carga, chave.constData()));
 }
 
 qint64 WebSocketCliente::enviarDe(QIODevice& origem)
@@ -325,26 +326,26 @@ qint64 WebSocketCliente::enviarDe(QIODevice& origem)
     // The socket shares the frame it was given until it has written it.
     if (!saida_.isDetached())
         saida_ = QByteArray();
-    const int cabeca = QuadroWebSocket::cabecaCliente(quint64(n));
+    const int cabeca = WebSocketFrame::headerBytes(quint64(n), true);
     saida_.resize(cabeca + qsizetype(n));
     const qint64 lidos = origem.read(saida_.data() + cabeca, n);
     if (lidos <= 0)
         return 0;
     if (lidos < n) {
         // Fewer bytes than announced: the header must say what really came.
-        enviarQuadro(QuadroWebSocket::BINARIO, QByteArray(saida_.constData() + cabeca, qsizetype(lidos)));
+        enviarQuadro(WebSocketFrame::BINARY, QByteArray(saida_.constData() + cabeca, qsizetype(lidos)));
         return lidos;
     }
     const QByteArray chave = Random::bytes(4);
-    QuadroWebSocket::escreverCabeca(saida_.data(), QuadroWebSocket::BINARIO, quint64(n), chave.constData());
-    QuadroWebSocket::mascarar(saida_.data() + cabeca, qsizetype(n), chave.constData());
+    WebSocketFrame::writeHeader(saida_.data(), WebSocketFrame::BINARY, quint64(n), chave.constData());
+    WebSocketFrame::mask(saida_.data() + cabeca, qsizetype(n), chave.constData());
     escrever(saida_);
     return lidos;
 }
 
 bool WebSocketCliente::escrever(const QByteArray& quadro)
 {
-    if (!EscritaDireta::escrever(*socket_, quadro)) {
+    if (!DirectWrite::write(*socket_, quadro)) {
         fechar(QStringLiteral("falha ao enviar: ") + socket_->errorString());
         return false;
     }
@@ -363,7 +364,7 @@ void WebSocketCliente::responderPing(const QByteArray& carga)
     }
     pongPendente_ = false;
     cargaPong_.clear();
-    if (enviarQuadro(QuadroWebSocket::PONG, carga))
+    if (enviarQuadro(WebSocketFrame::PONG, carga))
         fimDoPong_ = entregues_;
 }
 
@@ -386,7 +387,7 @@ void WebSocketCliente::falhar(quint16 codigo, const QString& motivo)
     if (fechado_)
         return;
     if (codigo && aberto_) {
-        enviarQuadro(QuadroWebSocket::FECHAMENTO, codigoFechamento(codigo));
+        enviarQuadro(WebSocketFrame::CLOSE, codigoFechamento(codigo));
         fechamentoEnviado_ = true;
     }
     fechar(motivo);
@@ -498,7 +499,7 @@ void WebSocketCliente::encerrar(const QString& motivo, bool avisar)
     prazo_.cancel();
     if (socket_) {
         if (estavaAberto && !fechamentoEnviado_) {
-            enviarQuadro(QuadroWebSocket::FECHAMENTO, codigoFechamento(QuadroWebSocket::CODIGO_NORMAL));
+            enviarQuadro(WebSocketFrame::CLOSE, codigoFechamento(WebSocketFrame::CLOSE_NORMAL));
             fechamentoEnviado_ = true;
         }
         socket_->disconnect(this);

@@ -1,6 +1,8 @@
 #pragma once
 #include "ModeloPasse.h"
+#include "runtime/ClassSpace.h"
 #include "runtime/Clock.h"
+#include "runtime/ModuleServices.h"
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -8,8 +10,6 @@
 #include <QStringList>
 #include <functional>
 
-class ClassSpace;
-class ModuleServices;
 class ContinuacaoPasse;
 class Node;
 class PasseIcone;

@@ -1,7 +1,7 @@
 #include "BattleWire.h"
-#include "core/BattleService.h"
-#include "core/BattleStore.h"
-#include "core/GameServer.h"
+#include "game/BattleService.h"
+#include "store/BattleStore.h"
+#include "game/GameServer.h"
 #include <QSqlQuery>
 
 class BattleServerTest : public QObject {

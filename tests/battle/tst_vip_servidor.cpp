@@ -1,7 +1,7 @@
 #include "GameClient.h"
 #include "SiteFixture.h"
-#include "core/HallService.h"
-#include "core/VipService.h"
+#include "game/VipService.h"
+#include "store/VipStore.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"
@@ -111,7 +111,7 @@ private slots:
         QCOMPARE(i.level, 13);
         QVERIFY(i.vip);
         QCOMPARE(i.exp, int(VipStore::DEMO_TOP_EXP));
-        QCOMPARE(i.daysNeeded, (HallService::vipTable()[13] - i.exp + 9) / 10);
+        QCOMPARE(i.daysNeeded, (VipStore::vipTable()[13] - i.exp + 9) / 10);
         QVERIFY(i.canTake);
         QCOMPARE(i.coupons, PassStore::DEMO_COUPONS);
     }

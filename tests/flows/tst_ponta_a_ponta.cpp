@@ -11,7 +11,7 @@
 #include "ui/Campo.h"
 #include "runtime/InputField.h"
 #include <QLineEdit>
-#include "core/Site.h"
+#include "web/Site.h"
 #include "runtime/Stage.h"
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "GameClient.h"
 #include "SiteFixture.h"
-#include "core/HallService.h"
+#include "store/VipStore.h"
 #include "protocol/HallCodes.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketReader.h"
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(in.readBoolean(), true);
         const int exp = in.readInt();
         QCOMPARE(exp, VipStore::DEMO_TOP_EXP);  // the demo account's character
-        QCOMPARE(level, HallService::vipLevel(exp));
+        QCOMPARE(level, VipStore::vipLevel(exp));
         QCOMPARE(level, 13);
         QCOMPARE(in.readInt(), 1);  // VIP type
         QCOMPARE(in.readInt(), PassStore::DEMO_COUPONS);  // money: the coupons
@@ -160,7 +160,7 @@ private slots:
     {
         QFETCH(int, exp);
         QFETCH(int, level);
-        QCOMPARE(HallService::vipLevel(exp), level);
+        QCOMPARE(VipStore::vipLevel(exp), level);
     }
 };
 

@@ -1,8 +1,8 @@
 // The bridge carrying game packets through the demo site's gateway to its game server.
 #include "TestRuntime.h"
-#include "core/Gateway.h"
-#include "core/GameServer.h"
-#include "core/Site.h"
+#include "gateway/Gateway.h"
+#include "game/GameServer.h"
+#include "web/Site.h"
 #include "net/Ponte.h"
 #include "net/PonteConexao.h"
 #include "protocol/PacketCodes.h"

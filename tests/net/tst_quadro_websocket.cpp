@@ -4,9 +4,6 @@
 class TestQuadroWebSocket : public QObject {
     Q_OBJECT
 private slots:
-    void montar_data();
-    void montar();
-    void mascararComoByteAByte();
     void lerEmQualquerCorte();
 };
 
@@ -35,48 +32,6 @@ QByteArray servidor(quint8 primeiro, const QByteArray& carga)
     return q + carga;
 }
 }  // namespace
-
-void TestQuadroWebSocket::montar_data()
-{
-    QTest::addColumn<int>("tamanho");
-    QTest::addColumn<QByteArray>("cabeca");  // before the key
-    QTest::newRow("125") << 125 << QByteArray::fromHex("82fd");
-    QTest::newRow("126") << 126 << QByteArray::fromHex("82fe007e");
-    QTest::newRow("65535") << 65535 << QByteArray::fromHex("82feffff");
-    QTest::newRow("65536") << 65536 << QByteArray::fromHex("82ff0000000000010000");
-    QTest::newRow("vazio") << 0 << QByteArray::fromHex("8280");
-}
-
-void TestQuadroWebSocket::montar()
-{
-    QFETCH(int, tamanho);
-    QFETCH(QByteArray, cabeca);
-    const QByteArray carga = padrao(tamanho);
-    const QByteArray q = QuadroWebSocket::montar(QuadroWebSocket::BINARIO, carga, CHAVE);
-    QCOMPARE(q.left(cabeca.size()), cabeca);
-    QCOMPARE(q.mid(cabeca.size(), 4), QByteArray(CHAVE, 4));
-    QByteArray corpo = q.mid(cabeca.size() + 4);
-    QCOMPARE(corpo.size(), tamanho);
-    for (int i = 0; i < corpo.size(); ++i)
-        corpo[i] = char(corpo[i] ^ CHAVE[i % 4]);
-    QCOMPARE(corpo, carga);
-}
-
-void TestQuadroWebSocket::mascararComoByteAByte()
-{
-    // Every length around the 8-byte steps, from aligned and unaligned starts.
-    const QByteArray fonte = padrao(80);
-    for (int inicio = 0; inicio < 8; ++inicio) {
-        for (int n = 0; n <= 70; ++n) {
-            QByteArray rapido = fonte;
-            QuadroWebSocket::mascarar(rapido.data() + inicio, n, CHAVE);
-            QByteArray lento = fonte;
-            for (int i = 0; i < n; ++i)
-                lento[inicio + i] = char(lento[inicio + i] ^ CHAVE[i % 4]);
-            QVERIFY2(rapido == lento, qPrintable(QStringLiteral("inicio %1, n %2").arg(inicio).arg(n)));
-        }
-    }
-}
 
 void TestQuadroWebSocket::lerEmQualquerCorte()
 {

@@ -2,8 +2,8 @@
 // A small stand-in for the game's classes the pass reaches by name, in a
 // class space of its own: the real packet classes, a socket that delivers
 // packets, and managers that record what the pass asked of them.
-#include "PackageIn.h"
-#include "PackageOut.h"
+#include "sdk/PackageIn.h"
+#include "sdk/PackageOut.h"
 #include "Passe.h"
 #include "protocol/PacketHeader.h"
 #include "protocol/PacketReader.h"

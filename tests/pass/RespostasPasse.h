@@ -1,9 +1,9 @@
 #pragma once
 // Reply bodies of packet 765 made by the demo server's own code, for a
 // season and a player the test shapes.
-#include "core/PassReplies.h"
-#include "core/PassSeason.h"
-#include "core/PassStore.h"
+#include "game/PassReplies.h"
+#include "store/PassSeason.h"
+#include "store/PassStore.h"
 #include <QtEndian>
 
 struct RespostasPasse {

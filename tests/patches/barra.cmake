@@ -2,14 +2,8 @@
 string(TOUPPER ${VORNAK_INJECAO} _barra_injecao_id)
 string(REGEX REPLACE "[^A-Z0-9]" "_" _barra_injecao_id ${_barra_injecao_id})
 
-# The plate's class built into the suite, with the module's own embedded art.
-set(_barra_arte ${CMAKE_BINARY_DIR}/src/patches/ArteInjecaoDados.cpp)
-set_source_files_properties(${_barra_arte} PROPERTIES GENERATED TRUE)
-vornak_test(tst_placa_relogio patches tst_placa_relogio.cpp BarraStandIns.h
-  ${CMAKE_SOURCE_DIR}/src/patches/barra/PlacaRelogio.cpp ${CMAKE_SOURCE_DIR}/src/patches/barra/PlacaRelogio.h
-  ${_barra_arte} LIBS vornak-game-sdk)
-target_include_directories(tst_placa_relogio PRIVATE ${CMAKE_SOURCE_DIR}/src/patches)
-add_dependencies(tst_placa_relogio ${VORNAK_INJECAO})
+# The plate's class on its own, with the module's own embedded art.
+vornak_test(tst_placa_relogio patches tst_placa_relogio.cpp BarraStandIns.h LIBS vornak-patches vornak-game-sdk)
 
 # The toolbar as the injection module carries it, loaded for real.
 vornak_test(tst_barra patches tst_barra.cpp BarraStandIns.h LIBS vornak-game-sdk)
@@ -19,6 +13,6 @@ target_compile_definitions(tst_barra PRIVATE VORNAK_INJECAO_VMOD=VORNAK_MODULE_$
 # Inside a real session of the reference game against the demo site.
 vornak_test(tst_barra_sessao patches tst_barra_sessao.cpp ${CMAKE_SOURCE_DIR}/tests/session/SessaoFixture.h
   LIBS vornak-site-core vornak-game-sdk)
-target_include_directories(tst_barra_sessao PRIVATE ${CMAKE_SOURCE_DIR}/site ${CMAKE_SOURCE_DIR}/tests/session)
+target_include_directories(tst_barra_sessao PRIVATE ${CMAKE_SOURCE_DIR}/tests/session)
 target_compile_definitions(tst_barra_sessao PRIVATE VORNAK_GAME_FILES_DIR="${VORNAK_GAME_FILES}")
 add_dependencies(tst_barra_sessao game-files)

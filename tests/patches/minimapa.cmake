@@ -1,9 +1,5 @@
-# The battle minimap: the game's body compiled in, with the app's ruler.
-set(_mm_corpo ${CMAKE_SOURCE_DIR}/game/cliente/minimapa/mapa)
-set(_mm_app ${CMAKE_SOURCE_DIR}/src/patches/minimapa)
-file(GLOB _mm_fontes CONFIGURE_DEPENDS ${_mm_corpo}/*.cpp ${_mm_corpo}/*.h ${_mm_app}/*.cpp ${_mm_app}/*.h)
-vornak_test(tst_minimapa_vista patches tst_minimapa_vista.cpp MapaSubstituto.h ${_mm_fontes} LIBS vornak-game-sdk)
-target_include_directories(tst_minimapa_vista PRIVATE ${_mm_corpo} ${_mm_app})
+# The battle minimap: the game's body from the SDK, with the app's ruler.
+vornak_test(tst_minimapa_vista patches tst_minimapa_vista.cpp MapaSubstituto.h LIBS vornak-patches vornak-game-sdk)
 
 # The minimap from the modules the build makes, in a session's space and in the game's alone.
 vornak_test(tst_minimapa_sessao patches tst_minimapa_sessao.cpp MapaSubstituto.h LIBS vornak-game-sdk)

@@ -1,7 +1,7 @@
 #pragma once
 #include "TestRuntime.h"
 #include "base/Log.h"
-#include "core/Site.h"
+#include "web/Site.h"
 #include "net/Api.h"
 #include "net/Servidor.h"
 #include "net/Ponte.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include "TestRuntime.h"
-#include "core/Site.h"
-#include "core/SiteContext.h"
+#include "web/Site.h"
+#include "store/SiteContext.h"
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>

@@ -2,7 +2,7 @@
 // the login deadline and the connection cap.
 #include "GameClient.h"
 #include "SiteFixture.h"
-#include "core/GameServer.h"
+#include "game/GameServer.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"

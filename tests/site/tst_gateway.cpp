@@ -1,7 +1,7 @@
 #include "RawWebSocket.h"
 #include "SiteFixture.h"
 #include "WaitFor.h"
-#include "core/Gateway.h"
+#include "gateway/Gateway.h"
 #include <QCryptographicHash>
 #include <QTcpServer>
 #include <QWebSocket>

@@ -2,7 +2,7 @@
 // plain TCP echo standing in for the game server.
 #include "SiteFixture.h"
 #include "WireClient.h"
-#include "core/Gateway.h"
+#include "gateway/Gateway.h"
 #include <QElapsedTimer>
 #include <QTcpServer>
 

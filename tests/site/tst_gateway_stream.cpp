@@ -4,7 +4,7 @@
 // its exact edge.
 #include "TestRuntime.h"
 #include "WireClient.h"
-#include "core/Gateway.h"
+#include "gateway/Gateway.h"
 #include <QTcpServer>
 #include <QTest>
 #include <memory>

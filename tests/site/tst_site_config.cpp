@@ -1,4 +1,4 @@
-#include "core/SiteConfig.h"
+#include "common/SiteConfig.h"
 #include <QTest>
 
 class SiteConfigTest : public QObject {

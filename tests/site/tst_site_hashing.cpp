@@ -1,5 +1,5 @@
 #include "SiteFixture.h"
-#include "core/PasswordWorkers.h"
+#include "common/PasswordWorkers.h"
 
 class SiteHashingTest : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "RawHttp.h"
 #include "SiteFixture.h"
-#include "core/HttpConnection.h"
-#include "core/SiteHttpServer.h"
+#include "http/HttpConnection.h"
+#include "web/SiteHttpServer.h"
 #include <QFile>
 
 namespace {

@@ -1,5 +1,5 @@
 #include "SiteFixture.h"
-#include "core/NameRules.h"
+#include "common/NameRules.h"
 #include <QSqlDatabase>
 #include <QSqlQuery>
 

@@ -1,5 +1,5 @@
 #include "SiteFixture.h"
-#include "core/TlsCertificate.h"
+#include "common/TlsCertificate.h"
 #include <QDir>
 #include <QFileInfo>
 #include <sys/stat.h>

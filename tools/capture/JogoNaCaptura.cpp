@@ -1,5 +1,5 @@
 #include "JogoNaCaptura.h"
-#include "core/Site.h"
+#include "web/Site.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ManualClock.h"
 #include "runtime/Module.h"

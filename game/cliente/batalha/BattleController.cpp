@@ -2,7 +2,7 @@
 #include "BattleModel.h"
 #include "GameContext.h"
 #include "LayerManager.h"
-#include "PackageIn.h"
+#include "sdk/PackageIn.h"
 #include "protocol/BattleCodes.h"
 #include "protocol/PacketCodes.h"
 #include "runtime/Node.h"

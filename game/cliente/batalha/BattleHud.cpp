@@ -1,6 +1,6 @@
 #include "BattleHud.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "runtime/Shape.h"
 #include <QLocale>
 

@@ -2,7 +2,7 @@
 #include "BattleHud.h"
 #include "BattleModel.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "LivingView.h"
 #include "MapView.h"
 #include "runtime/Picture.h"

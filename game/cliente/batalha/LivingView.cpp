@@ -1,7 +1,7 @@
 #include "LivingView.h"
 #include "BattleModel.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "runtime/Picture.h"
 #include "runtime/Shape.h"
 #include "sdk/GameSpace.h"

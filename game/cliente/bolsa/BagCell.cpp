@@ -1,5 +1,5 @@
 #include "BagCell.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "runtime/ClassSpace.h"
 #include "sdk/Names.h"
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Minimapa.h"
 #include "GameContext.h"
-#include "mapa/SmallMapView.h"
+#include "sdk/minimapa/SmallMapView.h"
 #include "runtime/ClassSpace.h"
 
 void definirMinimapa(ClassSpace& space, GameContext* ctx)

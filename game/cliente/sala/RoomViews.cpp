@@ -1,6 +1,6 @@
 #include "RoomViews.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "RoomManager.h"
 #include "runtime/Picture.h"
 #include "sdk/Names.h"

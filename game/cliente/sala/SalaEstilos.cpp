@@ -1,5 +1,5 @@
 #include "SalaEstilos.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "sdk/sala/CaixaTempo.h"
 #include <QPointF>
 

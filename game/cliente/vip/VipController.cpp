@@ -1,6 +1,6 @@
 #include "VipController.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "protocol/HallCodes.h"
 #include "protocol/PacketCodes.h"
 #include "sdk/Names.h"

@@ -1,5 +1,5 @@
 #include "VipParts.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "runtime/Shape.h"
 
 using namespace GamePalette;

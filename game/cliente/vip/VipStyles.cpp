@@ -1,7 +1,7 @@
 #include "VipStyles.h"
 #include "ComponentFactory.h"
 #include "GameContext.h"
-#include "GameDraw.h"
+#include "sdk/GameDraw.h"
 #include "VipBadgeFrames.h"
 #include "VipBoxFrame.h"
 #include "VipParts.h"

@@ -1,4 +1,8 @@
 #pragma once
+// The game's SDK (vornak-game-sdk): what the game's modules and the app's
+// injection module both build on. sala/ holds the room classes the app
+// carries as bases, minimapa/ the minimap's body.
+
 #include <QObject>
 
 // "com.lumenfold.ui.core.Disposeable": something the game releases by

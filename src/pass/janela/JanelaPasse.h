@@ -1,11 +1,11 @@
 #pragma once
 #include "DialogoPasse.h"
+#include "kit/ArtePasse.h"
 #include "runtime/Node.h"
 #include <QList>
 #include <QPointer>
 #include <functional>
 
-class ArtePasse;
 class BotaoArte;
 class DialogoPasse;
 class ModeloPasse;

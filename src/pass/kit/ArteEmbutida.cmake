@@ -1,8 +1,7 @@
 # The pass's pictures (assets/pictures/passe/*.png, rendered by
 # tools/art/render --passe) built into a source file as constant bytes, so
 # the module carries its art without any process-wide resource table.
-# Written at configure time (the pass's window tests compile it too, from
-# another folder); configuring again follows the PNGs.
+# Written at configure time; configuring again follows the PNGs.
 set(VORNAK_PASSE_ARTE_CPP ${CMAKE_BINARY_DIR}/generated/passe/ArteEmbutida.cpp)
 file(GLOB _passe_png CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/passe/*.png)
 list(SORT _passe_png)

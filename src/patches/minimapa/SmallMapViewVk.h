@@ -1,5 +1,5 @@
 #pragma once
-#include "SmallMapView.h"
+#include "sdk/minimapa/SmallMapView.h"
 
 // The app's "game.view.smallMap.SmallMapView": the game's minimap with a
 // distance ruler along its bottom edge, so the player can read how far a

@@ -3,5 +3,5 @@
 # as data, never as a process-wide resource.
 file(GLOB _vip_png CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/pictures/vip/*.png)
 list(SORT _vip_png)
-vornak_embed_files(${VORNAK_INJECAO}-library OUT ${CMAKE_CURRENT_BINARY_DIR}/ArteVipBytes.cpp
+vornak_embed_files(vornak-patches OUT ${CMAKE_CURRENT_BINARY_DIR}/ArteVipBytes.cpp
   HEADER vip/ArteVipBytes.h NAMESPACE ArteVipBytes FILES ${_vip_png} COMMENT "Embedding the VIP pictures")

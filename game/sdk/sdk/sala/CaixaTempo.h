@@ -1,7 +1,6 @@
 #pragma once
 #include <QRectF>
 #include <QString>
-#include <cmath>
 
 // The treasure box button's numbers, shared by the game's button and the
 // app's: show types, the seven places, the countdown text and where the
@@ -23,22 +22,12 @@ constexpr int POINTS = 7;
 
 constexpr int HALL_TIP_GAP = -250;  // the hall's tip opens to the left
 
-inline QString doisDigitos(int v)
-{
-    return v < 10 ? QStringLiteral("0") + QString::number(v) : QString::number(v);
-}
+QString doisDigitos(int v);
 
 // Minutes and seconds, two digits each: 65 -> "01" + minuto + "05" + segundo.
-inline QString texto(int segundos, const QString& minuto, const QString& segundo)
-{
-    segundos = segundos < 0 ? 0 : segundos;
-    return doisDigitos(segundos / 60) + minuto + doisDigitos(segundos % 60) + segundo;
-}
+QString texto(int segundos, const QString& minuto, const QString& segundo);
 
-inline double arredondar(double v)
-{
-    return std::floor(v + 0.5);
-}
+double arredondar(double v);
 
 // Where the countdown's background and text stand, in the countdown's
 // coordinates, given the closed box's bounds there: the background under
@@ -48,10 +37,5 @@ struct Centro {
     double fundoX;
     double textoX;
 };
-inline Centro centralizar(const QRectF& caixa, double fundoX, double fundoLargura, double textoLargura)
-{
-    if (caixa.width() > 10)
-        fundoX = arredondar(caixa.x() + caixa.width() / 2 - fundoLargura / 2);
-    return {fundoX, arredondar(fundoX + (fundoLargura - textoLargura) / 2 - 2)};
-}
+Centro centralizar(const QRectF& caixa, double fundoX, double fundoLargura, double textoLargura);
 }  // namespace CaixaTempo

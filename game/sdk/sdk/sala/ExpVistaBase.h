@@ -20,11 +20,7 @@ class ExpVistaBase : public Node, public Disposeable {
     Q_PROPERTY(QStringList winners READ winners)
     Q_PROPERTY(QStringList losers READ losers)
 public:
-    ExpVistaBase(ClassSpace* espaco, ModuleServices* servicos, Node* parent = nullptr)
-        : Node(parent), espaco_(espaco), servicos_(servicos)
-    {
-        setName(QStringLiteral("ExpView"));
-    }
+    ExpVistaBase(ClassSpace* espaco, ModuleServices* servicos, Node* parent = nullptr);
     ~ExpVistaBase() override { quadros_.cancel(); }
     bool finished() const { return terminado_; }
     int totalExp() const { return cena_.totalExp(); }
@@ -33,48 +29,10 @@ public:
     QStringList winners() const { return cena_.vencedores(); }
     QStringList losers() const { return cena_.perdedores(); }
 
-    Q_INVOKABLE void show()
-    {
-        if (mostrado_ || encerrado_ || !servicos_)
-            return;
-        mostrado_ = true;
-        if (!ExpVista::montar(this, espaco_, cena_)) {
-            terminar();
-            return;
-        }
-        inicio_ = servicos_->now();
-        quadros_ = servicos_->onFrame([this] {
-            if (!terminado_ && servicos_ && quadro())
-                terminar();
-        });
-    }
+    Q_INVOKABLE void show();
     // The right view slides 1000 to the right before a card view; for the large one the left view to the left.
-    Q_INVOKABLE void showCard(bool large)
-    {
-        if (!servicos_)
-            return;
-        ExpVista::mostrarCartas(cena_, large, [this](Node* n, double dx) {
-            const double x0 = n->x();
-            QPointer<Node> alvo(n);
-            auto fracao = deslize();
-            auto h = std::make_shared<Handle>();
-            *h = servicos_->onFrame([alvo, x0, dx, fracao, h] {
-                const double f = fracao();
-                if (alvo)
-                    alvo->setX(x0 + dx * f);
-                if (!alvo || f >= 1)
-                    h->cancel();
-            });
-        });
-    }
-    Q_INVOKABLE void dispose() override
-    {
-        if (encerrado_)
-            return;
-        encerrado_ = true;
-        quadros_.cancel();
-        destroy();
-    }
+    Q_INVOKABLE void showCard(bool large);
+    Q_INVOKABLE void dispose() override;
 
 signals:
     void expshowed();
@@ -86,18 +44,7 @@ protected:
     // A slide's progress 0..1, asked once a frame from its start.
     virtual std::function<double()> deslize() = 0;
 
-    void terminar()
-    {
-        if (terminado_)
-            return;
-        terminado_ = true;
-        quadros_.cancel();
-        cena_.terminar();
-        ExpVista::entregar(this, espaco_);
-        emit expshowed();
-        if (!ExpVista::temCartas(espaco_))
-            dispose();
-    }
+    void terminar();
 
     QPointer<ClassSpace> espaco_;
     QPointer<ModuleServices> servicos_;

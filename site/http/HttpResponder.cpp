@@ -1,0 +1,38 @@
+#include "http/HttpResponder.h"
+#include "http/HttpStatus.h"
+#include "http/FileStream.h"
+#include "http/HttpConnection.h"
+#include <QFile>
+
+HttpResponder::HttpResponder(HttpConnection* connection) : connection_(connection) {}
+
+QTcpSocket* HttpResponder::socket() const
+{
+    return connection_ ? connection_->socket() : nullptr;
+}
+
+void HttpResponder::writeStatusLine(int status)
+{
+    head_ = "HTTP/1.1 " + QByteArray::number(status) + ' ' + HttpStatus::reason(status) + "\r\n";
+}
+
+void HttpResponder::writeHeader(const QByteArray& name, const QByteArray& value)
+{
+    head_ += name + ": " + value + "\r\n";
+}
+
+void HttpResponder::writeBody(const QByteArray& body)
+{
+    if (!connection_ || bodyWritten_)
+        return;
+    bodyWritten_ = true;
+    connection_->answerStarted(head_, body);
+    head_.clear();
+}
+
+void HttpResponder::streamFile(std::unique_ptr<QFile> file)
+{
+    if (!connection_ || !bodyWritten_)
+        return;
+    connection_->answerStreams(FileStream::start(std::move(file), connection_->socket()));
+}
