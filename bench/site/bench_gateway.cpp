@@ -17,6 +17,8 @@
 namespace {
 constexpr int REPEATS = 21;
 constexpr int WARM_UP = 200;  // round trips before a repetition is timed
+// Fixed counts: every call is a measured repetition, none is the library's estimate.
+constexpr int ITERATIONS = 3000;
 
 // µs per round trip of every repetition, by run name.
 std::map<std::string, std::vector<double>> repetitions;
@@ -117,9 +119,9 @@ void report()
 }
 }  // namespace
 
-BENCHMARK(tcpEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(REPEATS)->ReportAggregatesOnly(true)
+BENCHMARK(tcpEcho)->Arg(65536)->Arg(100)->Iterations(ITERATIONS)->UseRealTime()->Repetitions(REPEATS)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(appGatewayEcho)->Arg(65536)->Arg(100)->UseRealTime()->Repetitions(REPEATS)->ReportAggregatesOnly(true)
+BENCHMARK(appGatewayEcho)->Arg(65536)->Arg(100)->Iterations(ITERATIONS)->UseRealTime()->Repetitions(REPEATS)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
