@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         const double porTween = v.us("tweens") - v.us("vazio");
         std::snprintf(b, sizeof b, "quadro com 1000 tweens: %.0f us (passo vazio %.2f us), %.0f ns por tween",
                       v.us("tweens"), v.us("vazio"), porTween);
-        Veredito::linha(b, "<= 1000 ns por tween", porTween <= 1000);
+        Veredito::linha(b, "<= 100 ns por tween", porTween <= 100);
     }
     return 0;
 }
