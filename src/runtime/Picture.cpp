@@ -32,6 +32,7 @@ void Picture::setImage(const QImage& image)
     contentChanged();
     image_ = image;
     shown_ = sinAlfa(image);
+    scaled_ = Scaled();
     joinCovers();
     w_ = image.width() / qMax(1e-6, image.devicePixelRatio());
     h_ = image.height() / qMax(1e-6, image.devicePixelRatio());
@@ -40,6 +41,7 @@ void Picture::setImage(const QImage& image)
 void Picture::setSize(double w, double h)
 {
     contentChanged();
+    scaled_ = Scaled();
     w_ = qMax(0.0, w);
     h_ = qMax(0.0, h);
 }
@@ -61,6 +63,8 @@ void Picture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
         if (const Stage* s = Stage::of(scene()); s && s->hiddenByCover(this, painter, QRectF(0, 0, w_, h_)))
             return;
     }
+    if (!smooth_ && onDevice.width() * onDevice.height() >= LARGE && paintScaledCopy(painter))
+        return;
     if (blendAdd())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
@@ -72,6 +76,48 @@ void Picture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
                       && shown_.size() == box.size().toSize() && shown_.devicePixelRatio() == 1;
     ClipBands::paint(painter, box, copy ? 0 : ClipBands::IMAGE_LINES,
                      [&] { painter->drawImage(box, shown_); });
+}
+
+bool Picture::paintScaledCopy(QPainter* painter)
+{
+    const QTransform t = painter->deviceTransform();
+    if (!isOpaque() || blendAdd() || t.type() != QTransform::TxScale || painter->opacity() < 1
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+        scaled_ = Scaled();
+        return false;
+    }
+    const qreal ix = std::floor(t.dx()), iy = std::floor(t.dy());
+    const QTransform key(t.m11(), 0, 0, t.m22(), t.dx() - ix, t.dy() - iy);
+    if (!(scaled_.key == key)) {
+        // A new place: drawn directly until it holds for a second paint.
+        scaled_ = Scaled();
+        scaled_.key = key;
+        scaled_.seen = true;
+        return false;
+    }
+    if (scaled_.image.isNull()) {
+        const QRect r = key.mapRect(QRectF(0, 0, w_, h_)).toAlignedRect();
+        QImage img(r.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter q(&img);
+        q.setRenderHints(painter->renderHints());
+        q.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        q.setTransform(key * QTransform::fromTranslate(-r.left(), -r.top()));
+        q.drawImage(QRectF(0, 0, w_, h_), shown_);
+        q.end();
+        scaled_.image = sinAlfa(img);
+        scaled_.offset = r.topLeft();
+    }
+    const QPoint at = scaled_.offset + QPoint(int(ix), int(iy));
+    // Drawn in the device's pixels, whatever the painter's world is.
+    const QTransform world = painter->worldTransform();
+    painter->save();
+    painter->setWorldTransform(t.inverted() * world);
+    const QRectF area(at, scaled_.image.size());
+    ClipBands::paint(painter, area, scaled_.image.hasAlphaChannel() ? ClipBands::IMAGE_LINES : 0,
+                     [&] { painter->drawImage(at, scaled_.image); });
+    painter->restore();
+    return true;
 }
 
 void Picture::joinCovers()

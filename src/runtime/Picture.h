@@ -26,6 +26,16 @@ protected:
 
 private:
     void joinCovers();
+    bool paintScaledCopy(QPainter* painter);
+    // A large opaque picture scaled without smoothing, kept at its size on the
+    // device once it is drawn twice in the same place: Qt scales such a draw
+    // pixel by pixel on one thread, where a kept copy is a plain one.
+    struct Scaled {
+        QTransform key;  // the device transform without its whole-pixel offset
+        QImage image;
+        QPoint offset;   // the image's corner from the whole-pixel offset
+        bool seen = false;
+    } scaled_;
     QImage image_;
     QImage shown_;  // what is drawn: the image, as opaque pixels when every one of them is
     double w_ = 0, h_ = 0;
