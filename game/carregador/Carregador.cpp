@@ -140,6 +140,7 @@ void Carregador::artFetched(const QByteArray& bytes)
     step_ = Step::Loading;
     Module::Options o;
     o.name = QStringLiteral("cliente");
+    o.file = QLatin1String(MAIN_MODULE);
     o.displayParent = gameLayer_;
     // The services outlive every module they own; this loader may not.
     ModuleServices* services = &services_;
@@ -352,5 +353,5 @@ void Carregador::leave(const QString& message)
         GameSpace::invoke(sm, "close");
     services_.log(QStringLiteral("carregador: forcado ao login: ") + message);
     if (!GameSpace::invoke(classObject(GameName::LeavePageManager), "forcedToLoginPath", message))
-        services_.log(QStringLiteral("carregador: sem LeavePageManager"));
+        services_.log(QStringLiteral("carregador: LeavePageManager ausente ou falhou"));
 }

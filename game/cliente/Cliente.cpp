@@ -135,7 +135,7 @@ VORNAK_MODULE_ENTRY(space, services)
     defineClassLevel(space, N::PathManager, new ::PathManager(ctx, nullptr));
     defineClassLevel(space, N::MessageTipManager, new ::MessageTipManager(ctx, nullptr));
     defineClassLevel(space, N::ItemManager, new ::ItemManager(nullptr));
-    defineBagClasses(space);
+    defineBagClasses(space, ctx);
 
     // Singletons: the socket first, since the managers listen to it.
     defineSingleton(space, N::SocketManager, &::SocketManager::staticMetaObject,

@@ -195,9 +195,8 @@ void HallView::tick()
     if (!clock_)
         return;
     const QDateTime t = GameSpace::call<QDateTime>(ctx_->instance(GameName::TimeManager), "serverWallClock", QDateTime());
-    const char* days[] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
-    const QString s = t.isValid() ? QString::fromUtf8(days[t.date().dayOfWeek() % 7]) + t.toString(QStringLiteral(" dd/MM  HH:mm:ss"))
-                                  : QStringLiteral("--:--:--");
+    // The time alone: the toolbar's clock plate carries the day and the date.
+    const QString s = t.isValid() ? t.toString(QStringLiteral("HH:mm:ss")) : QStringLiteral("--:--:--");
     clock_->setText(s);
     clock_->setPos(std::round(724 + (190 - clock_->textWidth()) / 2), std::round(16 + (34 - clock_->textHeight()) / 2));
 }

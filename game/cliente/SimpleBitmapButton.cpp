@@ -13,6 +13,27 @@ SimpleBitmapButton::SimpleBitmapButton(Node* parent) : Node(parent)
         if (enable_ && buttonMode_)
             emit click();
     });
+    updateCursor();
+}
+
+void SimpleBitmapButton::setButtonMode(bool on)
+{
+    buttonMode_ = on;
+    updateCursor();
+}
+
+void SimpleBitmapButton::setUseHandCursor(bool on)
+{
+    useHandCursor_ = on;
+    updateCursor();
+}
+
+void SimpleBitmapButton::updateCursor()
+{
+    if (buttonMode_ && useHandCursor_ && enable_)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
 }
 
 void SimpleBitmapButton::setPicture(const QImage& image)
@@ -45,6 +66,7 @@ void SimpleBitmapButton::setEnable(bool on)
 {
     enable_ = on;
     setAlpha(on ? 1 : 0.5);
+    updateCursor();
 }
 
 void SimpleBitmapButton::dispose()

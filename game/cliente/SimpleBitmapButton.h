@@ -11,8 +11,8 @@ class SimpleBitmapButton : public Node {
     Q_CLASSINFO("qualifiedName", "com.lumenfold.ui.controls.SimpleBitmapButton")
     Q_PROPERTY(QVariant tipData READ tipData WRITE setTipData)
     Q_PROPERTY(QObject* backgound READ backgound WRITE setBackgound)
-    Q_PROPERTY(bool buttonMode MEMBER buttonMode_)
-    Q_PROPERTY(bool useHandCursor MEMBER useHandCursor_)
+    Q_PROPERTY(bool buttonMode READ buttonMode WRITE setButtonMode)
+    Q_PROPERTY(bool useHandCursor READ useHandCursor WRITE setUseHandCursor)
     Q_PROPERTY(bool enable READ enable WRITE setEnable)
     Q_PROPERTY(QString styleName MEMBER styleName_)
 public:
@@ -22,6 +22,10 @@ public:
     void setTipData(const QVariant& v) { tipData_ = v; }
     QObject* backgound() const;
     void setBackgound(QObject* node);
+    bool buttonMode() const { return buttonMode_; }
+    void setButtonMode(bool on);
+    bool useHandCursor() const { return useHandCursor_; }
+    void setUseHandCursor(bool on);
     bool enable() const { return enable_; }
     void setEnable(bool on);
     Q_INVOKABLE void dispose();
@@ -30,6 +34,7 @@ signals:
     void click();
 
 private:
+    void updateCursor();
     QVariant tipData_;
     Node* backgound_ = nullptr;
     bool buttonMode_ = true;

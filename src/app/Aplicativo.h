@@ -4,6 +4,7 @@
 
 class Botao;
 class EstadoConta;
+class Janela;
 class Node;
 struct Servidor;
 
@@ -23,6 +24,8 @@ public:
     virtual void mostrarCadastro() = 0;
     virtual void mostrarInicio() = 0;
     virtual void abrirConfig() = 0;
+    // Opens a window above the screen; the app owns it from then on.
+    virtual void abrirJanela(Janela* janela) = 0;
     // The stored settings changed: apply them now.
     virtual void aplicarConfig() = 0;
     // An endless pulse ring around a round status dot.

@@ -14,6 +14,8 @@ void EstadoConta::entrou(const QString& token, const QString& uhash, const QStri
     nomeExibido_ = nomeExibido;
     personagemApelido_ = personagemApelido;
     personagemNivel_ = personagemNivel;
+    // Another account's look must not stay: the character list tells this one's.
+    personagemMenino_ = true;
     mudou();
 }
 
@@ -27,12 +29,13 @@ void EstadoConta::renovou(const QString& token, const QString& uhash)
     mudou();
 }
 
-void EstadoConta::personagem(const QString& apelido, int nivel)
+void EstadoConta::personagem(const QString& apelido, int nivel, bool menino)
 {
-    if (apelido == personagemApelido_ && nivel == personagemNivel_)
+    if (apelido == personagemApelido_ && nivel == personagemNivel_ && menino == personagemMenino_)
         return;
     personagemApelido_ = apelido;
     personagemNivel_ = nivel;
+    personagemMenino_ = menino;
     mudou();
 }
 
@@ -44,6 +47,7 @@ void EstadoConta::saiu()
     uhash_.clear();
     personagemApelido_.clear();
     personagemNivel_ = 0;
+    personagemMenino_ = true;
     mudou();
 }
 

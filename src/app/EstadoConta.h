@@ -22,6 +22,8 @@ public:
     // The account's character on the first server; empty when none or not read yet.
     const QString& personagemApelido() const { return personagemApelido_; }
     int personagemNivel() const { return personagemNivel_; }
+    // The character's look as chosen at its creation: the boy unless the list says otherwise.
+    bool personagemMenino() const { return personagemMenino_; }
     bool logado() const { return !token_.isEmpty(); }
 
     // From the launch check, completed by the status sweep.
@@ -35,7 +37,7 @@ public:
     // A silent re-login changes the token, and the user hash when the site answers another one
     // (its records were replaced); an empty hash keeps the one held.
     void renovou(const QString& token, const QString& uhash = QString());
-    void personagem(const QString& apelido, int nivel);
+    void personagem(const QString& apelido, int nivel, bool menino = true);
     // Logging out forgets the token, the hash and the character; the user name stays for the next login.
     void saiu();
     void definirServidores(const QList<Servidor>& servidores);
@@ -55,6 +57,7 @@ private:
 
     QString token_, uhash_, usuario_, nomeExibido_, personagemApelido_;
     int personagemNivel_ = 0;
+    bool personagemMenino_ = true;
     QList<Servidor> servidores_;
     bool servidorNoAr_ = false;
     int jogadoresOnline_ = 0;

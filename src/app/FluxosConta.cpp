@@ -1,9 +1,10 @@
 #include "app/FluxosConta.h"
 #include "app/EstadoConta.h"
-#include "app/VornakCelular.h"
+#include "app/AnfitriaoFluxos.h"
 #include "base/Log.h"
 #include "base/Medidas.h"
 #include "app/screens/Janela.h"
+#include "app/screens/Tela.h"
 #include "app/screens/MenuConta.h"
 #include "app/screens/TelaAbertura.h"
 #include "app/screens/TelaInicio.h"
@@ -34,7 +35,7 @@ void ocupar(QPointer<Botao> b, bool sim)
 }
 }  // namespace
 
-FluxosConta::FluxosConta(VornakCelular& app, EstadoConta& conta) : app_(app), conta_(conta) {}
+FluxosConta::FluxosConta(AnfitriaoFluxos& app, EstadoConta& conta) : app_(app), conta_(conta) {}
 
 FluxosConta::~FluxosConta() { encerrar(); }
 
@@ -64,8 +65,8 @@ void FluxosConta::iniciarAbertura()
                 QStringLiteral("Atualização necessária"),
                 QStringLiteral("Saiu uma versão nova do app Vornak. Baixe e instale por cima desta: as suas contas "
                                "continuam salvas."),
-                {{QStringLiteral("Sair"), QStringLiteral("normal"), [] { Runtime::device().exit(0); }},
-                 {QStringLiteral("Baixar agora"), QStringLiteral("ouro"), [url] { Runtime::device().openUrl(url); }}},
+                {{QStringLiteral("Sair"), Botao::Tipo::Normal, [] { Runtime::device().exit(0); }},
+                 {QStringLiteral("Baixar agora"), Botao::Tipo::Ouro, [url] { Runtime::device().openUrl(url); }}},
                 QStringLiteral("alerta"), false));
             return;
         }
@@ -178,7 +179,7 @@ void FluxosConta::lerPersonagem(std::function<void()> depois)
                              if (lista.isEmpty())
                                  conta_.personagem(QString(), 0);
                              else
-                                 conta_.personagem(lista.first().apelido, lista.first().nivel);
+                                 conta_.personagem(lista.first().apelido, lista.first().nivel, lista.first().menino);
                              Dados::atualizarPersonagem(conta_.usuario(),
                                                         lista.isEmpty() ? std::nullopt
                                                                         : std::optional<QString>(conta_.personagemApelido()),
@@ -238,8 +239,7 @@ void FluxosConta::jogar(const Servidor& servidor, Botao* botao, bool renovado)
 {
     if (!vida_)
         return;
-    const Ligacoes& lig = app_.ligacoes();
-    if (lig.memoriaCheia ? lig.memoriaCheia(app_) : app_.memoriaCheia()) {
+    if (app_.memoriaCheia()) {
         if (!app_.telaAtual())
             app_.mostrarInicio();
         return;
@@ -276,13 +276,9 @@ void FluxosConta::jogar(const Servidor& servidor, Botao* botao, bool renovado)
                 app_.mostrarPersonagem(servidor);
                 return;
             }
-            conta_.personagem(lista.first().apelido, lista.first().nivel);
+            conta_.personagem(lista.first().apelido, lista.first().nivel, lista.first().menino);
             Dados::atualizarPersonagem(conta_.usuario(), conta_.personagemApelido(), conta_.personagemNivel());
-            const Ligacoes& ligacoes = app_.ligacoes();
-            if (ligacoes.iniciarSessao)
-                ligacoes.iniciarSessao(app_, servidor, chave);
-            else
-                app_.iniciarSessao(servidor, chave);
+            app_.iniciarSessao(servidor, chave);
         }));
     }));
 }
@@ -302,7 +298,7 @@ void FluxosConta::criarPersonagem(const Servidor& servidor, const QString& apeli
             return;
         }
         Log::info(QStringLiteral("personagem criado pelo app"));
-        conta_.personagem(apelido, 1);
+        conta_.personagem(apelido, 1, menino);
         Dados::atualizarPersonagem(conta_.usuario(), apelido, 1);
         if (fim)
             fim(true, QString());
@@ -312,7 +308,7 @@ void FluxosConta::criarPersonagem(const Servidor& servidor, const QString& apeli
 
 void FluxosConta::aviso(const QString& titulo, const QString& textoAviso)
 {
-    app_.abrirJanela(Janela::aviso(titulo, textoAviso, {{QStringLiteral("OK"), QStringLiteral("ouro"), nullptr}},
+    app_.abrirJanela(Janela::aviso(titulo, textoAviso, {{QStringLiteral("OK"), Botao::Tipo::Ouro, nullptr}},
                                    QStringLiteral("alerta"), true));
 }
 

@@ -1,7 +1,6 @@
 #include "app/Geometria.h"
 #include "app/AreaSegura.h"
 #include "app/Camadas.h"
-#include "app/screens/Janela.h"
 #include "base/Log.h"
 #include "base/Medidas.h"
 #include "data/Dados.h"
@@ -255,7 +254,6 @@ void Geometria::posicionarCamadas()
 {
     camadas_.telas()->setPos(seguro_.topLeft());
     camadas_.janelas()->setPos(seguro_.topLeft());
-    Janela::setAreaTotal(QRectF(-seguro_.x(), -seguro_.y(), larguraTela_, alturaTela_));
     camadas_.recorte()->clear();
     if (args_.recorteLado.isEmpty())
         return;

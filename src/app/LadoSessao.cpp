@@ -1,5 +1,6 @@
 #include "app/LadoSessao.h"
-#include "app/VornakCelular.h"
+#include "app/AnfitriaoLadoSessao.h"
+#include "app/EstadoConta.h"
 #include "app/screens/Janela.h"
 #include "app/screens/Tela.h"
 #include "app/screens/TelaQueda.h"
@@ -13,7 +14,7 @@
 #include "ui/Animacao.h"
 #include "ui/Fundo.h"
 
-LadoSessao::LadoSessao(VornakCelular& app) : app_(app)
+LadoSessao::LadoSessao(AnfitriaoLadoSessao& app) : app_(app)
 {
     espaco_.setLogSink([](const QString& l) { Log::info(QStringLiteral("classes: ") + l); });
     TelaCarregamento::registrar(espaco_);
@@ -45,8 +46,8 @@ bool LadoSessao::memoriaCheia()
     app_.abrirJanela(Janela::aviso(
         QStringLiteral("Abra o app de novo"),
         QStringLiteral("Para entrar de novo com o jogo leve, feche o Vornak e abra outra vez. As suas contas continuam salvas."),
-        {{QStringLiteral("Agora não"), QStringLiteral("normal"), nullptr},
-         {QStringLiteral("Fechar o app"), QStringLiteral("ouro"), [] { Runtime::device().exit(0); }}},
+        {{QStringLiteral("Agora não"), Botao::Tipo::Normal, nullptr},
+         {QStringLiteral("Fechar o app"), Botao::Tipo::Ouro, [] { Runtime::device().exit(0); }}},
         QStringLiteral("alerta"), true));
     return true;
 }

@@ -12,14 +12,14 @@
 #include "session/TelaCarregamento.h"
 
 class Sessao;
-class VornakCelular;
+class AnfitriaoLadoSessao;
 
 // The controller's side of game sessions: the memory budget, at most one
 // session with its loading and disconnect screens, the frame-rate governor,
 // the app's own class space and the bridge of the run.
 class LadoSessao : public AnfitriaoSessao {
 public:
-    explicit LadoSessao(VornakCelular& app);
+    explicit LadoSessao(AnfitriaoLadoSessao& app);
     ~LadoSessao() override;
     LadoSessao(const LadoSessao&) = delete;
     LadoSessao& operator=(const LadoSessao&) = delete;
@@ -52,7 +52,7 @@ public:
     bool eDoApp(const QObject* objeto) const override;
 
 private:
-    VornakCelular& app_;
+    AnfitriaoLadoSessao& app_;
     ClassSpace espaco_{nullptr, QStringLiteral("app")};
     std::unique_ptr<ControleFps> fps_;
     OrcamentoMemoria orcamento_;

@@ -11,15 +11,11 @@ class VornakCelular;
 struct Ligacoes {
     // Launch flow, started 450 ms after the opening screen shows.
     std::function<void(VornakCelular&)> iniciarAbertura;
-    // Device-memory probe, started at start-up.
-    std::function<void(VornakCelular&)> sondarMemoria;
     // Screen factories; empty means the app's own screen (tests put stand-ins here).
     std::function<Tela*(VornakCelular&, const QString& mensagem, const QString& tipo, const QString& usuario)> telaEntrar;
     std::function<Tela*(VornakCelular&)> telaCadastro;
     std::function<Tela*(VornakCelular&)> telaInicio;
     std::function<Tela*(VornakCelular&, const Servidor&)> telaPersonagem;
-    // Memory budget: true refuses a new entry (and shows its own alert).
-    std::function<bool(VornakCelular&)> memoriaCheia;
     // Starts the game session with the session key.
     std::function<void(VornakCelular&, const Servidor&, const QString& chave)> iniciarSessao;
 };

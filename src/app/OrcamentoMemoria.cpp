@@ -49,12 +49,23 @@ void OrcamentoMemoria::lerMemoriaAparelho()
     }
     if (d.info().platform != QLatin1String("android"))
         return;
-    const QByteArray texto = d.readMeminfo();
-    if (texto.isEmpty()) {
-        Log::info(QStringLiteral("memoria do aparelho: sem leitura (arquivo vazio ou ilegivel)"));
-        return;
-    }
-    lerMeminfo(texto);
+    std::weak_ptr<bool> vivo = vivo_;
+    d.readMeminfo([this, vivo](const MeminfoReading& r) {
+        if (vivo.expired())
+            return;
+        switch (r.failure) {
+        case MeminfoReading::Failure::None:
+            lerMeminfo(r.text);
+            break;
+        case MeminfoReading::Failure::Security:
+            Log::info(QStringLiteral("memoria do aparelho: sem leitura (seguranca)"));
+            break;
+        case MeminfoReading::Failure::Read:
+        case MeminfoReading::Failure::Other:
+            Log::info(QStringLiteral("memoria do aparelho: sem leitura (") + r.error + QStringLiteral(")"));
+            break;
+        }
+    });
 }
 
 void OrcamentoMemoria::lerMeminfo(const QByteArray& bytes)

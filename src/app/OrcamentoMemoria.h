@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <memory>
 
 // How much memory one entry into the game costs and whether another fits.
 // Each run of the game leaves memory behind, so a further entry in the same
@@ -17,8 +18,8 @@ public:
     static double reserva(double totalMb);
 
     // Refreshes the device reading: the test file on the desktop build,
-    // /proc/meminfo on Android, nothing elsewhere. A failed reading keeps
-    // the values of the last good one.
+    // /proc/meminfo on Android (arriving later), nothing elsewhere. A failed
+    // reading keeps the values of the last good one.
     void lerMemoriaAparelho();
     // Whether another entry would not fit; logs the account of it.
     bool memoriaCheia() const;
@@ -40,4 +41,5 @@ private:
     double totalMb_ = -1, livreMb_ = -1;
     double custoSessaoMb_ = 0;
     int entradas_ = 0;
+    std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);  // a late reading after the end does nothing
 };

@@ -93,7 +93,7 @@ void PilhaTelas::abrirJanela(Janela* janela)
         janela->destroy();
         return;
     }
-    janela->montar(geometria_.seguro().width(), geometria_.seguro().height());
+    montarJanela(janela);
     camadas_.janelas()->addChild(janela);
     janela->mostrar();
 }
@@ -142,8 +142,16 @@ void PilhaTelas::remontar()
     for (Janela* j : janelas()) {
         if (!j->aberta())
             continue;  // closing: its own tween removes it
-        j->montar(seguro.width(), seguro.height());
+        montarJanela(j);
         if (j->cartao())
             j->cartao()->setAlpha(1);
     }
+}
+
+void PilhaTelas::montarJanela(Janela* janela)
+{
+    const QRect seguro = geometria_.seguro();
+    // The window layer sits at the safe area's corner; the backdrop covers the whole screen.
+    janela->setAreaTotal(QRectF(-seguro.x(), -seguro.y(), geometria_.larguraTela(), geometria_.alturaTela()));
+    janela->montar(seguro.width(), seguro.height());
 }

@@ -40,6 +40,9 @@ public:
     void encerrar();
 
 private:
+    // Lays a window out for the safe area, its backdrop over the whole screen.
+    void montarJanela(Janela* janela);
+
     Stage& palco_;
     Camadas& camadas_;
     const Geometria& geometria_;

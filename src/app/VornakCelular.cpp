@@ -11,6 +11,7 @@
 #include "base/Log.h"
 #include "base/Medidas.h"
 #include "data/Dados.h"
+#include "data/GuardaModulos.h"
 #include "net/Api.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
@@ -50,10 +51,9 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
         Log::info(aviso);
     // Settings and remembered accounts before anything reads them; the memory probe runs alongside.
     Dados::carregar();
-    if (lig_.sondarMemoria)
-        lig_.sondarMemoria(*this);
-    else
-        sessao_.lerMemoriaAparelho();
+    // A game module that ended the last run while opening is dropped before any entry.
+    GuardaModulos::conferirInicio();
+    sessao_.lerMemoriaAparelho();
     // The governor exists from start-up; outside a game it holds the chosen rate.
     sessao_.fps().setAlvo(qMax(ControleFps::MINIMO, ControleFps::lerFps(Dados::fps())));
     aplicarSom();
@@ -98,6 +98,7 @@ void VornakCelular::encerrar()
     if (encerrado_)
         return;
     encerrado_ = true;
+    Log::info(QStringLiteral("app: fechando"));
     sessao_.encerrar();
     quadro_.cancel();
     inicio_.cancel();
@@ -186,6 +187,14 @@ void VornakCelular::criarPersonagem(const Servidor& servidor, const QString& ape
 
 void VornakCelular::menuConta(Node* ancora) { fluxos_.menuConta(ancora); }
 
+void VornakCelular::iniciarSessao(const Servidor& servidor, const QString& chave)
+{
+    if (lig_.iniciarSessao)
+        lig_.iniciarSessao(*this, servidor, chave);
+    else
+        sessao_.iniciarSessao(servidor, chave);
+}
+
 
 // --- Settings, sound, screen sleep ------------------------------------------
 
@@ -254,8 +263,6 @@ void VornakCelular::aoQuadro()
     const bool noJogo = geometria_.noJogo();
     if (noJogo) {
         sessao_.fps().vigiar();
-        if (Sessao* s = sessao_.sessao())
-            s->corrigirStageReferance();
         geometria_.aplicarEscalaPalco();
         // The game module is placed under the app's root; the root stays on top of it.
         Node* topo = palco_.root()->childAt(palco_.root()->childCount() - 1);
@@ -304,7 +311,8 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
     case Qt::Key_F4:
         return caso("teste no PC: criar conta", !temSessao(), [this] { mostrarCadastro(); });
     case Qt::Key_F5:
-        return caso("teste no PC: jogar", !temSessao() && !servidores.isEmpty() && logado, [this] {
+        // Not over an open window: each press would stack another entry's outcome on it.
+        return caso("teste no PC: jogar", !temSessao() && janelas().isEmpty() && !servidores.isEmpty() && logado, [this] {
             jogar(conta_.servidores().first());
         });
     case Qt::Key_F6:
@@ -336,7 +344,7 @@ bool VornakCelular::teclaDeTeste(KeyEvent& e)
             return false;
         e.consume();
         Log::info(QStringLiteral("teste no PC (F10): sair do jogo"));
-        fecharJanelas();
+        pilha_.fecharJanelas();
         encerrarSessao(QStringLiteral("sair do jogo (teste)"));
         mostrarInicio();
         return true;
@@ -354,13 +362,13 @@ void VornakCelular::voltar(KeyEvent& e)
     if (temSessao()) {
         e.consume();
         abrirJanela(Janela::aviso(QStringLiteral("Vornak"), QStringLiteral("Você está no jogo. O que deseja fazer?"),
-                                  {{QStringLiteral("Sair do jogo"), QStringLiteral("normal"),
+                                  {{QStringLiteral("Sair do jogo"), Botao::Tipo::Normal,
                                     [this] {
                                         encerrarSessao(QStringLiteral("voltar do Android"));
                                         mostrarInicio();
                                     }},
-                                   {QStringLiteral("Configurações"), QStringLiteral("normal"), [this] { abrirConfig(); }},
-                                   {QStringLiteral("Continuar"), QStringLiteral("ouro"), nullptr}}));
+                                   {QStringLiteral("Configurações"), Botao::Tipo::Normal, [this] { abrirConfig(); }},
+                                   {QStringLiteral("Continuar"), Botao::Tipo::Ouro, nullptr}}));
         return;
     }
     if (telaAtual() && telaAtual()->voltar())

@@ -1,4 +1,6 @@
 #pragma once
+#include "app/AnfitriaoFluxos.h"
+#include "app/AnfitriaoLadoSessao.h"
 #include "app/Aplicativo.h"
 #include "app/ArgumentosPc.h"
 #include "app/Camadas.h"
@@ -27,15 +29,11 @@ struct UncaughtError;
 
 // The app's root object, for the whole app run: it owns the stage settings,
 // the layers, the screen and window stack, the geometry, the account state
-// and its flows, and runs the per-frame work, the keys and the focus.
-// Screens reach it through Aplicativo only.
-//
-// The game session's side (starting and ending a session, its loading and
-// disconnect screens) and the memory budget come as a piece of their own
-// beside the flows; until then they are reached through Ligacoes
-// (sondarMemoria, memoriaCheia, iniciarSessao), temSessao() is false and
-// encerrarSessao() has nothing to end.
-class VornakCelular final : public Aplicativo {
+// with its flows, and the session's side (sessions, the memory budget, the
+// frame-rate governor), and runs the per-frame work, the keys and the focus.
+// Screens reach it through Aplicativo, the flows through AnfitriaoFluxos and
+// the session's side through AnfitriaoLadoSessao.
+class VornakCelular final : public Aplicativo, public AnfitriaoFluxos, public AnfitriaoLadoSessao {
 public:
     VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argumentos = {});
     ~VornakCelular();
@@ -43,44 +41,34 @@ public:
     VornakCelular& operator=(const VornakCelular&) = delete;
 
     // Screens and windows.
-    void trocarTela(Tela* nova);
+    void trocarTela(Tela* nova) override;
     void mostrarEntrar(const QString& mensagem = {}, const QString& tipo = QStringLiteral("erro"),
                        const QString& usuario = {}, bool semUsuario = false) override;
     void mostrarCadastro() override;
     void mostrarInicio() override;
-    void mostrarPersonagem(const Servidor& servidor);
+    void mostrarPersonagem(const Servidor& servidor) override;
     void abrirConfig() override;
-    void abrirJanela(Janela* janela) { pilha_.abrirJanela(janela); }
-    void fecharJanelas() { pilha_.fecharJanelas(); }
+    void abrirJanela(Janela* janela) override { pilha_.abrirJanela(janela); }
     QList<Janela*> janelas() const { return pilha_.janelas(); }
-    Tela* telaAtual() const { return pilha_.telaAtual(); }
-    TelaAbertura* abertura() const;
+    Tela* telaAtual() const override { return pilha_.telaAtual(); }
+    TelaAbertura* abertura() const override;
+    void aviso(const QString& titulo, const QString& texto) override { fluxos_.aviso(titulo, texto); }
 
     void pulsar(Node* ponto) override { pulsos_.pulsar(ponto); }
     void aplicarConfig() override;
-    bool eDoApp(const Node* n) const { return n && n == camadas_.raiz(); }
-    void erroSolto(const UncaughtError& e);
     int errosSoltos() const { return errosSoltos_; }
 
-    // Geometry.
+    // Geometry and layers; tests that set the scene change the geometry.
     const Geometria& geometria() const { return geometria_; }
-    void modoJogo(bool ligar) { geometria_.modoJogo(ligar); }
-    void medirTela() { geometria_.medirTela(); }
-    void escalarJogo() { geometria_.escalarJogo(); }
-    void remontar() { geometria_.remontar(); }
-    bool preencher() const { return geometria_.preencher(); }
-    bool preencherAtivo() const { return geometria_.preencherAtivo(); }
-    QRect seguro() const { return geometria_.seguro(); }
-    bool noJogo() const { return geometria_.noJogo(); }
-    int larguraTela() const { return geometria_.larguraTela(); }
-    int alturaTela() const { return geometria_.alturaTela(); }
-    double escalaJogoX() const { return geometria_.escalaJogoX(); }
-    double escalaJogoY() const { return geometria_.escalaJogoY(); }
-    double margemJogoX() const { return geometria_.margemJogoX(); }
-    double margemJogoY() const { return geometria_.margemJogoY(); }
-    Shape* molduraJogo() const { return camadas_.moldura(); }
-    Shape* mascaraRecorte() const { return camadas_.recorte(); }
-    static constexpr double LIMIAR_PREENCHER = Geometria::LIMIAR_PREENCHER;
+    Geometria& geometria() { return geometria_; }
+    void modoJogo(bool ligar) override { geometria_.modoJogo(ligar); }
+    QRect seguro() const override { return geometria_.seguro(); }
+    const Camadas& camadas() const { return camadas_; }
+    Node* raiz() const override { return camadas_.raiz(); }
+    Node* camadaJanelas() const override { return camadas_.janelas(); }
+    Node* camadaCarga() const override { return camadas_.carga(); }
+    Fundo* fundo() const override { return camadas_.fundo(); }
+    Stage& palco() const override { return palco_; }
 
     // Account state: screens read it; the flows, and tests that set the scene, change it.
     const EstadoConta& conta() const override { return conta_; }
@@ -88,7 +76,6 @@ public:
 
     // Launch and account flows.
     void iniciarAbertura();
-    void entrarAutomatico() { fluxos_.entrarAutomatico(); }
     void consultarServidores(std::function<void()> pronto) override { fluxos_.consultarServidores(std::move(pronto)); }
     void entrarConta(const QString& usuario, const QString& senha, bool lembrar, Resposta fim) override;
     void criarConta(const QString& nome, const QString& email, const QString& senha, Resposta fim) override;
@@ -97,33 +84,21 @@ public:
                          bool renovado = false) override;
     void menuConta(Node* ancora) override;
     void sairDaConta(bool esquecer) { fluxos_.sairDaConta(esquecer); }
-    void aviso(const QString& titulo, const QString& texto) { fluxos_.aviso(titulo, texto); }
-    void renovarToken(std::function<void()> depois) { fluxos_.renovarToken(std::move(depois)); }
-    void lerPersonagem(std::function<void()> depois) { fluxos_.lerPersonagem(std::move(depois)); }
-    void voltarAoInicio() { fluxos_.voltarAoInicio(); }
 
     // The session's side.
-    bool temSessao() const { return sessao_.temSessao(); }
-    void encerrarSessao(const QString& motivo) { sessao_.encerrarSessao(motivo); }
-    bool memoriaCheia() { return sessao_.memoriaCheia(); }
-    void iniciarSessao(const Servidor& servidor, const QString& chave) { sessao_.iniciarSessao(servidor, chave); }
+    bool temSessao() const override { return sessao_.temSessao(); }
+    void encerrarSessao(const QString& motivo) override { sessao_.encerrarSessao(motivo); }
+    bool memoriaCheia() override { return sessao_.memoriaCheia(); }
+    // Through Ligacoes::iniciarSessao when a test stands in for the session.
+    void iniciarSessao(const Servidor& servidor, const QString& chave) override;
     LadoSessao& ladoSessao() { return sessao_; }
-    ControleFps& fps() { return sessao_.fps(); }
-
-    Stage& palco() const { return palco_; }
-    Node* raiz() const { return camadas_.raiz(); }
-    Node* camadaTelas() const { return camadas_.telas(); }
-    Node* camadaJanelas() const { return camadas_.janelas(); }
-    Node* camadaCarga() const { return camadas_.carga(); }
-    Fundo* fundo() const { return camadas_.fundo(); }
-    int telaAcesa() const { return telaAcesa_; }
-    qint64 msParado() const;
-    const Ligacoes& ligacoes() const { return lig_; }
 
     // Ends everything: listeners, timers, layers. Late callbacks do nothing.
     void encerrar();
 
 private:
+    void erroSolto(const UncaughtError& e);
+    qint64 msParado() const;
     void aoQuadro();
     void aoTecla(KeyEvent& e);
     bool teclaDeTeste(KeyEvent& e);

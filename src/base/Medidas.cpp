@@ -10,6 +10,7 @@ const char* const Medidas::INTER_600 = "VK Inter 600";
 const char* const Medidas::INTER_700 = "VK Inter 700";
 const char* const Medidas::CINZEL = "VK Cinzel 700";
 const char* const Medidas::CINZEL_900 = "VK Cinzel 900";
+const char* const Medidas::ARIAL = "Arial";
 
 namespace {
 struct Estado {
@@ -46,6 +47,8 @@ void Medidas::registrarFontes()
         {INTER, ":/fonts/Inter-Regular.otf", 400},     {INTER_500, ":/fonts/Inter-Medium.otf", 500},
         {INTER_600, ":/fonts/Inter-SemiBold.otf", 600}, {INTER_700, ":/fonts/Inter-Bold.otf", 700},
         {CINZEL, ":/fonts/Cinzel-Bold.ttf", 700},      {CINZEL_900, ":/fonts/Cinzel-Black.ttf", 900},
+        // The game's texts ask for "Arial": a free face of the same metrics, regular and bold.
+        {ARIAL, ":/fonts/LiberationSans-Regular.ttf", 400}, {ARIAL, ":/fonts/LiberationSans-Bold.ttf", 700},
     };
     for (const Arquivo& a : arquivos)
         Fonts::registerFamily(QString::fromLatin1(a.nome), QString::fromLatin1(a.arquivo), a.peso);

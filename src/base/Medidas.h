@@ -33,6 +33,7 @@ public:
     static const char* const INTER_700;
     static const char* const CINZEL;      // "VK Cinzel 700", titles
     static const char* const CINZEL_900;
+    static const char* const ARIAL;  // the game texts' family, served by a metric twin
 
     // Palette, 0xRRGGBB.
     static constexpr quint32 FUNDO = 0x0A0F1F;        // stage and background

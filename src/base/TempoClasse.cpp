@@ -2,8 +2,6 @@
 #include "base/Tempo.h"
 #include "runtime/ClassSpace.h"
 
-const char* const TempoClasse::NOME = "vornak.base.Tempo";
-
 void TempoClasse::registrar(ClassSpace& espacoApp)
 {
     if (!espacoApp.has(QString::fromLatin1(NOME)))

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/AppNames.h"
 #include <QObject>
 
 class ClassSpace;
@@ -10,7 +11,7 @@ class TempoClasse : public QObject {
     Q_PROPERTY(double atual READ atual)
     Q_PROPERTY(int BASE READ base CONSTANT)
 public:
-    static const char* const NOME;  // "vornak.base.Tempo"
+    static constexpr const char* NOME = AppName::Time;
     // Defines the class in the app's space (first definition stays).
     static void registrar(ClassSpace& espacoApp);
 

@@ -25,6 +25,7 @@ struct Estado {
     std::unique_ptr<CifraLocal> cifra;
     bool arquivoPreso = false;  // an unreadable file is in place and must survive this run
     bool presoAvisado = false;
+    bool semCofreAvisado = false;
     bool salvo = true;  // the last save reached the file
     // Per account (user in lower case): the latest password change, so that
     // a late store answer does not undo a later change.
@@ -65,6 +66,16 @@ CifraLocal& cifra()
     if (!e.cifra)
         e.cifra = std::make_unique<CifraLocal>(pasta());
     return *e.cifra;
+}
+
+// Once per run: the passwords are then kept with the local key.
+void avisarSemCofre()
+{
+    Estado& e = estado();
+    if (e.semCofreAvisado)
+        return;
+    e.semCofreAvisado = true;
+    Log::info(QStringLiteral("dados: sem cofre no aparelho; senhas lembradas com a chave local"));
 }
 
 QString item(const Conta& c) { return QStringLiteral("senha:") + c.usuario.toLower(); }
@@ -232,8 +243,10 @@ void Dados::guardarSenha(Conta& conta, const std::optional<QString>& senha)
     e.versoes.insert(usuario.toLower(), versao);
     FilaCofre& f = fila();
     if (!f.disponivel()) {
-        if (senha)
+        if (senha) {
+            avisarSemCofre();
             conta.s = cifra().cifrar(*senha);
+        }
         return;
     }
     const QString nome = item(conta);
@@ -281,6 +294,7 @@ void Dados::senhaDe(const std::optional<Conta>& conta, RetornoSenha fim)
     };
     FilaCofre& f = fila();
     if (!f.disponivel()) {
+        avisarSemCofre();
         responder(doArquivo(*conta));
         return;
     }
@@ -345,6 +359,7 @@ void Dados::reiniciar()
     e.config = Configuracoes();
     e.arquivoPreso = false;
     e.presoAvisado = false;
+    e.semCofreAvisado = false;
     e.salvo = true;
     e.versoes.clear();
     e.fila.usar(nullptr);

@@ -35,7 +35,9 @@ ApiPaginas::Personagens ApiPaginas::lerPersonagens(const QString& xml)
         Personagem p;
         p.apelido = a.value(QLatin1String("NickName")).toString();
         p.nivel = inteiro(a.value(QLatin1String("Grade")).toString());
-        p.menino = a.value(QLatin1String("Sex")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+        // A page without the look shows the boy, the game's first choice.
+        p.menino = !a.hasAttribute(QLatin1String("Sex"))
+                   || a.value(QLatin1String("Sex")).compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
         out.lista.append(p);
     }
     out.valido = !r.hasError();

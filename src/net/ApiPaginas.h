@@ -7,7 +7,7 @@
 struct Personagem {
     QString apelido;
     int nivel = 0;
-    bool menino = false;
+    bool menino = true;
 };
 
 // Readers of the two per-server XML pages. Every "Item" element counts,

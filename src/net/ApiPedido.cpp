@@ -74,7 +74,7 @@ ApiPedido::~ApiPedido()
 void ApiPedido::recusar(QObject* dono, const QString& nome, const QString& detalhe, bool json, Fim fim)
 {
     auto* p = new ApiPedido(dono, nullptr, nome, json, 0, std::move(fim));
-    QMetaObject::invokeMethod(p, [p, detalhe] { p->concluir(false, detalhe); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(p, [p, detalhe] { p->concluir(false, ApiResultado::Erro::Recusado, detalhe); }, Qt::QueuedConnection);
 }
 
 void ApiPedido::encerrar()
@@ -103,7 +103,7 @@ void ApiPedido::conferirTamanho(qint64 bytes)
     grande_ = true;
     reply_->disconnect(this);
     reply_->abort();
-    concluir(false, QStringLiteral("resposta grande demais, ") + QString::number(bytes) + QStringLiteral(" bytes"));
+    concluir(false, ApiResultado::Erro::Grande, QStringLiteral("resposta grande demais, ") + QString::number(bytes) + QStringLiteral(" bytes"));
 }
 
 void ApiPedido::terminou()
@@ -113,11 +113,11 @@ void ApiPedido::terminou()
     statusChegou();
     const QNetworkReply::NetworkError e = reply_->error();
     if (e == QNetworkReply::NoError || (erroDeStatus(e) && status_ != 0))
-        concluir(status_ == 0 || (status_ >= 200 && status_ <= 299), QString());
+        concluir(status_ == 0 || (status_ >= 200 && status_ <= 299), ApiResultado::Erro::Nenhum, QString());
     else if (e == QNetworkReply::SslHandshakeFailedError)
-        concluir(false, QStringLiteral("seguranca: ") + QString::number(int(e)));
+        concluir(false, ApiResultado::Erro::Seguranca, QStringLiteral("seguranca: ") + QString::number(int(e)));
     else
-        concluir(false, QStringLiteral("rede: ") + QString::number(int(e)));
+        concluir(false, ApiResultado::Erro::Rede, QStringLiteral("rede: ") + QString::number(int(e)));
 }
 
 QString ApiPedido::mensagemPorStatus(int status, bool semConexao)
@@ -132,7 +132,7 @@ QString ApiPedido::mensagemPorStatus(int status, bool semConexao)
     return QStringLiteral("Não deu certo (erro ") + QString::number(status) + QStringLiteral("). Tente de novo.");
 }
 
-void ApiPedido::concluir(bool ok, const QString& detalhe)
+void ApiPedido::concluir(bool ok, ApiResultado::Erro motivo, const QString& detalhe)
 {
     if (acabou_)
         return;
@@ -143,6 +143,7 @@ void ApiPedido::concluir(bool ok, const QString& detalhe)
     if (grande_)
         status_ = 0;  // an answer too large to take counts as none
     r.status = status_;
+    r.erro = motivo;
     r.detalhe = detalhe;
     if (reply_ && !grande_) {
         r.corpo = reply_->readAll();
@@ -157,16 +158,21 @@ void ApiPedido::concluir(bool ok, const QString& detalhe)
         const QJsonValue erro = r.json.toObject().value(QLatin1String("error"));
         if (!erro.isUndefined() && !erro.isNull()) {
             r.ok = false;
+            r.erro = ApiResultado::Erro::Servidor;
             r.msg = textoDoErro(erro);
         }
     }
+    if (!r.ok && r.erro == ApiResultado::Erro::Nenhum)
+        r.erro = ApiResultado::Erro::Status;
     if (!r.ok && r.msg.isEmpty()) {
         // An answer cut off by the network after a good status is still no answer.
         const bool semConexao = !detalhe.isEmpty() && status_ >= 200 && status_ <= 299;
         r.msg = mensagemPorStatus(status_, semConexao);
     }
 
-    QString linha = QStringLiteral("api ") + nome_ + (r.ok ? QStringLiteral(": ok (HTTP ") : QStringLiteral(": falhou (HTTP "))
+    // A 304 answers a revalidation: the kept copy is good, which is a success.
+    const bool certo = r.ok || (status_ == 304 && detalhe.isEmpty());
+    QString linha = QStringLiteral("api ") + nome_ + (certo ? QStringLiteral(": ok (HTTP ") : QStringLiteral(": falhou (HTTP "))
                     + QString::number(status_);
     if (!detalhe.isEmpty())
         linha += QStringLiteral(", ") + detalhe;

@@ -12,7 +12,19 @@ class QNetworkReply;
 
 // What one request to the site came to.
 struct ApiResultado {
+    // Why a request failed, for callers that act on it; `detalhe` says it for the log.
+    enum class Erro {
+        Nenhum,     // ok
+        Recusado,   // never sent: the address was refused before any request
+        Rede,       // the network failed: no answer, or one cut off
+        Seguranca,  // the secure channel could not be set up
+        Grande,     // the answer was larger than the request takes
+        Status,     // an HTTP error status
+        Servidor,   // the site answered with its own error
+    };
+
     bool ok = false;
+    Erro erro = Erro::Nenhum;
     QByteArray corpo;   // the answer's body, also of an error answer
     QJsonValue json{QJsonValue::Undefined};  // the parsed answer of a JSON request; undefined when none
     int status = 0;     // HTTP status, 0 when none came
@@ -47,7 +59,7 @@ private:
     void statusChegou();
     void terminou();
     void conferirTamanho(qint64 bytes);
-    void concluir(bool ok, const QString& detalhe);
+    void concluir(bool ok, ApiResultado::Erro motivo, const QString& detalhe);
 
     QPointer<QNetworkReply> reply_;
     QString nome_;

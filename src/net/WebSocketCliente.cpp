@@ -439,7 +439,13 @@ void WebSocketCliente::aoFimRemoto()
         fimPendente_ = true;
         return;
     }
-    fechar(QStringLiteral("o servidor fechou a conexao"));
+    // Say so when the close cut something off: a frame in half or a message between its fragments.
+    QString motivo = QStringLiteral("o servidor fechou a conexao");
+    if (aberto_ && !recebido_.vazio())
+        motivo += QStringLiteral(" no meio de um quadro (%1 bytes cortados)").arg(recebido_.disponivel());
+    else if (aberto_ && coletando_)
+        motivo += QStringLiteral(" no meio de uma mensagem (%1 bytes cortados)").arg(fragmento_.size());
+    fechar(motivo);
 }
 
 void WebSocketCliente::aoErro(QAbstractSocket::SocketError erro)

@@ -1,5 +1,6 @@
 #include "PasseIcone.h"
 #include "runtime/Picture.h"
+#include "runtime/Text.h"
 #include "sdk/GameSpace.h"
 #include "sdk/Names.h"
 #include <QCursor>
@@ -16,7 +17,15 @@ PasseIcone::PasseIcone(const QImage& arte, Node* parent) : Node(parent)
     setName(QString::fromLatin1(NOME_INSTANCIA));
     figura_ = new Picture(arte.isNull() ? emblema() : arte, this);
     figura_->setSmoothing(true);
-    figura_->setSize(LADO, LADO);
+    // Drawn as the game's icon column draws its icons: the picture, its name under it.
+    figura_->setSize(FIGURA, FIGURA);
+    auto* nome = new Text(this);
+    nome->setFont(QString::fromLatin1("VK Inter 700"), 12);
+    nome->setColor(QColor(0xFFE9A0));
+    nome->setText(QStringLiteral("Passe"));
+    nome->setPos(std::round((FIGURA - nome->textWidth()) / 2), FIGURA - 2);
+    nome->setFilters({Filter::glow(QColor(0x1A0A00), 1, 2.5, 2.5, 6), Filter::dropShadow(1, 90, QColor(0x1A0A00), 0.7, 2, 2)});
+    nome->setName(QStringLiteral("rotulo"));
     setChildrenInteractive(false);
     setCursor(Qt::PointingHandCursor);
 }

@@ -5,13 +5,15 @@
 
 class Picture;
 
-// The pass's hall icon: the art "salao" at LADO x LADO game units, smoothed,
-// with a hand pointer; its children take no pointer so a click lands on it.
+// The pass's hall icon: the art "salao" in one slot of LADO game units,
+// smoothed and named under it like the column's icons, with a hand pointer;
+// its children take no pointer so a click lands on it.
 class PasseIcone : public Node {
     Q_OBJECT
     Q_CLASSINFO("qualifiedName", "vornak.pass.PasseIcone")
 public:
     static constexpr int LADO = 75;  // also one slot of the game's icon column
+    static constexpr int FIGURA = 58;  // the picture, as the column's icons
     static constexpr const char* NOME_INSTANCIA = "passeDeBatalha";
 
     // A null `arte` draws the icon's own emblem.

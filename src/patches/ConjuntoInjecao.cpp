@@ -63,7 +63,7 @@ QStringList ConjuntoInjecao::definir(ClassSpace& space, ModuleServices& services
     ClassDef carga;
     carga.name = QString::fromLatin1(GameName::MainLoading);
     carga.meta = &MainLoading::staticMetaObject;
-    carga.factory = [espaco] { return static_cast<QObject*>(new MainLoading(espaco)); };
+    carga.factory = [espaco, s] { return static_cast<QObject*>(new MainLoading(espaco, s)); };
     definido(space.define(std::move(carga)), GameName::MainLoading);
 
     definido(definirMinimapaApp(space, services), GameName::SmallMapView);

@@ -6,32 +6,60 @@
 #include "sdk/GameSpace.h"
 #include "sdk/Names.h"
 #include <QUrl>
+#include <stdexcept>
 
 LeavePageManager::LeavePageManager(ClassSpace* space, ModuleServices* services) : space_(space), services_(services) {}
 
+namespace {
+[[noreturn]] void falhar(const QString& porque)
+{
+    throw std::runtime_error(("LeavePageManager: " + porque).toStdString());
+}
+}  // namespace
+
+QObject* LeavePageManager::classe(const char* nome) const
+{
+    QObject* c = space_ ? space_->classObject(QString::fromLatin1(nome)) : nullptr;
+    if (!c)
+        falhar(QStringLiteral("%1 nao disponivel").arg(QLatin1String(nome)));
+    return c;
+}
+
+QObject* LeavePageManager::instancia(const char* nome, const char* campo) const
+{
+    QObject* i = classe(nome)->property(campo).value<QObject*>();
+    if (!i)
+        falhar(QStringLiteral("%1.%2 nao disponivel").arg(QLatin1String(nome), QLatin1String(campo)));
+    return i;
+}
+
+template<class... A>
+void LeavePageManager::chamar(QObject* o, const char* metodo, const A&... a) const
+{
+    if (!GameSpace::invoke(o, metodo, a...))
+        falhar(QStringLiteral("%1 falhou").arg(QLatin1String(metodo)));
+}
+
 QString LeavePageManager::traduzir(const char* chave) const
 {
-    QObject* lang = space_ ? space_->classObject(QString::fromLatin1(GameName::LanguageMgr)) : nullptr;
-    return GameSpace::call<QString>(lang, "GetTranslation", QString::fromLatin1(chave), QString::fromLatin1(chave));
+    QString texto;
+    if (!QMetaObject::invokeMethod(classe(GameName::LanguageMgr), "GetTranslation", Qt::DirectConnection,
+                                   Q_RETURN_ARG(QString, texto), Q_ARG(QString, QString::fromLatin1(chave))))
+        falhar(QStringLiteral("GetTranslation falhou"));
+    return texto;
 }
 
 QString LeavePageManager::caminho(const char* metodo) const
 {
-    QObject* path = space_ ? space_->classObject(QString::fromLatin1(GameName::PathManager)) : nullptr;
-    return GameSpace::call<QString>(path, metodo, QString());
+    QString endereco;
+    if (!QMetaObject::invokeMethod(classe(GameName::PathManager), metodo, Qt::DirectConnection, Q_RETURN_ARG(QString, endereco)))
+        falhar(QStringLiteral("%1 falhou").arg(QLatin1String(metodo)));
+    return endereco;
 }
 
-bool LeavePageManager::desktop() const
-{
-    const QObject* d = GameSpace::instance(space_, GameName::DesktopManager);
-    return d && d->property("isDesktop").toBool();
-}
+bool LeavePageManager::desktop() const { return instancia(GameName::DesktopManager)->property("isDesktop").toBool(); }
 
-void LeavePageManager::somar() const
-{
-    QObject* som = GameSpace::instance(space_, GameName::SoundManager, "instance");
-    GameSpace::invoke(som, "play", QStringLiteral("008"));
-}
+void LeavePageManager::somar() const { chamar(instancia(GameName::SoundManager, "instance"), "play", QStringLiteral("008")); }
 
 void LeavePageManager::leaveToLoginPath()
 {
@@ -40,12 +68,14 @@ void LeavePageManager::leaveToLoginPath()
         return;
     }
     if (desktop()) {
-        GameSpace::invoke(GameSpace::instance(space_, GameName::DesktopManager), "backToLogin");
+        chamar(instancia(GameName::DesktopManager), "backToLogin");
         return;
     }
-    // A web page would navigate to its login address; inside the app there is no page to leave.
+    // The web game navigates its page to the login address; the app's one window for it is the browser.
+    const QString endereco = caminho("solveLogin");
     if (services_)
-        services_->log(QStringLiteral("LeavePageManager: login em %1").arg(caminho("solveLogin")));
+        services_->log(QStringLiteral("LeavePageManager: login em %1").arg(endereco));
+    Runtime::device().openUrl(endereco);
 }
 
 void LeavePageManager::forcedToLoginPath(const QString& message)
@@ -54,30 +84,27 @@ void LeavePageManager::forcedToLoginPath(const QString& message)
         emit aoSair(QStringLiteral("queda"), message);
         return;
     }
-    const QObject* recursos = GameSpace::instance(space_, "com.lumenfold.loader.LoadResourceManager");
-    const bool micro = recursos && recursos->property("isMicroClient").toBool();
+    const bool micro = instancia("com.lumenfold.loader.LoadResourceManager")->property("isMicroClient").toBool();
     if (desktop() && !micro) {
-        GameSpace::invoke(GameSpace::instance(space_, GameName::DesktopManager), "backToLogin");
+        chamar(instancia(GameName::DesktopManager), "backToLogin");
         return;
     }
-    QObject* pagina = space_ ? space_->classObject(QStringLiteral("volo.manager.PageInterfaceManager")) : nullptr;
-    GameSpace::invoke(pagina, "askForFavorite");
+    chamar(classe("volo.manager.PageInterfaceManager"), "askForFavorite");
 }
 
 QObject* LeavePageManager::showFillFrame(const QString& message)
 {
     const QString texto = message.isEmpty() ? traduzir("tank.view.comon.lack") : message;
-    QObject* alertas = GameSpace::instance(space_, GameName::AlertManager);
+    QObject* alertas = instancia(GameName::AlertManager);
     QObject* alerta = nullptr;
-    if (!alertas
-        || !QMetaObject::invokeMethod(alertas, "simpleAlert", Qt::DirectConnection,
+    if (!QMetaObject::invokeMethod(alertas, "simpleAlert", Qt::DirectConnection,
                                       QReturnArgument<QObject*>("QObject*", alerta),
                                       GameSpace::arg(traduzir("AlertDialog.Info")), GameSpace::arg(texto),
                                       GameSpace::arg(traduzir("ok")), GameSpace::arg(traduzir("cancel")),
                                       GameSpace::arg(true), GameSpace::arg(false), GameSpace::arg(false),
                                       GameSpace::arg(2))
         || !alerta)
-        return nullptr;
+        falhar(QStringLiteral("simpleAlert falhou"));
     alerta_ = alerta;
     QObject::connect(alerta, SIGNAL(response(int)), this, SLOT(respostaRecarga(int)));
     return alerta;
@@ -92,9 +119,9 @@ void LeavePageManager::respostaRecarga(int codigo)
         QObject::disconnect(alerta, SIGNAL(response(int)), this, SLOT(respostaRecarga(int)));
         GameSpace::invoke(alerta, "dispose");
     }
-    const QObject* evento = space_ ? space_->classObject(QString::fromLatin1(GameName::FrameEvent)) : nullptr;
-    const int enter = evento ? evento->property("ENTER_CLICK").toInt() : 3;
-    const int submit = evento ? evento->property("SUBMIT_CLICK").toInt() : 2;
+    const QObject* evento = classe(GameName::FrameEvent);
+    const int enter = evento->property("ENTER_CLICK").toInt();
+    const int submit = evento->property("SUBMIT_CLICK").toInt();
     if (codigo == enter || codigo == submit)
         leaveToFillPath();
 }
@@ -102,8 +129,7 @@ void LeavePageManager::respostaRecarga(int codigo)
 void LeavePageManager::leaveToFillPath()
 {
     somar();
-    const QObject* volo = space_ ? space_->classObject(QString::fromLatin1(GameName::VOLO)) : nullptr;
-    const bool fbapp = volo && volo->property("_fbapp").toBool();
+    const bool fbapp = classe(GameName::VOLO)->property("_fbapp").toBool();
     const QString endereco = caminho(fbapp ? "solveFillFbapp" : "solveFillPage");
     if (!endereco.isEmpty())
         Runtime::device().openUrl(QUrl(endereco).toString(QUrl::FullyEncoded));

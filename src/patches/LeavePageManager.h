@@ -10,7 +10,9 @@
 // the class object): the web game's departures. While the session's hook is
 // on (aoSairLigado), a departure to the login page is handed to the session
 // as aoSair(kind, message), "login" or "queda"; without it the web game's
-// own way applies, as far as it means anything inside the app.
+// own way applies, as far as it means anything inside the app. A game class
+// it needs that is missing, or a call into one that fails, raises to the
+// game that called it (std::runtime_error), as the game's own class would.
 class LeavePageManager : public QObject {
     Q_OBJECT
     Q_CLASSINFO("qualifiedName", "volo.manager.LeavePageManager")
@@ -35,6 +37,10 @@ signals:
     void aoSair(const QString& tipo, const QString& mensagem);
 
 private:
+    QObject* classe(const char* nome) const;
+    QObject* instancia(const char* nome, const char* campo = "Instance") const;
+    template<class... A>
+    void chamar(QObject* o, const char* metodo, const A&... a) const;
     QString traduzir(const char* chave) const;
     QString caminho(const char* metodo) const;
     bool desktop() const;

@@ -1,9 +1,9 @@
 #include "MainLoading.h"
+#include "runtime/AppNames.h"
 #include "runtime/ClassSpace.h"
 
-const char* const MainLoading::TELA = "vornak.session.TelaCarregamento";
-
-MainLoading::MainLoading(ClassSpace* space, Node* parent) : Node(parent), space_(space), clearCacheBtn_(new Node(this))
+MainLoading::MainLoading(ClassSpace* space, ModuleServices* services, Node* parent)
+    : Node(parent), space_(space), services_(services), clearCacheBtn_(new Node(this))
 {
     clearCacheBtn_->setVisible(false);
     setInteractive(false);
@@ -12,7 +12,19 @@ MainLoading::MainLoading(ClassSpace* space, Node* parent) : Node(parent), space_
 
 QObject* MainLoading::tela() const
 {
-    return space_ ? space_->field(QString::fromLatin1(TELA), "atual").value<QObject*>() : nullptr;
+    return space_ ? space_->field(QString::fromLatin1(AppName::LoadingScreen), AppName::LoadingScreenCurrent)
+                        .value<QObject*>()
+                  : nullptr;
+}
+
+void MainLoading::recusado(const char* metodo)
+{
+    const QString nome = QString::fromLatin1(metodo);
+    if (recusados_.contains(nome))
+        return;
+    recusados_.append(nome);
+    if (services_)
+        services_->log(QStringLiteral("MainLoading: a tela de carregamento recusou ") + nome);
 }
 
 void MainLoading::setProgress(int p)
@@ -22,14 +34,17 @@ void MainLoading::setProgress(int p)
         return;
     progress_ = p;
     enviado_ = true;
-    if (QObject* t = tela())
-        QMetaObject::invokeMethod(t, "progressoCarregador", Qt::DirectConnection, Q_ARG(double, double(p)));
+    QObject* t = tela();
+    if (t && !QMetaObject::invokeMethod(t, AppName::LoadingScreenLoaderProgress, Qt::DirectConnection,
+                                        Q_ARG(double, double(p))))
+        recusado(AppName::LoadingScreenLoaderProgress);
 }
 
 void MainLoading::hide()
 {
-    if (QObject* t = tela())
-        QMetaObject::invokeMethod(t, "salaoPronto", Qt::DirectConnection);
+    QObject* t = tela();
+    if (t && !QMetaObject::invokeMethod(t, AppName::LoadingScreenHallReady, Qt::DirectConnection))
+        recusado(AppName::LoadingScreenHallReady);
     emit complete();
 }
 

@@ -4,10 +4,11 @@
 #include <QPointer>
 
 #include "runtime/ClassSpace.h"
+#include "runtime/ModuleServices.h"
 
 // The app's "loading.MainLoading": never shown inside the game. The game's
 // loading progress and its "hall is ready" go to the app's loading screen,
-// found as the class-level `atual` of the app's TelaCarregamento, which the
+// found as the class-level open screen of AppName::LoadingScreen, which the
 // session's space resolves in the app's space above it.
 class MainLoading : public Node, public Disposeable {
     Q_OBJECT
@@ -17,9 +18,7 @@ class MainLoading : public Node, public Disposeable {
     Q_PROPERTY(int frame READ progress WRITE setFrame)
     Q_PROPERTY(QObject* clearCacheBtn READ clearCacheBtn)
 public:
-    static const char* const TELA;  // qualified name of the app's loading screen class
-
-    explicit MainLoading(ClassSpace* space, Node* parent = nullptr);
+    MainLoading(ClassSpace* space, ModuleServices* services, Node* parent = nullptr);
     int progress() const { return progress_; }
     void setProgress(int p);
     void setFrame(int) {}
@@ -33,8 +32,12 @@ signals:
 
 private:
     QObject* tela() const;
+    // A call the loading screen refused: logged once per method.
+    void recusado(const char* metodo);
 
     QPointer<ClassSpace> space_;
+    QPointer<ModuleServices> services_;
+    QStringList recusados_;
     int progress_ = 0;
     bool enviado_ = false;
     Node* clearCacheBtn_;

@@ -48,7 +48,7 @@ bool ClassSpace::define(ClassDef def, QObject* owner)
     if (!owner)
         owner = scopeOwner_;
     if (def.name.isEmpty() || (!def.factory && !def.classObject)) {
-        log(QStringLiteral("class space %1: definition without a name or content ignored").arg(label_));
+        log(QStringLiteral("espaco %1: definicao sem nome ou conteudo ignorada").arg(label_));
         delete def.classObject;
         return false;
     }
@@ -56,7 +56,7 @@ bool ClassSpace::define(ClassDef def, QObject* owner)
         if (ignoredInScope_)
             ignoredInScope_->append(def.name);
         else
-            log(QStringLiteral("class space %1: %2 already defined, later definition ignored").arg(label_, def.name));
+            log(QStringLiteral("espaco %1: %2 ja definida, a seguinte ignorada").arg(label_, def.name));
         delete def.classObject;
         return false;
     }
@@ -257,7 +257,7 @@ ClassSpace::OwnerScope::~OwnerScope()
     space_->scopeOwner_ = previous_;
     space_->ignoredInScope_ = previousIgnored_;
     if (!ignored_.isEmpty())
-        space_->log(QStringLiteral("class space %1: %2 already defined, later definitions ignored: %3")
+        space_->log(QStringLiteral("espaco %1: %2 ja definidas, as seguintes ignoradas: %3")
                         .arg(space_->label_)
                         .arg(ignored_.size())
                         .arg(ignored_.join(QStringLiteral(", "))));

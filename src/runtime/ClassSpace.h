@@ -37,10 +37,21 @@ struct ClassDef {
     QObject* classObject = nullptr;      // class-level fields; owned by the space
 };
 
+// A module about to be opened into a space, for the space's guard.
+struct ModuleCheck {
+    QString name;          // the handle's name
+    QString file;          // the file it came from (the name when not told)
+    QByteArray signature;  // the signature its library passed
+};
+
 class ClassSpace : public QObject {
     Q_OBJECT
 public:
     using LogSink = std::function<void(const QString&)>;
+    // Asked on the main thread once a module's library has passed its
+    // signature check, before any of its code runs; false refuses it and
+    // the load fails with `why`.
+    using ModuleGuard = std::function<bool(const ModuleCheck&, QString* why)>;
 
     explicit ClassSpace(ClassSpace* parent = nullptr, const QString& label = QString());
     ~ClassSpace() override;  // destroys every class object defined here
@@ -50,6 +61,9 @@ public:
     // Where "first definition ignored" and "not available" lines go; a child
     // without a sink of its own uses its parent's. Default: qInfo.
     void setLogSink(LogSink sink) { log_ = std::move(sink); }
+    // Guards every module loaded into this space; null: none.
+    void setModuleGuard(ModuleGuard guard) { guard_ = std::move(guard); }
+    const ModuleGuard& moduleGuard() const { return guard_; }
 
     // False when the name is already in force here or in an ancestor (the
     // new definition is ignored and its class object deleted) or invalid.
@@ -131,6 +145,7 @@ private:
     std::vector<QPointer<ClassSpace>> children_;
     QString label_;
     LogSink log_;
+    ModuleGuard guard_;
     QHash<QString, Entry> entries_;
     QPointer<QObject> scopeOwner_;
     QStringList* ignoredInScope_ = nullptr;  // the open scope's list, if any

@@ -43,7 +43,14 @@ Handle Clock::addTimer(qint64 due, qint64 interval, std::function<void()> fn)
 Handle Clock::onFrame(std::function<void()> fn)
 {
     auto alive = std::make_shared<bool>(true);
-    frames_.emplace(++seq_, Frame{std::move(fn), alive});
+    frames_.emplace(++seq_, Frame{std::move(fn), alive, false});
+    return Handle(alive);
+}
+
+Handle Clock::onFrameEnd(std::function<void()> fn)
+{
+    auto alive = std::make_shared<bool>(true);
+    frames_.emplace(++seq_, Frame{std::move(fn), alive, true});
     return Handle(alive);
 }
 
@@ -127,15 +134,16 @@ void Clock::fireFrame()
 {
     ++frameCount_;
     // Listeners added during this frame start with the next one.
-    std::vector<std::pair<std::function<void()>, std::shared_ptr<bool>>> now;
+    std::vector<std::pair<std::function<void()>, std::shared_ptr<bool>>> now, last;
     for (auto it = frames_.begin(); it != frames_.end();) {
         if (!*it->second.alive) {
             it = frames_.erase(it);
             continue;
         }
-        now.emplace_back(it->second.fn, it->second.alive);
+        (it->second.last ? last : now).emplace_back(it->second.fn, it->second.alive);
         ++it;
     }
+    now.insert(now.end(), last.begin(), last.end());
     for (auto& [fn, alive] : now) {
         if (*alive)
             Runtime::guard(fn);

@@ -38,6 +38,8 @@ public:
     Handle after(qint64 ms, std::function<void()> fn);
     Handle every(qint64 ms, std::function<void()> fn);
     Handle onFrame(std::function<void()> fn);
+    // Runs at the end of every frame, after every onFrame listener.
+    Handle onFrameEnd(std::function<void()> fn);
 
     void setFrameRate(double fps);
     double frameRate() const { return fps_; }
@@ -68,6 +70,7 @@ private:
     struct Frame {
         std::function<void()> fn;
         std::shared_ptr<bool> alive;
+        bool last = false;
     };
     Handle addTimer(qint64 due, qint64 interval, std::function<void()> fn);
 

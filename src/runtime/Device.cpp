@@ -11,7 +11,9 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QSysInfo>
+#include <QThreadPool>
 #include <QUrl>
+#include "runtime/Runtime.h"
 #include <unistd.h>
 
 DesktopDevice::DesktopDevice() = default;
@@ -53,12 +55,47 @@ QString DesktopDevice::storageFolder() const
     return folder;
 }
 
-QByteArray DesktopDevice::readMeminfo() const
+void Device::deliverLater(MeminfoDone done, MeminfoReading reading)
 {
-    QFile f(meminfo_);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.read(64 * 1024);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [done = std::move(done), reading = std::move(reading)] {
+            if (done)
+                Runtime::guard([&] { done(reading); });
+        },
+        Qt::QueuedConnection);
+}
+
+MeminfoReading DesktopDevice::readMeminfoFile(const QString& path)
+{
+    MeminfoReading r;
+    try {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) {
+            r.failure = f.error() == QFileDevice::PermissionsError ? MeminfoReading::Failure::Security
+                                                                   : MeminfoReading::Failure::Read;
+            r.error = f.errorString();
+            return r;
+        }
+        r.text = f.read(64 * 1024);
+        if (f.error() != QFileDevice::NoError) {
+            r.failure = MeminfoReading::Failure::Read;
+            r.error = f.errorString();
+            r.text.clear();
+        }
+    } catch (const std::exception& e) {
+        r.failure = MeminfoReading::Failure::Other;
+        r.error = QString::fromUtf8(e.what());
+    }
+    return r;
+}
+
+void DesktopDevice::readMeminfo(MeminfoDone done)
+{
+    const QString path = meminfo_;
+    QThreadPool::globalInstance()->start([path, done = std::move(done)]() mutable {
+        deliverLater(std::move(done), readMeminfoFile(path));
+    });
 }
 
 qint64 DesktopDevice::processMemory() const

@@ -4,6 +4,7 @@
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <functional>
 
 // Facts about the device the app runs on.
 struct DeviceInfo {
@@ -17,6 +18,14 @@ struct DeviceInfo {
     QRect safeArea;      // area free of notches and system bars; empty when unknown
 };
 
+// One reading of /proc/meminfo.
+struct MeminfoReading {
+    enum class Failure { None, Read, Security, Other };
+    Failure failure = Failure::None;
+    QByteArray text;
+    QString error;  // the read's error text (Read), the failure's message (Other)
+};
+
 // Platform services. Each platform gets one implementation; tests use a double.
 class Device {
 public:
@@ -28,7 +37,10 @@ public:
     bool isPhone() const { const QString p = info().platform; return p == "android" || p == "ios"; }
 
     virtual QString storageFolder() const = 0;  // private storage, created on demand
-    virtual QByteArray readMeminfo() const = 0;  // contents of /proc/meminfo, empty if unreadable
+    // Reads /proc/meminfo without waiting for it: `done` runs later on the
+    // main thread, never from inside the call.
+    using MeminfoDone = std::function<void(const MeminfoReading&)>;
+    virtual void readMeminfo(MeminfoDone done) = 0;
     virtual qint64 processMemory() const = 0;    // resident bytes of this process, -1 if unknown
     virtual void collectGarbage() {}
 
@@ -37,6 +49,10 @@ public:
     virtual double volume() const = 0;
     virtual bool openUrl(const QString& url) = 0;
     virtual void exit(int code) = 0;
+
+protected:
+    // Hands a reading to `done` on a later turn of the main loop.
+    static void deliverLater(MeminfoDone done, MeminfoReading reading);
 };
 
 // Linux desktop: the test build.
@@ -47,7 +63,9 @@ public:
     DeviceInfo info() const override;
     bool isDesktopTestBuild() const override { return true; }
     QString storageFolder() const override;
-    QByteArray readMeminfo() const override;
+    void readMeminfo(MeminfoDone done) override;
+    // The reading itself, blocking: what readMeminfo() does off the main thread.
+    static MeminfoReading readMeminfoFile(const QString& path);
     qint64 processMemory() const override;
     void collectGarbage() override;
     bool setKeepAwake(bool awake) override;

@@ -5,7 +5,9 @@
 
 class Node;
 
-enum class PointerType { Down, Move, Up, Click, Wheel };
+// Over and Out reach only the node the pointer came onto or left (and its
+// ancestors it entered or left), without bubbling.
+enum class PointerType { Down, Move, Up, Click, Wheel, Over, Out };
 
 struct PointerEvent {
     PointerType type = PointerType::Down;

@@ -5,10 +5,13 @@
 #include <cmath>
 
 namespace {
-struct Family {
-    QString resource;  // embedded file, loaded on first use
-    QString real;      // family name inside the font file; empty until loaded
+struct Face {
+    QString resource;  // embedded file, loaded on first use of its family
     int weight = 400;
+};
+struct Family {
+    QVector<Face> faces;  // the first gives the family's own weight
+    QString real;         // family name inside the font files; empty until loaded
     bool tried = false;
 };
 struct Registry {
@@ -27,7 +30,9 @@ bool Fonts::registerFamily(const QString& name, const QString& resource, int wei
     // Parsing a font file is the costliest part of start-up: each is read when a text first asks for it.
     if (!QFile::exists(resource))
         return false;
-    registry().families.insert(name, Family{resource, QString(), weight, false});
+    Family& f = registry().families[name];
+    f.faces.append(Face{resource, weight});
+    f.tried = false;
     return true;
 }
 
@@ -39,10 +44,13 @@ const Family* loaded(Registry& r, const QString& name)
         return nullptr;
     if (!it->tried) {
         it->tried = true;
-        const int id = QFontDatabase::addApplicationFont(it->resource);
-        const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
-        if (!names.isEmpty())
-            it->real = names.first();
+        // Every face of the family at once, so a bold text finds its own face.
+        for (const Face& face : it->faces) {
+            const int id = QFontDatabase::addApplicationFont(face.resource);
+            const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
+            if (!names.isEmpty() && it->real.isEmpty())
+                it->real = names.first();
+        }
     }
     return it->real.isEmpty() ? nullptr : &*it;
 }
@@ -51,6 +59,13 @@ const Family* loaded(Registry& r, const QString& name)
 void Fonts::setDefaultFamily(const QString& name) { registry().fallback = name; }
 QString Fonts::defaultFamily() { return registry().fallback; }
 bool Fonts::has(const QString& name) { return registry().families.contains(name); }
+
+QString Fonts::resolved(const QString& name)
+{
+    Registry& r = registry();
+    const Family* fam = loaded(r, name);
+    return fam ? fam->real : QString();
+}
 
 QFont Fonts::font(const QString& name, double pixels)
 {
@@ -61,7 +76,7 @@ QFont Fonts::font(const QString& name, double pixels)
     QFont f;
     if (fam) {
         f.setFamily(fam->real);
-        f.setWeight(QFont::Weight(fam->weight));
+        f.setWeight(QFont::Weight(fam->faces.first().weight));
     } else if (!name.isEmpty()) {
         // A copy of our own: the name may be a module's literal, and Qt's font
         // caches keep the family after the module is unloaded.

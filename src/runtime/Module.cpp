@@ -24,6 +24,7 @@ struct Module::Job {
     qint64 maxBytes = 0;
     QStringList steps;
     QByteArray library;
+    QByteArray signature;
     QString error;
     Module* owner = nullptr;
 
@@ -42,6 +43,7 @@ struct Module::Job {
             return;
         }
         library = std::move(o.library);
+        signature = std::move(o.signature);
     }
 };
 
@@ -146,13 +148,13 @@ void Module::load(const QByteArray& file)
             QCoreApplication::instance(),
             [job] {
                 if (job->owner)
-                    job->owner->verified(job->library, job->error);
+                    job->owner->verified(job->library, job->signature, job->error);
             },
             Qt::QueuedConnection);
     });
 }
 
-void Module::verified(const QByteArray& library, const QString& error)
+void Module::verified(const QByteArray& library, const QByteArray& signature, const QString& error)
 {
     steps_ += job_->steps;
     job_->owner = nullptr;
@@ -166,12 +168,37 @@ void Module::verified(const QByteArray& library, const QString& error)
         return;
     }
     QString why;
+    if (!allowed(signature, &why)) {
+        finish(false, why);
+        return;
+    }
     if (!open(library, &why)) {
         teardown();
         finish(false, why);
         return;
     }
     finish(true, QString());
+}
+
+bool Module::allowed(const QByteArray& signature, QString* why)
+{
+    const ClassSpace::ModuleGuard guard = space_->moduleGuard();
+    if (!guard)
+        return true;
+    const ModuleCheck check{options_.name, options_.file.isEmpty() ? options_.name : options_.file, signature};
+    bool ok = false;
+    try {
+        ok = guard(check, why);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok && why->isEmpty())
+        *why = QStringLiteral("refused by its class space");
+    if (ok && !space_) {
+        *why = QStringLiteral("its class space is gone");
+        return false;
+    }
+    return ok;
 }
 
 bool Module::open(const QByteArray& library, QString* why)
@@ -215,6 +242,8 @@ bool Module::open(const QByteArray& library, QString* why)
     setup.network = options_.network;
     setup.storageFolder = options_.storageFolder;
     setup.log = options_.log;
+    setup.namedLog = options_.namedLog;
+    setup.onError = options_.onError;
     services_ = std::make_unique<ModuleServices>(std::move(setup));
     steps_ << QStringLiteral("entry");
     try {

@@ -16,6 +16,7 @@ class QNetworkAccessManager;
 // How to load one module.
 struct ModuleOptions {
     QString name = QStringLiteral("module");   // for logs and notices
+    QString file;                              // the file it came from, for the space's guard
     QByteArray publicKey;                      // 32 bytes; empty: the key built in
     Node* displayParent = nullptr;             // where display() goes; null: detached
     Clock* clock = nullptr;                    // null: Runtime::clock()
@@ -23,6 +24,9 @@ struct ModuleOptions {
     QString storageFolder;                     // see ModuleServices::Setup
     qint64 maxBytes = qint64(256) << 20;       // decompressed size cap
     std::function<void(const QString&)> log;   // null: qInfo
+    bool namedLog = true;                      // the module's own lines start with its name
+    // Errors its callbacks (timers, frames, loads) throw; null: the runtime's handler.
+    std::function<void(const UncaughtError&)> onError;
 };
 
 // One signed module loaded into a class space: the handle that owns the
@@ -88,7 +92,8 @@ signals:
 
 private:
     struct Job;
-    void verified(const QByteArray& library, const QString& error);
+    void verified(const QByteArray& library, const QByteArray& signature, const QString& error);
+    bool allowed(const QByteArray& signature, QString* why);
     bool open(const QByteArray& library, QString* why);
     void finish(bool ok, const QString& reason);
     void teardown();

@@ -53,15 +53,30 @@ void ModuleServices::prune()
                  slots_.end());
 }
 
-namespace {
-std::function<void()> relay(const std::weak_ptr<void>& weak, void (*call)(void*))
+// A slot lives only as long as these services, so a live slot means `this` is live too.
+std::function<void()> ModuleServices::relay(const std::shared_ptr<Slot>& slot)
 {
-    return [weak, call] {
+    std::weak_ptr<Slot> weak = slot;
+    return [this, weak] {
         if (auto s = weak.lock())
-            call(s.get());
+            guard(s->fn);
     };
 }
-}  // namespace
+
+void ModuleServices::guard(const std::function<void()>& fn) const
+{
+    if (!setup_.onError) {
+        Runtime::guard(fn);
+        return;
+    }
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        setup_.onError({QString::fromUtf8(e.what()), QString()});
+    } catch (...) {
+        setup_.onError({QStringLiteral("erro desconhecido"), QString()});
+    }
+}
 
 Handle ModuleServices::after(qint64 ms, std::function<void()> fn)
 {
@@ -70,7 +85,7 @@ Handle ModuleServices::after(qint64 ms, std::function<void()> fn)
     auto slot = std::make_shared<Slot>();
     slot->fn = std::move(fn);
     Clock& clock = setup_.clock ? *setup_.clock : Runtime::clock();
-    return track(slot, clock.after(ms, relay(slot, [](void* s) { static_cast<Slot*>(s)->fn(); })));
+    return track(slot, clock.after(ms, relay(slot)));
 }
 
 Handle ModuleServices::every(qint64 ms, std::function<void()> fn)
@@ -80,7 +95,7 @@ Handle ModuleServices::every(qint64 ms, std::function<void()> fn)
     auto slot = std::make_shared<Slot>();
     slot->fn = std::move(fn);
     Clock& clock = setup_.clock ? *setup_.clock : Runtime::clock();
-    return track(slot, clock.every(ms, relay(slot, [](void* s) { static_cast<Slot*>(s)->fn(); })));
+    return track(slot, clock.every(ms, relay(slot)));
 }
 
 Handle ModuleServices::onFrame(std::function<void()> fn)
@@ -90,7 +105,7 @@ Handle ModuleServices::onFrame(std::function<void()> fn)
     auto slot = std::make_shared<Slot>();
     slot->fn = std::move(fn);
     Clock& clock = setup_.clock ? *setup_.clock : Runtime::clock();
-    return track(slot, clock.onFrame(relay(slot, [](void* s) { static_cast<Slot*>(s)->fn(); })));
+    return track(slot, clock.onFrame(relay(slot)));
 }
 
 Handle ModuleServices::get(const QUrl& url, Done done, Progress progress, const Headers& headers)
@@ -117,7 +132,7 @@ Handle ModuleServices::get(const QUrl& url, Done done, Progress progress, const 
             return;
         }
         if (auto s = weak.lock(); s && s->progress)
-            Runtime::guard([&] { s->progress(got, total); });
+            this->guard([&] { s->progress(got, total); });
     });
     connect(reply, &QNetworkReply::finished, this, [this, weak, alive, guard] {
         if (!guard)
@@ -136,7 +151,7 @@ Handle ModuleServices::get(const QUrl& url, Done done, Progress progress, const 
             r.error = guard->error() != QNetworkReply::NoError ? guard->errorString()
                                                                : QStringLiteral("HTTP status %1").arg(r.status);
         if (auto s = weak.lock(); s && s->done)
-            Runtime::guard([&] { s->done(r); });
+            this->guard([&] { s->done(r); });
     });
     loads_.erase(std::remove_if(loads_.begin(), loads_.end(), [](const LoadEntry& e) { return !e.reply; }),
                  loads_.end());
@@ -186,6 +201,7 @@ ModuleOptions ModuleServices::moduleOptions(const QString& name) const
     o.network = setup_.network;
     o.displayParent = root_;
     o.log = setup_.log;
+    o.onError = setup_.onError;
     if (!setup_.storageFolder.isEmpty())
         o.storageFolder = setup_.storageFolder + QStringLiteral("/") + name;
     return o;
@@ -193,7 +209,7 @@ ModuleOptions ModuleServices::moduleOptions(const QString& name) const
 
 void ModuleServices::log(const QString& line) const
 {
-    const QString text = setup_.name + QStringLiteral(": ") + line;
+    const QString text = setup_.namedLog ? setup_.name + QStringLiteral(": ") + line : line;
     if (setup_.log)
         setup_.log(text);
     else

@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/Clock.h"
 #include "runtime/Node.h"
+#include "runtime/Runtime.h"
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -63,6 +64,9 @@ public:
         QNetworkAccessManager* network = nullptr;  // null: one of the module's own
         QString storageFolder;                     // empty: device storage + "/modules/" + name
         std::function<void(const QString&)> log;   // null: qInfo
+        bool namedLog = true;                      // log lines start with the module's name
+        // Errors the module's callbacks throw; null: the runtime's handler.
+        std::function<void(const UncaughtError&)> onError;
     };
     explicit ModuleServices(Setup setup, QObject* parent = nullptr);
     ~ModuleServices() override;  // same as stop() then free()
@@ -124,6 +128,9 @@ public:
 
 private:
     struct Slot;
+    std::function<void()> relay(const std::shared_ptr<Slot>& slot);
+    // Runs one of the module's callbacks; what it throws goes to onError.
+    void guard(const std::function<void()>& fn) const;
     Handle track(std::shared_ptr<Slot> slot, Handle h);
     void prune();
 

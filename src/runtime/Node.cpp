@@ -192,6 +192,22 @@ bool Node::hasListener(PointerType type) const
     return false;
 }
 
+void Node::setCursor(Qt::CursorShape shape)
+{
+    hasCursor_ = true;
+    cursor_ = shape;
+    if (Stage* s = stage())
+        s->refreshCursor();
+}
+
+void Node::unsetCursor()
+{
+    hasCursor_ = false;
+    cursor_ = Qt::ArrowCursor;
+    if (Stage* s = stage())
+        s->refreshCursor();
+}
+
 void Node::dispatch(PointerEvent& e)
 {
     // Copy: a listener may add or remove listeners, or destroy this node.

@@ -75,6 +75,11 @@ public:
     void clearListeners();
     bool hasListener(PointerType type) const;
     void dispatch(PointerEvent& e);  // runs this node's listeners for e.type
+    // The pointer's look while over this node (nearest ancestor's when unset).
+    void setCursor(Qt::CursorShape shape);
+    void unsetCursor();
+    bool hasCursor() const { return hasCursor_; }
+    Qt::CursorShape cursorShape() const { return cursor_; }
 
     QRectF boundingRect() const override;
     void paint(QPainter*, const QStyleOptionGraphicsItem*, QWidget*) override {}
@@ -97,6 +102,8 @@ private:
     bool blendAdd_ = false;
     bool interactive_ = true;
     bool childrenInteractive_ = true;
+    bool hasCursor_ = false;
+    Qt::CursorShape cursor_ = Qt::ArrowCursor;
     QVector<Filter> filters_;
     struct Entry {
         int id;

@@ -43,7 +43,9 @@ Stage::~Stage()
 {
     keys_.clear();
     pointerListeners_.clear();
+    hovered_.clear();
     resizeListeners_.clear();
+    lateResizeListeners_.clear();
     focusListeners_.clear();
     onUnhandledBack = nullptr;
     delete view_;
@@ -58,6 +60,10 @@ Stage* Stage::of(const QGraphicsScene* scene)
 void Stage::show()
 {
     view_->show();
+    // Ask for the keyboard at once: a window that is never activated (no window manager, a
+    // launcher that starts it in the background) gets the keys but shows no focus.
+    view_->raise();
+    view_->activateWindow();
 }
 
 bool Stage::isShown() const { return view_->isVisible(); }
@@ -73,7 +79,10 @@ void Stage::resize(QSize size)
     updateSceneRect();
     emit resized();
     auto copy = resizeListeners_;
+    auto late = lateResizeListeners_;
     for (auto& [id, fn] : copy)
+        Runtime::guard(fn);
+    for (auto& [id, fn] : late)
         Runtime::guard(fn);
 }
 
@@ -161,6 +170,12 @@ int Stage::onResize(std::function<void()> fn)
     return nextId_;
 }
 
+int Stage::onResizeEnd(std::function<void()> fn)
+{
+    lateResizeListeners_.emplace(++nextId_, std::move(fn));
+    return nextId_;
+}
+
 int Stage::onFocus(std::function<void(bool)> fn)
 {
     focusListeners_.emplace(++nextId_, std::move(fn));
@@ -177,6 +192,7 @@ void Stage::removeListener(int id)
 {
     pointerListeners_.erase(id);
     resizeListeners_.erase(id);
+    lateResizeListeners_.erase(id);
     focusListeners_.erase(id);
     keyUpListeners_.erase(id);
     for (auto it = keys_.begin(); it != keys_.end(); ++it) {
@@ -249,8 +265,13 @@ void Stage::pointer(PointerType type, const QPointF& stagePos, int pointerId, bo
     }
     if (type == PointerType::Down)
         presses_[pointerId] = Press{target};
+    // A finger is over something only while it touches.
+    if (!touch || type != PointerType::Up)
+        hover(e, target);
     if (target)
         bubble(e, target);
+    if (touch && type == PointerType::Up)
+        pointerLeft(pointerId);
     if (type != PointerType::Up)
         return;
     auto it = presses_.find(pointerId);
@@ -271,6 +292,85 @@ void Stage::pointer(PointerType type, const QPointF& stagePos, int pointerId, bo
     c.stopped = false;
     c.target = down;
     bubble(c, common);
+}
+
+namespace {
+std::vector<QPointer<Node>> chainOf(Node* n)
+{
+    std::vector<QPointer<Node>> c;
+    for (; n; n = n->parentNode())
+        c.emplace_back(n);
+    return c;
+}
+bool holds(const std::vector<QPointer<Node>>& chain, const Node* n)
+{
+    for (const QPointer<Node>& c : chain)
+        if (c == n)
+            return true;
+    return false;
+}
+}  // namespace
+
+void Stage::hover(const PointerEvent& base, Node* target)
+{
+    QPointer<Node>& slot = hovered_[base.pointerId];
+    if (slot == target) {
+        refreshCursor();
+        return;
+    }
+    const std::vector<QPointer<Node>> before = chainOf(slot);
+    const std::vector<QPointer<Node>> after = chainOf(target);
+    slot = target;
+    PointerEvent e = base;
+    e.type = PointerType::Out;
+    e.target = before.empty() ? nullptr : before.front().data();
+    for (const QPointer<Node>& n : before)
+        if (n && !holds(after, n)) {
+            e.stopped = false;
+            n->dispatch(e);
+        }
+    e.type = PointerType::Over;
+    e.target = target;
+    for (auto it = after.rbegin(); it != after.rend(); ++it)
+        if (*it && !holds(before, *it)) {
+            e.stopped = false;
+            (*it)->dispatch(e);
+        }
+    refreshCursor();
+}
+
+void Stage::pointerLeft(int pointerId)
+{
+    auto it = hovered_.find(pointerId);
+    if (it == hovered_.end())
+        return;
+    PointerEvent e;
+    e.pointerId = pointerId;
+    e.touch = pointerId != 0;
+    e.stagePos = QPointF(-1, -1);
+    hover(e, nullptr);
+    hovered_.erase(pointerId);
+}
+
+Node* Stage::hovered(int pointerId) const
+{
+    auto it = hovered_.find(pointerId);
+    return it == hovered_.end() ? nullptr : it->second.data();
+}
+
+void Stage::refreshCursor()
+{
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    for (Node* n = hovered(0); n; n = n->parentNode()) {
+        if (n->hasCursor()) {
+            shape = n->cursorShape();
+            break;
+        }
+    }
+    if (shape == cursor_)
+        return;
+    cursor_ = shape;
+    emit cursorChanged(shape);
 }
 
 bool Stage::key(int k, const QString& text, Qt::KeyboardModifiers mods)

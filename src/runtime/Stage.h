@@ -49,6 +49,11 @@ public:
     void setBackground(QColor color);
     void setShowRedrawRegions(bool on);
 
+    // Whether the current touch turned into a drag (a scroller sets it, the
+    // next press clears it): a release that ends a drag is no tap.
+    bool touchDragged() const { return touchDragged_; }
+    void setTouchDragged(bool on) { touchDragged_ = on; }
+
     // Game-mode scaling: how the root's 1:1 content is shown on the screen.
     void setContentTransform(const QTransform& t);
 
@@ -57,6 +62,8 @@ public:
     // Key releases (not auto-repeated), for keys held down: every listener sees each.
     int onKeyUp(std::function<void(int key)> fn);
     int onResize(std::function<void()> fn);
+    // Runs after every onResize listener.
+    int onResizeEnd(std::function<void()> fn);
     int onFocus(std::function<void(bool active)> fn);
     // Sees every pointer event before it bubbles (idle tracking, drags).
     int onPointerAny(std::function<void(const PointerEvent&)> fn);
@@ -69,9 +76,16 @@ public:
 
     // Input entry points, used by the view and by tests.
     void pointer(PointerType type, const QPointF& stagePos, int pointerId = 0, bool touch = false, double wheel = 0);
+    // The pointer left the window: what it was over hears Out.
+    void pointerLeft(int pointerId = 0);
     bool key(int key, const QString& text = QString(), Qt::KeyboardModifiers mods = Qt::NoModifier);
     void keyUp(int key);
     void focusChanged(bool active);
+
+    // The node the pointer is over (null when none), and the cursor it asks for.
+    Node* hovered(int pointerId = 0) const;
+    Qt::CursorShape cursor() const { return cursor_; }
+    void refreshCursor();
 
     // Renders the whole stage as shown into an image of the stage's size.
     QImage grab();
@@ -90,9 +104,11 @@ signals:
     void resized();
     // A paint pass of the view has just finished (start-up timing).
     void painted();
+    void cursorChanged(Qt::CursorShape shape);
 
 private:
     void bubble(PointerEvent& e, Node* target);
+    void hover(const PointerEvent& e, Node* target);
     void updateSceneRect();
     QGraphicsScene* scene_ = nullptr;
     StageView* view_ = nullptr;
@@ -100,11 +116,12 @@ private:
     QSize size_;
     QString quality_ = QStringLiteral("high");
     bool fullScreen_ = false;
+    bool touchDragged_ = false;
     QColor background_;
     QTransform contentTransform_;
     int nextId_ = 0;
     std::multimap<int, std::pair<int, std::function<void(KeyEvent&)>>, std::greater<int>> keys_;
-    std::map<int, std::function<void()>> resizeListeners_;
+    std::map<int, std::function<void()>> resizeListeners_, lateResizeListeners_;
     std::map<int, std::function<void(int)>> keyUpListeners_;
     std::map<int, std::function<void(bool)>> focusListeners_;
     std::map<int, std::function<void(const PointerEvent&)>> pointerListeners_;
@@ -112,5 +129,7 @@ private:
         QPointer<Node> target;
     };
     std::map<int, Press> presses_;
+    std::map<int, QPointer<Node>> hovered_;
+    Qt::CursorShape cursor_ = Qt::ArrowCursor;
     mutable std::vector<QPointer<Picture>> covers_;
 };

@@ -20,6 +20,7 @@ StageView::StageView(Stage* stage, QGraphicsScene* scene) : QGraphicsView(scene)
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
     setWindowTitle(QStringLiteral("Vornak"));
     setMouseTracking(true);
+    connect(stage, &Stage::cursorChanged, this, [this](Qt::CursorShape shape) { viewport()->setCursor(shape); });
 }
 
 namespace {
@@ -101,6 +102,9 @@ void StageView::keyReleaseEvent(QKeyEvent* e)
 bool StageView::viewportEvent(QEvent* e)
 {
     switch (e->type()) {
+    case QEvent::Leave:
+        stage_->pointerLeft(0);
+        return QGraphicsView::viewportEvent(e);
     case QEvent::TouchBegin:
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd: {

@@ -28,11 +28,33 @@ void Text::setFont(const QString& family, double pixelSize)
     relayout();
 }
 
+void Text::setBold(bool on)
+{
+    if (on == bold_)
+        return;
+    bold_ = on;
+    relayout();
+}
+
 void Text::setColor(QColor color)
 {
     color_ = color;
     raster_->clear();
     update();
+}
+
+void Text::setColorRuns(const QVector<ColorRun>& runs)
+{
+    runs_ = runs;
+    relayout();
+}
+
+QColor Text::colorAt(int index) const
+{
+    for (const ColorRun& r : runs_)
+        if (index >= r.start && index < r.start + r.length)
+            return r.color;
+    return color_;
 }
 
 void Text::setAlign(Align a)
@@ -79,6 +101,8 @@ void Text::layoutNow()
 {
     dirty_ = false;
     font_ = Fonts::font(family_, size_);
+    if (bold_)
+        font_.setBold(true);
     if (spacing_ != 0)
         font_.setLetterSpacing(QFont::AbsoluteSpacing, spacing_);
     // QTextLayout breaks lines only at a line separator, not at '\n'.
@@ -89,6 +113,17 @@ void Text::layoutNow()
     opt.setWrapMode(wrap_ > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
     opt.setAlignment(align_ == Left ? Qt::AlignLeft : align_ == Center ? Qt::AlignHCenter : Qt::AlignRight);
     layout_->setTextOption(opt);
+    if (!runs_.isEmpty()) {
+        QVector<QTextLayout::FormatRange> formats;
+        for (const ColorRun& r : runs_) {
+            QTextLayout::FormatRange f;
+            f.start = r.start;
+            f.length = r.length;
+            f.format.setForeground(r.color);
+            formats.append(f);
+        }
+        layout_->setFormats(formats);
+    }
     layout_->setCacheEnabled(true);
     layout_->beginLayout();
     double y = 0;

@@ -2,6 +2,7 @@
 #include "runtime/Node.h"
 #include <QFont>
 #include <QTextLayout>
+#include <QVector>
 #include <memory>
 
 class RasterCache;
@@ -21,8 +22,20 @@ public:
     void setFont(const QString& family, double pixelSize);
     QString family() const { return family_; }
     double size() const { return size_; }
+    // Bold within the family: its bold face when it has one.
+    void setBold(bool on);
+    bool bold() const { return bold_; }
     void setColor(QColor color);
     QColor color() const { return color_; }
+    // Stretches of the text in a colour of their own, over the label's colour.
+    struct ColorRun {
+        int start = 0;
+        int length = 0;
+        QColor color;
+    };
+    void setColorRuns(const QVector<ColorRun>& runs);
+    QVector<ColorRun> colorRuns() const { return runs_; }
+    QColor colorAt(int index) const;  // the colour character `index` is drawn in
     void setAlign(Align a);
     void setWrapWidth(double width);  // 0: one line
     void setLetterSpacing(double px);
@@ -52,7 +65,9 @@ private:
     QString text_;
     QString family_;
     double size_ = 12;
+    bool bold_ = false;
     QColor color_ = Qt::white;
+    QVector<ColorRun> runs_;
     Align align_ = Left;
     double wrap_ = 0;
     double spacing_ = 0;

@@ -1,6 +1,7 @@
 #include "session/Sessao.h"
 #include "base/Log.h"
 #include "data/CacheCarregador.h"
+#include "data/GuardaModulos.h"
 #include "net/Api.h"
 #include "net/Ponte.h"
 #include "runtime/Device.h"
@@ -29,6 +30,8 @@
 const char* const Sessao::MSG_INJECAO = "O app não conseguiu preparar o jogo. Feche e abra de novo.";
 const char* const Sessao::MSG_SEGURANCA = "Não foi possível baixar o jogo (segurança).";
 const char* const Sessao::MSG_ARQUIVO = "O arquivo do jogo veio com erro. Tente de novo.";
+const char* const Sessao::MSG_QUARENTENA =
+    "O jogo fechou sozinho enquanto abria. Ele será tentado de novo quando o site mandar uma nova versão.";
 
 namespace {
 const char* const SOCKET_MANAGER = "volo.manager.SocketManager";
@@ -119,6 +122,11 @@ void Sessao::iniciar()
     ModuleOptions op;
     op.name = nomeInjecao();
     op.log = [](const QString& l) { Log::info(l); };
+    op.namedLog = false;  // the app's own module writes its lines as the app does
+    // Its errors are the session's to log: they do not use up the app's 50.
+    op.onError = [](const UncaughtError& e) {
+        Log::info(QStringLiteral("sessao: erro no %1: %2").arg(nomeInjecao(), e.message));
+    };
     injecao_ = std::make_unique<Module>(dominio_.get(), op);
     // Queued: module notices are handled with no module code on the stack.
     connect(injecao_.get(), &Module::loaded, this, [this] { injecaoCarregada(); }, Qt::QueuedConnection);
@@ -176,6 +184,11 @@ void Sessao::injecaoCarregada()
     }
     if (!falha.isEmpty())
         Log::info(QStringLiteral("sessao: ganchos: ") + falha);
+    // From here on every module opened into this space is the game's: each is guarded.
+    QPointer<Sessao> eu(this);
+    dominio_->setModuleGuard([eu](const ModuleCheck& m, QString* porque) {
+        return eu ? eu->moduloPodeAbrir(m, porque) : false;
+    });
     baixarCarregador();
 }
 
@@ -219,15 +232,15 @@ void Sessao::baixarCarregador()
             eu->abrirCarregador(copia->dados, true);
             return;
         }
-        const bool seguranca = r.detalhe.startsWith(QLatin1String("seguranca"));
-        const bool rede = r.detalhe.startsWith(QLatin1String("rede"));
-        if (!r.ok && seguranca) {
+        using Erro = ApiResultado::Erro;
+        const bool rede = r.erro == Erro::Rede;
+        if (!r.ok && r.erro == Erro::Seguranca) {
             Log::info(QStringLiteral("%1: erro de seguranca").arg(nome));
             eu->erro(QString::fromUtf8(MSG_SEGURANCA));
             return;
         }
-        if (!r.ok && r.status == 0 && !rede && !r.detalhe.isEmpty()) {
-            // The request could not be sent at all.
+        if (!r.ok && (r.erro == Erro::Recusado || r.erro == Erro::Grande)) {
+            // The request could not be sent at all, or its answer could not be taken.
             if (comCopia) {
                 Log::info(QStringLiteral("%1: pedido com o guardado recusado (%2); baixando inteiro").arg(nome, r.detalhe));
                 novamente();
@@ -259,7 +272,7 @@ void Sessao::baixarCarregador()
                       .arg(nome).arg(r.corpo.size()).arg(ms)
                       .arg(comCopia ? QStringLiteral(" (mudou no servidor)") : QString()));
         const auto data = CacheCarregador::cabecalho(&r.cabecalhos, QStringLiteral("Last-Modified"));
-        CacheCarregador::gravar(r.corpo, data.value_or(QString()));
+        eu->guardarAoAbrir_ = std::make_pair(r.corpo, data.value_or(QString()));
         eu->abrirCarregador(r.corpo, false);
     });
 }
@@ -270,7 +283,7 @@ void Sessao::abrirCarregador(const QByteArray& bytes, bool doCache)
         return;
     ModuleOptions op;
     op.name = QStringLiteral("carregador");
-    op.displayParent = app_.palco().root();
+    op.file = arquivoCarregador();
     op.log = [](const QString& l) { Log::info(l); };
     carregador_ = std::make_unique<Module>(dominio_.get(), op);
     connect(carregador_.get(), &Module::loaded, this, [this] { carregadorAberto(); }, Qt::QueuedConnection);
@@ -281,11 +294,16 @@ void Sessao::abrirCarregador(const QByteArray& bytes, bool doCache)
         if (encerrada_)
             return;
         carregador_.reset();
+        guardarAoAbrir_.reset();
+        if (quarentena_)
+            return;  // the player is told once, by the guard
         if (doCache) {
             CacheCarregador::apagar();
             baixarInteiro_ = true;
             baixarCarregador();
         } else {
+            // Bytes that do not open are never kept, and a copy they came to replace is stale.
+            CacheCarregador::apagar();
             erro(QString::fromUtf8(MSG_ARQUIVO));
         }
     }, Qt::QueuedConnection);
@@ -301,23 +319,68 @@ void Sessao::carregadorAberto()
         erro(QString::fromUtf8(MSG_ARQUIVO));
         return;
     }
+    if (guardarAoAbrir_) {
+        CacheCarregador::gravar(guardarAoAbrir_->first, guardarAoAbrir_->second);
+        guardarAoAbrir_.reset();
+    }
+    // The game starts once its root is on the stage: the credentials go first.
     raiz->setProperty("_user", uhash_);
     raiz->setProperty("_pass", chave_);
     raiz->setProperty("_configURL", Api::urlConfig());
     chave_.clear();
     jogo_ = raiz;
-    if (telaCarga_)
+    if (telaCarga_) {
+        QPointer<Sessao> eu(this);
+        telaCarga_->aoSalao = [eu] {
+            if (eu)
+                eu->limparMarca();
+        };
         telaCarga_->carregadorPronto();
+    }
     Stage& palco = app_.palco();
-    palco.root()->setChildIndex(raiz, 0);  // beneath the app's own root
+    palco.root()->addChildAt(raiz, 0);  // beneath the app's own root
     app_.modoJogo(true);
-    ouvinteResize_ = palco.onResize([this] { corrigirStageReferance(); });
-    quadro_ = Runtime::clock().onFrame([this] { corrigirStageReferance(); });
+    ouvinteResize_ = palco.onResizeEnd([this] { corrigirStageReferance(); });
+    quadro_ = Runtime::clock().onFrameEnd([this] { corrigirStageReferance(); });
     corrigirStageReferance();
     Log::info(QStringLiteral("sessao: carregador pronto em %1 ms; qualidade %2, %3 FPS")
                   .arg(Runtime::clock().now() - inicio_)
                   .arg(palco.quality())
                   .arg(qRound(palco.frameRate())));
+}
+
+bool Sessao::moduloPodeAbrir(const ModuleCheck& modulo, QString* porque)
+{
+    if (encerrada_) {
+        *porque = QStringLiteral("a sessao acabou");
+        return false;
+    }
+    const QString digesto = GuardaModulos::digesto(modulo.signature);
+    if (GuardaModulos::emQuarentena(modulo.file, digesto)) {
+        Log::info(QStringLiteral("sessao: modulo em quarentena: %1 (%2)").arg(modulo.file, GuardaModulos::curto(digesto)));
+        *porque = QStringLiteral("em quarentena");
+        if (!quarentena_) {
+            quarentena_ = true;
+            // Queued: the refused module's load is still on the stack.
+            QPointer<Sessao> eu(this);
+            QMetaObject::invokeMethod(this, [eu] {
+                if (eu)
+                    eu->erro(QString::fromUtf8(MSG_QUARENTENA));
+            }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+    GuardaModulos::marcar(modulo.file, digesto);
+    marcado_ = true;
+    return true;
+}
+
+void Sessao::limparMarca()
+{
+    if (!marcado_)
+        return;
+    marcado_ = false;
+    GuardaModulos::limpar();
 }
 
 void Sessao::corrigirStageReferance()
@@ -340,8 +403,9 @@ void Sessao::pararSons()
 {
     QObject* c = classe(SOUND_MANAGER);
     QObject* som = c ? c->property("instance").value<QObject*>() : nullptr;
-    if (som && som->metaObject()->indexOfMethod("stopAll()") >= 0)
-        QMetaObject::invokeMethod(som, "stopAll", Qt::DirectConnection);
+    if (som && som->metaObject()->indexOfMethod("stopAll()") >= 0
+        && !QMetaObject::invokeMethod(som, "stopAll", Qt::DirectConnection))
+        Log::info(QStringLiteral("sessao: parar os sons: stopAll falhou"));
 }
 
 void Sessao::jogoSaiu(const QString& tipo, const QString& mensagem)
@@ -379,8 +443,8 @@ void Sessao::socketFechou()
 void Sessao::simularQueda()
 {
     if (QObject* s = socketDoJogo(dominio_.get())) {
-        if (s->property("connected").toBool())
-            QMetaObject::invokeMethod(s, "close", Qt::DirectConnection);
+        if (s->property("connected").toBool() && !QMetaObject::invokeMethod(s, "close", Qt::DirectConnection))
+            Log::info(QStringLiteral("sessao: simular a queda: sem close"));
     }
     jogoSaiu(QStringLiteral("queda"), QString());
 }
@@ -431,8 +495,10 @@ void Sessao::encerrar(const QString& motivo)
     }
     if (QObject* socket = classe(JS_SOCKET)) {
         socket->disconnect(this);
-        QMetaObject::invokeMethod(socket, "desviarPara", Qt::DirectConnection,
-                                  Q_ARG(QString, QStringLiteral("127.0.0.1")), Q_ARG(int, 1));
+        // Nothing listens on port 1: a late connection of the unloading game goes nowhere.
+        if (!QMetaObject::invokeMethod(socket, "desviarPara", Qt::DirectConnection,
+                                       Q_ARG(QString, QStringLiteral("127.0.0.1")), Q_ARG(int, 1)))
+            Log::info(QStringLiteral("sessao: ganchos: JsSocket sem desviarPara no fim"));
     }
     pararSons();
 
@@ -443,6 +509,7 @@ void Sessao::encerrar(const QString& motivo)
             filhos[i]->removeFromParent();
     }
     soltarModulos();
+    limparMarca();
     jogo_.clear();
     classeStageReferance_.clear();
 

@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class AnfitriaoSessao;
 class Node;
@@ -33,6 +35,7 @@ public:
     static const char* const MSG_INJECAO;
     static const char* const MSG_SEGURANCA;
     static const char* const MSG_ARQUIVO;
+    static const char* const MSG_QUARENTENA;
 
     Sessao(AnfitriaoSessao& app, Servidor servidor, QString uhash, QString chave, QObject* parent = nullptr);
     ~Sessao() override;
@@ -71,6 +74,8 @@ private:
     void baixarCarregador();
     void abrirCarregador(const QByteArray& bytes, bool doCache);
     void carregadorAberto();
+    bool moduloPodeAbrir(const ModuleCheck& modulo, QString* porque);
+    void limparMarca();
     void erro(const QString& mensagem);
     void pararSons();
     QObject* classe(const char* nome) const;
@@ -90,6 +95,10 @@ private:
     bool saidaAvisada_ = false;
     bool injecaoPronta_ = false;
     bool baixarInteiro_ = false;
+    bool quarentena_ = false;
+    bool marcado_ = false;
+    // A download is kept on the device only once its module has opened.
+    std::optional<std::pair<QByteArray, QString>> guardarAoAbrir_;
     qint64 inicio_ = 0;
     qint64 memoriaAntes_ = 0;
     double custoMb_ = 0;

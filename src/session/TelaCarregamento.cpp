@@ -5,7 +5,7 @@
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
-#include "ui/Desenho.h"
+#include "ui/BarraProgresso.h"
 #include "ui/Fundo.h"
 #include "ui/Imagens.h"
 #include "ui/Rotulo.h"
@@ -24,9 +24,6 @@ const QString LAYER_MANAGER = QStringLiteral("com.lumenfold.ui.LayerManager");
 const QString FRAME = QStringLiteral("com.lumenfold.ui.controls.Frame");
 
 constexpr double ALTURA_BARRA = 22;  // dp
-constexpr qint64 BRILHO_FAIXA_MS = 2000;
-constexpr qint64 PISCADA_MS = 750;
-constexpr double FAISCAS_POR_S = 26;
 
 qint64 agora() { return Runtime::clock().now(); }
 
@@ -37,8 +34,6 @@ QObject* objeto(const QObject* dono, const char* campo)
 
 QString fonte(const char* f) { return QString::fromLatin1(f); }
 }  // namespace
-
-const char* const TelaCarregamento::NOME_CLASSE = "vornak.session.TelaCarregamento";
 
 const QStringList& TelaCarregamento::dicas()
 {
@@ -60,7 +55,7 @@ const QStringList& TelaCarregamento::dicas()
 void TelaCarregamento::registrar(ClassSpace& espacoApp)
 {
     auto* classe = new QObject;
-    classe->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+    classe->setProperty(AppName::LoadingScreenCurrent, QVariant::fromValue<QObject*>(nullptr));
     espacoApp.defineStatic(QString::fromLatin1(NOME_CLASSE), classe);
 }
 
@@ -71,7 +66,6 @@ TelaCarregamento::TelaCarregamento(ClassSpace* espacoApp) : espacoApp_(espacoApp
     setChildrenInteractive(false);
     fundo_ = new Fundo(this);
     inicio_ = ultimoQuadro_ = agora();
-    proximaPiscada_ = inicio_ + 900;
     dica_ = int(Random::below(quint32(dicas().size())));
     registrarAtual(this);
     quadro_ = Runtime::clock().onFrame([this] { aoQuadro(); });
@@ -88,9 +82,9 @@ void TelaCarregamento::registrarAtual(QObject* valor)
     if (!espacoApp_ || !espacoApp_->has(QString::fromLatin1(NOME_CLASSE)))
         return;
     const QString nome = QString::fromLatin1(NOME_CLASSE);
-    if (!valor && espacoApp_->field(nome, "atual").value<QObject*>() != this)
+    if (!valor && espacoApp_->field(nome, AppName::LoadingScreenCurrent).value<QObject*>() != this)
         return;  // another screen is the current one now
-    espacoApp_->setField(nome, "atual", QVariant::fromValue<QObject*>(valor));
+    espacoApp_->setField(nome, AppName::LoadingScreenCurrent, QVariant::fromValue<QObject*>(valor));
 }
 
 double TelaCarregamento::segundos() const { return (agora() - inicio_) / 1000.0; }
@@ -243,6 +237,10 @@ void TelaCarregamento::salaoPronto()
     mudarPasso(QStringLiteral("Entrando no salão…"));
     fimEm_ = agora() + ESPERA_FIM_MS;
     Log::info(QStringLiteral("carregamento: salao montado em %1 s").arg(segundos(), 0, 'f', 1));
+    auto salao = std::move(aoSalao);
+    aoSalao = nullptr;
+    if (salao)
+        Runtime::guard(salao);
 }
 
 void TelaCarregamento::acompanharJogo(double dt)
@@ -343,8 +341,7 @@ void TelaCarregamento::aoQuadro()
 
     if (t - dicaEm_ >= DICA_MS)
         trocarDica();
-    if (rotuloDica_)
-        rotuloDica_->setAlpha(opacidadeDica());
+    mostrarDica();
 
     if (fase_ == QLatin1String("fim") && brilhoEm_ > 0) {
         const qint64 desde = qMax(fimEm_, brilhoEm_ + BRILHO_MS);
@@ -357,6 +354,17 @@ void TelaCarregamento::aoQuadro()
     }
 }
 
+void TelaCarregamento::mostrarDica()
+{
+    const double k = opacidadeDica();
+    dicaVista_ = dicaVista_ || k >= 1;
+    if (rotuloDica_)
+        rotuloDica_->setAlpha(k);
+    // The heading comes in with the first tip, then stays while tips change under it.
+    if (rotuloTituloDica_)
+        rotuloTituloDica_->setAlpha(dicaVista_ ? 1 : k);
+}
+
 QRectF TelaCarregamento::retanguloBarra() const
 {
     return barra_ ? QRectF(barra_->pos(), QSizeF(larguraBarra_, alturaBarra_)) : QRectF();
@@ -364,130 +372,8 @@ QRectF TelaCarregamento::retanguloBarra() const
 
 void TelaCarregamento::desenharBarra(double dt)
 {
-    if (!barra_ || !preenchimento_)
-        return;
-    const qint64 t = agora();
-    const double w = larguraBarra_, h = alturaBarra_;
-    const double inset = qMax(2.0, h * 0.16);
-    const double trilha = w - 2 * inset;
-    const double cheio = std::round(trilha * mostrado_ / 100);
-    const double hf = h - 2 * inset;
-    const double raio = hf / 2;
-
-    Shape* f = preenchimento_;
-    f->clear();
-    if (cheio > 0) {
-        f->beginGradientFill(Gradient::linear({0, inset}, {0, inset + hf},
-                                              {{0, M::cor(M::OURO_CLARO)}, {0.5, M::cor(M::OURO)}, {1, M::cor(M::OURO_2)}}));
-        f->drawRoundRect(inset, inset, qMax(cheio, hf), hf, raio);
-        f->endFill();
-        // Moving diagonal stripes, clipped to the fill.
-        const double passo = hf * 1.2;
-        const double deslocamento = std::fmod(t / 1000.0 * hf * 1.6, passo);
-        QPainterPath listras;
-        for (double x = inset - passo * 2 + deslocamento; x < inset + cheio; x += passo) {
-            QPainterPath p;
-            p.moveTo(x, inset + hf);
-            p.lineTo(x + hf * 0.5, inset + hf);
-            p.lineTo(x + hf * 1.1, inset);
-            p.lineTo(x + hf * 0.6, inset);
-            p.closeSubpath();
-            listras.addPath(p);
-        }
-        QPainterPath clip;
-        clip.addRoundedRect(inset, inset, qMax(cheio, hf), hf, raio, raio);
-        f->beginFill(Qt::white, 0.16);
-        f->drawPath(listras.intersected(clip));
-        f->endFill();
-        // A shine that crosses the fill every 2 s, and the gleam at 100 %.
-        const double fase = double(t % BRILHO_FAIXA_MS) / BRILHO_FAIXA_MS;
-        const double bx = inset - hf * 2 + fase * (cheio + hf * 4);
-        QPainterPath brilho;
-        brilho.addRect(bx, inset, hf * 2, hf);
-        f->beginGradientFill(Gradient::linear({bx, 0}, {bx + hf * 2, 0},
-                                              {{0, QColor(255, 255, 255, 0)}, {0.5, QColor(255, 255, 255, 110)},
-                                               {1, QColor(255, 255, 255, 0)}}));
-        f->drawPath(brilho.intersected(clip));
-        f->endFill();
-        if (brilhoEm_ > 0 && t - brilhoEm_ < BRILHO_MS) {
-            const double k = std::sin(PI * (t - brilhoEm_) / double(BRILHO_MS));
-            f->beginFill(Qt::white, 0.55 * k);
-            f->drawRoundRect(inset, inset, qMax(cheio, hf), hf, raio);
-            f->endFill();
-        }
-    }
-    if (rotuloPorcento_) {
-        const QString texto = QStringLiteral("%1%").arg(int(std::floor(mostrado_)));
-        if (rotuloPorcento_->text() != texto) {
-            rotuloPorcento_->setText(texto);
-            Texto::centrar(rotuloPorcento_, 0, 0, w, h);
-        }
-    }
-
-    // Sparks fly back from the fill's end while it is inside the bar.
-    const double ponta = inset + cheio;
-    const bool soltar = fase_ != QLatin1String("fim") && cheio > 0 && cheio < trilha;
-    if (soltar) {
-        acumuladoFaiscas_ += FAISCAS_POR_S * dt;
-        while (acumuladoFaiscas_ >= 1) {
-            acumuladoFaiscas_ -= 1;
-            if (int(faiscas_.size()) >= MAX_FAISCAS)
-                continue;
-            const double ang = PI + (Random::unit() - 0.5) * 1.4;
-            const double v = M::pxf(40 + 70 * Random::unit());
-            faiscas_.push_back({ponta, inset + hf * Random::unit(), std::cos(ang) * v, std::sin(ang) * v - M::pxf(20),
-                                0.45 + 0.5 * Random::unit(), 0});
-        }
-    }
-    Shape* c = centelhas_;
-    if (c) {
-        c->clear();
-        for (auto it = faiscas_.begin(); it != faiscas_.end();) {
-            it->idade += dt;
-            if (it->idade >= it->vida) {
-                it = faiscas_.erase(it);
-                continue;
-            }
-            it->vy += M::pxf(90) * dt;  // a light pull downward
-            it->x += it->vx * dt;
-            it->y += it->vy * dt;
-            const double k = 1 - it->idade / it->vida;
-            c->beginFill(M::cor(M::OURO_CLARO), 0.9 * k);
-            c->drawCircle(it->x, it->y, qMax(0.8, M::pxf(1.6) * k));
-            c->endFill();
-            ++it;
-        }
-    }
-
-    // Five stars on the top edge; now and then one twinkles.
-    if (estrelas_) {
-        if (piscadaEm_ < 0 && t >= proximaPiscada_) {
-            piscadaEm_ = t;
-            estrelaPiscando_ = int(Random::below(5));
-        }
-        double brilho = 0;
-        if (piscadaEm_ >= 0) {
-            const double f = double(t - piscadaEm_) / PISCADA_MS;
-            if (f >= 1) {
-                piscadaEm_ = -1;
-                proximaPiscada_ = t + 700 + qint64(Random::below(1900));
-            } else {
-                brilho = std::sin(PI * f);
-            }
-        }
-        Shape* s = estrelas_;
-        s->clear();
-        for (int i = 0; i < 5; ++i) {
-            const double cx = w * (i + 1) / 6.0;
-            const double r = M::pxf(4.5) * (i == estrelaPiscando_ ? 1 + 0.7 * brilho : 1);
-            if (i == estrelaPiscando_ && brilho > 0) {
-                s->beginFill(M::cor(M::OURO_CLARO), 0.35 * brilho);
-                s->drawCircle(cx, 0, r * 2.2);
-                s->endFill();
-            }
-            Desenho::estrelaCheia(*s, cx, 0, r, M::cor(i == estrelaPiscando_ ? M::OURO_CLARO : M::OURO));
-        }
-    }
+    if (barra_)
+        barra_->desenhar(mostrado_, agora(), dt, fase_ != QLatin1String("fim"), brilhoEm_);
 }
 
 void TelaCarregamento::montar(double largura, double altura, QRectF seguro)
@@ -509,9 +395,9 @@ void TelaCarregamento::montar(double largura, double altura, QRectF seguro)
 
     auto* passo = Texto::criar(textoPasso_, 14, M::cor(M::TEXTO), fonte(M::INTER_500));
     auto* rotulo = Texto::criar(QStringLiteral("DICA"), 11, M::cor(M::OURO), fonte(M::INTER_700),
-                                QStringLiteral("left"), 0, 2);
+                                Text::Left, 0, 2);
     auto* dica = Texto::criar(dicas().at(dica_), 13.5, M::cor(M::TEXTO_2), fonte(M::INTER),
-                              QStringLiteral("center"), 0, 0, 3);
+                              Text::Center, 0, 0, 3);
     dica->setLarguraCaixa(qMax(1.0, larguraDica));
     // Two lines of tip are kept free, whichever tip comes next.
     const double alturaDica = qMax<double>(dica->textHeight(), 2 * dica->textHeight() / qMax(1, dica->lineCount()));
@@ -548,28 +434,9 @@ void TelaCarregamento::montar(double largura, double altura, QRectF seguro)
     y += alturaLogo + vaoLogo;
 
     // The bar: gold frame, dark track, the fill, the sparks and the stars.
-    auto* barra = new Node(conteudo);
-    barra->setPos(std::round(cx - larguraBarra_ / 2), std::round(y));
-    barra_ = barra;
-    const double h = alturaBarra_, w = larguraBarra_;
-    auto* moldura = new Shape(barra);
-    moldura->beginGradientFill(Gradient::linear({0, 0}, {0, h}, {{0, M::cor(M::OURO_TOPO)}, {1, M::cor(M::OURO_2)}}));
-    moldura->drawRoundRect(0, 0, w, h, h / 2);
-    moldura->endFill();
-    const double borda = qMax(1.5, h * 0.09);
-    moldura->beginFill(M::cor(M::CAMPO));
-    moldura->drawRoundRect(borda, borda, w - 2 * borda, h - 2 * borda, (h - 2 * borda) / 2);
-    moldura->endFill();
-    preenchimento_ = new Shape(barra);
-    centelhas_ = new Shape(barra);
-    centelhas_->setBlendAdd(true);
-    estrelas_ = new Shape(barra);
-    rotuloPorcento_ = Texto::criar(QStringLiteral("0%"), 12, M::cor(M::TEXTO), fonte(M::INTER_700));
-    Texto::sombra(rotuloPorcento_, 1, 3, 0.8);
-    barra->addChild(rotuloPorcento_);
-    rotuloPorcento_->setText(QStringLiteral("%1%").arg(int(std::floor(mostrado_))));
-    Texto::centrar(rotuloPorcento_, 0, 0, w, h);
-    y += h + vaoBarra;
+    barra_ = new BarraProgresso(larguraBarra_, alturaBarra_, agora(), conteudo);
+    barra_->setPos(std::round(cx - larguraBarra_ / 2), std::round(y));
+    y += alturaBarra_ + vaoBarra;
 
     conteudo->addChild(passo);
     Texto::em(passo, std::round(cx - passo->textWidth() / 2), y);
@@ -577,11 +444,12 @@ void TelaCarregamento::montar(double largura, double altura, QRectF seguro)
     y += passo->textHeight() + vaoPasso;
     conteudo->addChild(rotulo);
     Texto::em(rotulo, std::round(cx - rotulo->textWidth() / 2), y);
+    rotuloTituloDica_ = rotulo;
     y += rotulo->textHeight() + vaoRotulo;
     conteudo->addChild(dica);
     Texto::em(dica, std::round(cx - larguraDica / 2), y);
     rotuloDica_ = dica;
-    dica->setAlpha(opacidadeDica());
+    mostrarDica();
     desenharBarra(0);
 }
 
@@ -597,7 +465,6 @@ void TelaCarregamento::acabar(const QString& motivo)
     }
     registrarAtual(nullptr);
     destroy();  // off the display, freed once this call returns
-    faiscas_.clear();
     Log::info(QStringLiteral("carregamento: tela fechada (%1) em %2 s").arg(motivo).arg(segundos(), 0, 'f', 1));
     auto fim = std::move(aoTerminar);
     aoTerminar = nullptr;

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/AppNames.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Clock.h"
 #include "runtime/Node.h"
@@ -9,8 +10,9 @@
 #include <functional>
 
 class Fundo;
-#include "ui/Rotulo.h"
 #include "runtime/Shape.h"
+#include "ui/BarraProgresso.h"
+#include "ui/Rotulo.h"
 
 // The full-screen view over the game from the start of a session until its
 // hall is on screen: logo, a gold progress bar with its percentage, a status
@@ -21,8 +23,8 @@ class Fundo;
 class TelaCarregamento : public Node {
     Q_OBJECT
 public:
-    // Qualified name under which the app's space holds the class-level `atual`.
-    static const char* const NOME_CLASSE;
+    // Qualified name under which the app's space holds the class-level open screen.
+    static constexpr const char* NOME_CLASSE = AppName::LoadingScreen;
 
     static constexpr qint64 DICA_MS = 7000;
     static constexpr qint64 DICA_FADE_MS = 450;
@@ -30,7 +32,7 @@ public:
     static constexpr qint64 BRILHO_MS = 420;
     static constexpr qint64 FADE_MS = 650;
     static constexpr qint64 SEM_AVISO_MS = 10000;
-    static constexpr int MAX_FAISCAS = 40;
+    static constexpr int MAX_FAISCAS = BarraProgresso::MAX_FAISCAS;
 
     static const QStringList& dicas();
     // Registers the class in the app's own space, so injected code finds the open screen.
@@ -41,6 +43,8 @@ public:
     ~TelaCarregamento() override;
 
     std::function<void()> aoTerminar;
+    // The game's hall is up (once).
+    std::function<void()> aoSalao;
 
     // Where the game's classes are looked up; null: the app's own space.
     void setDominio(ClassSpace* espaco);
@@ -61,23 +65,23 @@ public:
     int dicaAtual() const { return dica_; }
     double opacidadeDica() const;
     bool escondida() const { return escondida_; }
-    int faiscas() const { return int(faiscas_.size()); }
-    Rotulo* rotuloPorcento() const { return rotuloPorcento_; }
+    int faiscas() const { return barra_ ? barra_->faiscas() : 0; }
+    Rotulo* rotuloPorcento() const { return barra_ ? barra_->rotulo() : nullptr; }
+    BarraProgresso* barra() const { return barra_; }
     Rotulo* rotuloPasso() const { return rotuloPasso_; }
     Rotulo* rotuloDica() const { return rotuloDica_; }
+    Rotulo* rotuloTituloDica() const { return rotuloTituloDica_; }
     Node* logo() const { return logo_; }
     QRectF retanguloBarra() const;
 
 private:
-    struct Faisca {
-        double x, y, vx, vy, vida, idade;
-    };
     void aoQuadro();
     void subirAlvo(double v);
     void mudarPasso(const QString& texto);
     void acompanharJogo(double dt);
     void conferirJanela();
     void trocarDica();
+    void mostrarDica();
     void desenharBarra(double dt);
     void registrarAtual(QObject* valor);
     double segundos() const;
@@ -101,20 +105,18 @@ private:
     qint64 inicio_ = 0, fimEm_ = 0, brilhoEm_ = 0, salaoEm_ = 0, ultimoQuadro_ = 0;
     int dica_ = 0;
     qint64 dicaEm_ = 0;
+    bool dicaVista_ = false;
     bool fechada_ = false;
     bool escondida_ = false;
-    qint64 proximaPiscada_ = 0, piscadaEm_ = -1;
-    int estrelaPiscando_ = 0;
-    double acumuladoFaiscas_ = 0;
-    std::vector<Faisca> faiscas_;
     Handle quadro_;
 
     // Layout, rebuilt by montar.
     double largura_ = 0, altura_ = 0;
     QRectF seguro_;
     Fundo* fundo_ = nullptr;
-    QPointer<Node> conteudo_, logo_, barra_;
-    QPointer<Shape> brilhoLogo_, preenchimento_, centelhas_, estrelas_;
-    QPointer<Rotulo> rotuloPorcento_, rotuloPasso_, rotuloDica_;
+    QPointer<Node> conteudo_, logo_;
+    QPointer<BarraProgresso> barra_;
+    QPointer<Shape> brilhoLogo_;
+    QPointer<Rotulo> rotuloPasso_, rotuloDica_, rotuloTituloDica_;
     double larguraBarra_ = 0, alturaBarra_ = 0;
 };

@@ -26,14 +26,19 @@ struct Estilo {
     double margem;
 };
 
-Estilo estiloDe(const QString& tipo)
+Estilo estiloDe(Botao::Tipo tipo)
 {
-    if (tipo == QLatin1String("ouro"))
+    switch (tipo) {
+    case Botao::Tipo::Ouro:
         return {M::OURO_TEXTO, M::INTER_700, M::OURO_TEXTO, 2.2, 20};
-    if (tipo == QLatin1String("icone"))
+    case Botao::Tipo::Icone:
         return {M::TEXTO_2, M::INTER_700, M::TEXTO_2, 1.8, 0};
-    if (tipo == QLatin1String("link"))
+    case Botao::Tipo::Link:
         return {M::OURO, M::INTER_600, M::OURO, 1.8, 4};
+    case Botao::Tipo::Normal:
+    case Botao::Tipo::Perigo:
+        break;
+    }
     return {M::TEXTO, M::INTER_700, M::TEXTO, 1.8, 20};
 }
 
@@ -44,8 +49,8 @@ std::array<float, 20> cinza()
 }
 }  // namespace
 
-Botao::Botao(const QString& tipo, const QString& rotulo, double larguraDp, double alturaDp, const QString& icone,
-             const QString& iconeLado, double tamTextoDp, Node* parent)
+Botao::Botao(Tipo tipo, const QString& rotulo, double larguraDp, double alturaDp, const QString& icone, Lado iconeLado,
+             double tamTextoDp, Node* parent)
     : Node(parent), tipo_(tipo)
 {
     setName(QStringLiteral("botao"));
@@ -55,9 +60,9 @@ Botao::Botao(const QString& tipo, const QString& rotulo, double larguraDp, doubl
     fundo_ = new Shape(this);
     corpo_ = new Node(this);
     const bool temTexto = !rotulo.isEmpty();
-    const double tamIcone = M::px(tipo_ == QLatin1String("icone") ? 20 : 17);
+    const double tamIcone = M::px(tipo_ == Tipo::Icone ? 20 : 17);
     const bool temIcone = !icone.isEmpty() && Desenho::temIcone(icone);
-    const bool esquerda = iconeLado == QLatin1String("esq");
+    const bool esquerda = iconeLado == Lado::Esquerda;
     const double vao = M::pxf(8);
     double x = 0;
     Shape* ic = nullptr;
@@ -81,12 +86,12 @@ Botao::Botao(const QString& tipo, const QString& rotulo, double larguraDp, doubl
         x += tamIcone;
     }
     w_ = larguraDp > 0 ? M::px(larguraDp) : arred(x + 2 * M::pxf(e.margem));
-    if (tipo_ == QLatin1String("icone"))
+    if (tipo_ == Tipo::Icone)
         w_ = h_;
     corpo_->setX(arred((w_ - x) / 2));
 
     desenharFundo(false);
-    if (tipo_ == QLatin1String("ouro")) {
+    if (tipo_ == Tipo::Ouro) {
         faixa_ = new Node(this);
         QPainterPath clip;
         clip.addRoundedRect(0, 0, w_, h_, M::px(8), M::px(8));
@@ -137,7 +142,7 @@ void Botao::desenharFundo(bool apertado)
     Shape& g = *fundo_;
     g.clear();
     const double r = M::px(8);
-    if (tipo_ == QLatin1String("ouro")) {
+    if (tipo_ == Tipo::Ouro) {
         const QVector<QColor> cores = apertado
                                           ? QVector<QColor>{M::cor(M::OURO_CLARO), QColor(0xFFD35E), QColor(0xE8A92B)}
                                           : QVector<QColor>{M::cor(M::OURO_TOPO), M::cor(M::OURO), M::cor(M::OURO_2)};
@@ -155,12 +160,12 @@ void Botao::desenharFundo(bool apertado)
             clip.addRoundedRect(0, 0, w_, h_, r, r);
             realce_->setMask(clip);
         }
-    } else if (tipo_ == QLatin1String("normal")) {
+    } else if (tipo_ == Tipo::Normal) {
         Desenho::caixa(g, 0, 0, w_, h_, r, QColor(apertado ? 0x1B2550 : 0x151D3C));
         Desenho::borda(g, 0, 0, w_, h_, r, M::linha(), QColor(apertado ? 0x35437D : 0x2A3663));
-    } else if (tipo_ == QLatin1String("perigo")) {
+    } else if (tipo_ == Tipo::Perigo) {
         Desenho::caixaDegrade(g, 0, 0, w_, h_, r, {QColor(0xE0405A), QColor(0xB51D36)}, {1, 1}, {0, 255});
-    } else if (tipo_ == QLatin1String("icone")) {
+    } else if (tipo_ == Tipo::Icone) {
         Desenho::caixa(g, 0, 0, w_, h_, M::px(10), Qt::white, apertado ? 0.14 : 0.06);
     } else {
         // A transparent area that still takes the touches.
@@ -173,20 +178,20 @@ void Botao::aplicarFiltros()
     QVector<Filter> f;
     if (!ligado_)
         f.append(Filter::colorMatrix(cinza()));
-    if (tipo_ == QLatin1String("ouro"))
+    if (tipo_ == Tipo::Ouro)
         f.append(Filter::dropShadow(M::pxf(4), 90, M::cor(M::OURO), 0.22, M::pxf(14), M::pxf(14)));
     fundo_->setFilters(f);
 }
 
 void Botao::apertar(int dedo)
 {
-    Rolagem::setArrastou(false);
+    Rolagem::setArrastou(this, false);
     if (!ligado_ || ocupado_)
         return;
     apertado_ = true;
     dedo_ = dedo;
     desenharFundo(true);
-    Animacao::para(corpo_, 0.08, {{QStringLiteral("alpha"), tipo_ == QLatin1String("link") ? 0.7 : 1.0}});
+    Animacao::para(corpo_, 0.08, {{QStringLiteral("alpha"), tipo_ == Tipo::Link ? 0.7 : 1.0}});
     escalar(0.97);
     if (faixa_)
         passarBrilho();
@@ -216,7 +221,7 @@ void Botao::soltar(bool tocar)
     Animacao::parar(corpo_, {QStringLiteral("alpha")});
     corpo_->setAlpha(1);
     escalar(1);
-    if (tocar && ligado_ && !ocupado_ && aoTocar && !Rolagem::arrastou()) {
+    if (tocar && ligado_ && !ocupado_ && aoTocar && !Rolagem::arrastou(this)) {
         auto fn = aoTocar;
         fn();
     }
@@ -277,7 +282,7 @@ void Botao::setOcupado(bool v)
     ocupado_ = v;
     if (v) {
         corpo_->setVisible(false);
-        const quint32 c = tipo_ == QLatin1String("ouro") ? M::OURO_TEXTO : M::TEXTO;
+        const quint32 c = tipo_ == Tipo::Ouro ? M::OURO_TEXTO : M::TEXTO;
         roda_ = Desenho::girador(M::px(8), M::cor(c), M::cor(c), M::px(2));
         roda_->setParentItem(this);
         roda_->setPos(w_ / 2.0, h_ / 2.0);

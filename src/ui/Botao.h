@@ -7,19 +7,24 @@
 class Rotulo;
 class Shape;
 
-// The launcher's push button: kinds "ouro", "normal", "perigo", "icone"
-// and "link", with press feedback, a busy spinner and, on gold, a shine.
+// The launcher's push button: kinds gold, normal, danger, icon and link,
+// with press feedback, a busy spinner and, on gold, a shine.
 class Botao : public Node {
     Q_OBJECT
 public:
-    Botao(const QString& tipo, const QString& rotulo, double larguraDp = 0, double alturaDp = 46,
-          const QString& icone = QString(), const QString& iconeLado = QStringLiteral("dir"), double tamTextoDp = 15,
+    enum class Tipo { Ouro, Normal, Perigo, Icone, Link };
+    Q_ENUM(Tipo)
+    // Which side of the label the icon sits on.
+    enum class Lado { Direita, Esquerda };
+
+    Botao(Tipo tipo, const QString& rotulo, double larguraDp = 0, double alturaDp = 46,
+          const QString& icone = QString(), Lado iconeLado = Lado::Direita, double tamTextoDp = 15,
           Node* parent = nullptr);
     ~Botao() override;
 
     std::function<void()> aoTocar;
 
-    QString tipo() const { return tipo_; }
+    Tipo tipo() const { return tipo_; }
     int larguraPx() const { return w_; }
     int altura() const { return h_; }
     void mover(double nx, double ny);
@@ -59,7 +64,7 @@ private:
     void pararSeguir();
     void girar();
 
-    QString tipo_;
+    Tipo tipo_;
     int w_ = 0, h_ = 0;
     Shape* fundo_ = nullptr;
     Node* corpo_ = nullptr;

@@ -18,6 +18,16 @@ namespace {
 using M = Medidas;
 int arred(double v) { return int(std::floor(v + 0.5)); }
 const double kTremor[] = {-5, 5, -3, 2, 0};
+
+// Shortens the label's text with an ellipsis until it fits the width.
+void cortar(Rotulo* r, double largura)
+{
+    QString t = r->text();
+    while (!t.isEmpty() && r->textWidth() > largura) {
+        t.chop(1);
+        r->setText(t.trimmed() + QStringLiteral("…"));
+    }
+}
 }  // namespace
 
 Campo::Campo(double larguraDp, const QString& textoGuia, const QString& icone, bool senha, int maximo,
@@ -97,22 +107,20 @@ Campo::Campo(double larguraDp, const QString& textoGuia, const QString& icone, b
     };
     tf_->onFocus = [this](bool dentro) {
         focado_ = dentro;
-        guia_->setVisible(!dentro && valor().isEmpty());
+        mostrarGuia();
         redesenhar();
     };
 
+    guiaInteira_ = textoGuia;
     guia_ = Texto::criar(textoGuia, 15, M::cor(M::APAGADO_2), QString::fromLatin1(M::INTER));
     addChild(guia_);
     // A narrow field shortens its guide rather than running it under the counter or the eye.
-    QString guia = textoGuia;
-    while (!guia.isEmpty() && guia_->textWidth() > tf_->width() + M::px(2)) {
-        guia.chop(1);
-        guia_->setText(guia.trimmed() + QStringLiteral("…"));
-    }
+    cortar(guia_, tf_->width() + M::px(2));
     Texto::em(guia_, xTexto, (h_ - guia_->textHeight()) / 2);
+    yTexto_ = tf_->y();
 
     erro_ = Texto::criar(QString(), 12, M::cor(M::ERRO_TEXTO), QString::fromLatin1(M::INTER_500),
-                         QStringLiteral("left"), larguraDp);
+                         Text::Left, larguraDp);
     addChild(erro_);
     Texto::em(erro_, 0, h_ + M::px(3));
     erro_->setVisible(false);
@@ -181,13 +189,45 @@ void Campo::mostrarContagem()
 {
     if (!contador_)
         return;
-    contador_->setText(QStringLiteral("%1/%2").arg(tf_ ? valor().size() : 0).arg(maximo_));
+    const QString t = tf_ ? valor() : QString();
+    contador_->setText(QStringLiteral("%1/%2").arg(aparado_ ? t.trimmed().size() : t.size()).arg(maximo_));
     Texto::em(contador_, w_ - M::px(10) - contador_->textWidth(), (h_ - contador_->textHeight()) / 2);
+}
+
+void Campo::legendaFixa()
+{
+    if (legenda_)
+        return;
+    // The guide's words, small, at the box's top; cut like the guide when the box is narrow.
+    legenda_ = Texto::criar(guiaInteira_, 10.5, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_600));
+    addChild(legenda_);
+    cortar(legenda_, tf_->width() + M::px(2));
+    Texto::em(legenda_, tf_->x(), M::px(4));
+    mostrarGuia();
+}
+
+void Campo::mostrarGuia()
+{
+    const bool vazio = valor().isEmpty();
+    guia_->setVisible(vazio && !focado_);
+    if (!legenda_)
+        return;
+    // A filled or focused field keeps saying what it holds: a password shows only dots.
+    const bool legenda = !vazio || focado_;
+    legenda_->setVisible(legenda);
+    const double desce = legenda ? std::max(0.0, M::pxf(4) + Texto::alturaTexto(legenda_) - M::pxf(2) - yTexto_) : 0;
+    tf_->setY(std::round(yTexto_ + std::min(desce, h_ - tf_->height() - yTexto_)));
+}
+
+void Campo::contarAparado(bool sim)
+{
+    aparado_ = sim;
+    mostrarContagem();
 }
 
 void Campo::mudou()
 {
-    guia_->setVisible(valor().isEmpty() && !focado_);
+    mostrarGuia();
     mostrarContagem();
     if (escrevendo_)
         return;
@@ -204,7 +244,7 @@ void Campo::setValor(const QString& texto)
     escrevendo_ = true;
     tf_->setText(texto);
     escrevendo_ = false;
-    guia_->setVisible(valor().isEmpty() && !focado_);
+    mostrarGuia();
     mostrarContagem();
 }
 

@@ -34,6 +34,11 @@ public:
     bool focado() const { return focado_; }
     bool tremendo() const { return tremendo_; }
     bool revelada() const { return revelada_; }
+    // The counter counts what the form keeps of the text: without the spaces at its ends.
+    void contarAparado(bool sim);
+    // Once filled or focused, the guide stays as a small caption at the box's top.
+    void legendaFixa();
+    Rotulo* legenda() const { return legenda_; }
 
     // Parts, for tests and layout code.
     InputField* tf() const { return tf_; }
@@ -49,11 +54,12 @@ private:
     void desenharOlho();
     void mudou();
     void mostrarContagem();
+    void mostrarGuia();
     void tremer(double x0);
     void passoTremor(double x0, int i);
 
     int w_ = 0, h_ = 0;
-    bool senha_ = false, revelada_ = false;
+    bool senha_ = false, revelada_ = false, aparado_ = false;
     int maximo_ = 0;
     QString nomeIcone_;
     Shape* anel_ = nullptr;
@@ -61,6 +67,9 @@ private:
     Shape* icone_ = nullptr;
     InputField* tf_ = nullptr;
     Rotulo* guia_ = nullptr;
+    Rotulo* legenda_ = nullptr;
+    QString guiaInteira_;
+    double yTexto_ = 0;
     Rotulo* contador_ = nullptr;
     Rotulo* erro_ = nullptr;
     Node* olho_ = nullptr;

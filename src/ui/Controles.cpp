@@ -27,8 +27,8 @@ Shape* areaToque(Node* pai, double x, double y, double w, double h)
 // A tap that is not the end of a scroller drag.
 void aoTocar(Node* n, std::function<void()> fn)
 {
-    n->on(PointerType::Click, [fn](PointerEvent&) {
-        if (!Rolagem::arrastou())
+    n->on(PointerType::Click, [n, fn](PointerEvent&) {
+        if (!Rolagem::arrastou(n))
             fn();
     });
 }

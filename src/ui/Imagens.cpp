@@ -263,7 +263,17 @@ void Imagens::limpar()
     estado().reduzidas.clear();
 }
 
-void Imagens::usarCarregador(Carregador carregador) { estado().carregador = std::move(carregador); }
+void Imagens::usarCarregador(Carregador carregador)
+{
+    Estado& s = estado();
+    if (!s.carregador && !carregador)
+        return;
+    // What the old loader decoded is not the new one's.
+    s.versoes.clear();
+    s.reduzidas.clear();
+    s.tamanhos.clear();
+    s.carregador = std::move(carregador);
+}
 
 void Imagens::reiniciar()
 {

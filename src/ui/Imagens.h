@@ -37,7 +37,8 @@ public:
     static QStringList chavesReduzidas();
     static void limpar();
 
-    // Tests: read pictures from elsewhere; forget every cache.
+    // Tests: read pictures from elsewhere (a new loader drops what the old
+    // one decoded); forget every cache.
     using Carregador = std::function<QImage(const QString& recurso)>;
     static void usarCarregador(Carregador carregador);
     static void reiniciar();

@@ -10,19 +10,17 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-struct Compartilhado {
-    bool arrastou = false;
-};
-Compartilhado& compartilhado()
+bool Rolagem::arrastou(const Node* n)
 {
-    static Compartilhado c;
-    return c;
+    const Stage* s = n ? n->stage() : nullptr;
+    return s && s->touchDragged();
 }
-}  // namespace
 
-bool Rolagem::arrastou() { return compartilhado().arrastou; }
-void Rolagem::setArrastou(bool v) { compartilhado().arrastou = v; }
+void Rolagem::setArrastou(const Node* n, bool v)
+{
+    if (Stage* s = n ? n->stage() : nullptr)
+        s->setTouchDragged(v);
+}
 
 Rolagem::Rolagem(Node* conteudo, double w, double h, Node* parent) : Node(parent), conteudo_(conteudo), w_(w), h_(h)
 {
@@ -72,7 +70,7 @@ double Rolagem::limitar(double y, bool elastico) const
 
 void Rolagem::apertar(const PointerEvent& e)
 {
-    setArrastou(false);
+    setArrastou(this, false);
     if (encerrada_ || !conteudo_ || excesso() <= 0 || !onStage())
         return;
     arrastando_ = true;
@@ -103,9 +101,9 @@ void Rolagem::mover(const PointerEvent& e)
         return;
     const double y = e.stagePos.y();
     const double d = y - yToque_;
-    if (!arrastou() && std::fabs(d) > Medidas::pxf(10))
-        setArrastou(true);
-    if (!arrastou())
+    if (!arrastou(this) && std::fabs(d) > Medidas::pxf(10))
+        setArrastou(this, true);
+    if (!arrastou(this))
         return;
     conteudo_->setY(limitar(yConteudoToque_ + d, true));
     const qint64 agora = Runtime::clock().now();

@@ -49,8 +49,9 @@ public:
     static double alturaSemCorte(const Faixas& linhas, double altura);
     static constexpr double BARRA_REPOUSO = 0.6;  // the bar's opacity at rest when signalled
 
-    static bool arrastou();
-    static void setArrastou(bool v);
+    // Whether the current touch on `n`'s stage became a scroller drag; false off stage.
+    static bool arrastou(const Node* n);
+    static void setArrastou(const Node* n, bool v);
 
 protected:
     QRectF contentRect() const override { return QRectF(0, 0, w_, h_); }

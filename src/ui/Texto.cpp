@@ -3,16 +3,14 @@
 #include "ui/Rotulo.h"
 #include <cmath>
 
-Rotulo* Texto::criar(const QString& texto, double dp, QColor cor, const QString& fonte, const QString& alinhamento,
+Rotulo* Texto::criar(const QString& texto, double dp, QColor cor, const QString& fonte, Text::Align alinhamento,
                      double largura, double espaco, double entrelinha)
 {
     auto* r = new Rotulo;
     Text* t = r->texto();
     t->setFont(fonte.isEmpty() ? QString::fromLatin1(Medidas::INTER) : fonte, Medidas::px(dp));
     t->setColor(cor);
-    t->setAlign(alinhamento == QLatin1String("center") ? Text::Center
-                : alinhamento == QLatin1String("right") ? Text::Right
-                                                        : Text::Left);
+    t->setAlign(alinhamento);
     if (espaco != 0)
         t->setLetterSpacing(espaco * Medidas::u());
     if (entrelinha != 0)

@@ -1,4 +1,5 @@
 #pragma once
+#include "runtime/Text.h"
 #include <QColor>
 #include <QString>
 
@@ -8,7 +9,7 @@ class Rotulo;
 class Texto {
 public:
     static Rotulo* criar(const QString& texto, double dp, QColor cor, const QString& fonte = QString(),
-                         const QString& alinhamento = QStringLiteral("left"), double largura = 0, double espaco = 0,
+                         Text::Align alinhamento = Text::Left, double largura = 0, double espaco = 0,
                          double entrelinha = 0);
     static void mudar(Rotulo* t, const QString& texto);
     static void sombra(Rotulo* t, double dist = 2, double blur = 8, double alfa = 0.6);

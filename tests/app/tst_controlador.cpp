@@ -59,7 +59,7 @@ private slots:
         QVERIFY(Log::ultimas().first().contains(" | servidor http://"));
         // Layers bottom to top: background, screens, letterbox, loading, windows, cut-out.
         QCOMPARE(app->raiz()->childCount(), 6);
-        QCOMPARE(app->raiz()->childAt(1), app->camadaTelas());
+        QCOMPARE(app->raiz()->childAt(1), app->camadas().telas());
         QCOMPARE(app->raiz()->childAt(4), app->camadaJanelas());
         QVERIFY(!app->raiz()->childAt(2)->isVisible());
         QVERIFY(app->telaAtual());
@@ -69,8 +69,15 @@ private slots:
         QCOMPARE(aberturas, 0);
         rt->clock.advance(1);
         QCOMPARE(aberturas, 1);
-        QVERIFY(app->eDoApp(app->raiz()));
-        QVERIFY(!app->eDoApp(stage->root()));
+        QVERIFY(app->ladoSessao().eDoApp(app->raiz()));
+        QVERIFY(!app->ladoSessao().eDoApp(stage->root()));
+    }
+
+    void quittingIsLoggedOnce()
+    {
+        app->encerrar();
+        app.reset();
+        QCOMPARE(Log::ultimas().filter("] app: fechando").size(), 1);
     }
 
     // A late tap or answer may still reach an ended controller: it does nothing.
@@ -88,7 +95,7 @@ private slots:
         Servidor s;
         s.requestUrl = "http://127.0.0.1:1/";
         app->conta().definirServidores({s});
-        auto* ancora = new Shape(app->camadaTelas());
+        auto* ancora = new Shape(app->camadas().telas());
         ancora->beginFill(Qt::white);
         ancora->drawRect(0, 0, 40, 40);
         app->encerrar();
@@ -114,9 +121,9 @@ private slots:
         else if (operacao == "modoJogo")
             app->modoJogo(true);
         else if (operacao == "remontar")
-            app->remontar();
+            app->geometria().remontar();
         else if (operacao == "escalarJogo")
-            app->escalarJogo();
+            app->geometria().escalarJogo();
         else if (operacao == "aplicarConfig")
             app->aplicarConfig();
         else if (operacao == "tentarDeNovo")
@@ -125,7 +132,7 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!app->raiz());
         QVERIFY(app->janelas().isEmpty());
-        QVERIFY(!app->noJogo());
+        QVERIFY(!app->geometria().noJogo());
         QCOMPARE(Api::enviados(), enviados);
         QVERIFY(app->conta().logado());
     }
@@ -143,8 +150,8 @@ private slots:
         rt->clock.advance(1000);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!abertura);
-        QCOMPARE(app->camadaTelas()->childCount(), 1);
-        QCOMPARE(app->camadaTelas()->childAt(0), static_cast<Node*>(b));
+        QCOMPARE(app->camadas().telas()->childCount(), 1);
+        QCOMPARE(app->camadas().telas()->childAt(0), static_cast<Node*>(b));
         QCOMPARE(b->alpha(), 1.0);
         QVERIFY(b->childrenInteractive());
     }
@@ -154,7 +161,7 @@ private slots:
         app->trocarTela(nullptr);
         rt->clock.advance(500);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCOMPARE(app->camadaTelas()->childCount(), 0);
+        QCOMPARE(app->camadas().telas()->childCount(), 0);
         QCOMPARE(app->telaAtual(), nullptr);
     }
 
@@ -293,7 +300,7 @@ private slots:
         stage->resize(QSize(1280, 720));
         rt->clock.frames(1);
         QVERIFY(j->aberta());
-        QCOMPARE(Janela::areaTotal(), QRectF(0, 0, 1280, 720));
+        QCOMPARE(j->areaTotal(), QRectF(0, 0, 1280, 720));
     }
 
 private:

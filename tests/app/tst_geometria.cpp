@@ -104,27 +104,27 @@ private slots:
         QVERIFY(Dados::mudarTelaJogo(telaJogo));
         VornakCelular app(stage, Ligacoes{});
         app.modoJogo(true);
-        QVERIFY(qFuzzyCompare(app.escalaJogoX(), ex));
-        QVERIFY(qFuzzyCompare(app.escalaJogoY(), ey));
-        QVERIFY(qFuzzyCompare(1 + app.margemJogoX(), 1 + mx));
-        QVERIFY(qFuzzyCompare(1 + app.margemJogoY(), 1 + my));
-        QCOMPARE(!app.molduraJogo()->empty(), moldura);
-        QVERIFY(app.molduraJogo()->isVisible());
+        QVERIFY(qFuzzyCompare(app.geometria().escalaJogoX(), ex));
+        QVERIFY(qFuzzyCompare(app.geometria().escalaJogoY(), ey));
+        QVERIFY(qFuzzyCompare(1 + app.geometria().margemJogoX(), 1 + mx));
+        QVERIFY(qFuzzyCompare(1 + app.geometria().margemJogoY(), 1 + my));
+        QCOMPARE(!app.camadas().moldura()->empty(), moldura);
+        QVERIFY(app.camadas().moldura()->isVisible());
         QVERIFY(Log::ultimas().join('\n').contains("] " + log));
         // The app's root draws in device pixels above the scaled game.
         const QPointF canto = app.raiz()->mapToScene(QPointF(0, 0));
         const QPointF naTela = QTransform(ex, 0, 0, ey, mx, my).map(canto);
         QVERIFY(qAbs(naTela.x()) < 1e-6 && qAbs(naTela.y()) < 1e-6);
         // The game's whole 1000x600 is on the screen, touching two opposite edges.
-        const QRectF jogo = QTransform(app.escalaJogoX(), 0, 0, app.escalaJogoY(), app.margemJogoX(), app.margemJogoY())
+        const QRectF jogo = QTransform(app.geometria().escalaJogoX(), 0, 0, app.geometria().escalaJogoY(), app.geometria().margemJogoX(), app.geometria().margemJogoY())
                                 .mapRect(QRectF(0, 0, 1000, 600));
         QVERIFY(QRectF(-1e-6, -1e-6, palco.width() + 2e-6, palco.height() + 2e-6).contains(jogo));
         QVERIFY(qAbs(jogo.width() - palco.width()) < 1e-6 || qAbs(jogo.height() - palco.height()) < 1e-6);
         if (!moldura)
             QCOMPARE(jogo.size(), QSizeF(palco));
         app.modoJogo(false);
-        QCOMPARE(app.escalaJogoX(), 1.0);
-        QVERIFY(!app.molduraJogo()->isVisible());
+        QCOMPARE(app.geometria().escalaJogoX(), 1.0);
+        QVERIFY(!app.camadas().moldura()->isVisible());
         QCOMPARE(stage.frameRate(), 60.0);
     }
 
@@ -134,7 +134,7 @@ private slots:
         VornakCelular app(stage, Ligacoes{});
         app.modoJogo(true);
         // Bars above and below; the gold frame and shadow hug the 1280x768 game area.
-        const QRectF b = app.molduraJogo()->boundingRect();
+        const QRectF b = app.camadas().moldura()->boundingRect();
         QVERIFY(b.top() <= 0 && b.bottom() >= 800);
         const QImage img = stage.grab();
         const QColor barra(img.pixel(640, 4));
@@ -149,9 +149,9 @@ private slots:
         app.modoJogo(true);
         stage.resize(QSize(1280, 800));
         rt->clock.frames(1);
-        QCOMPARE(app.larguraTela(), 1280);
-        QVERIFY(qFuzzyCompare(app.escalaJogoX(), 1.28));
-        QVERIFY(!app.molduraJogo()->empty());
+        QCOMPARE(app.geometria().larguraTela(), 1280);
+        QVERIFY(qFuzzyCompare(app.geometria().escalaJogoX(), 1.28));
+        QVERIFY(!app.camadas().moldura()->empty());
     }
 
     void cutOutOverlayAndSafeArea()
@@ -162,7 +162,7 @@ private slots:
         QCOMPARE(app.seguro(), QRect(0, 0, 1088, 720));
         QVERIFY(Log::ultimas().join('\n').contains("teste no PC: recorte de camera simulado direita 400 px"));
         // The strip drawn is the full 400 px.
-        QVERIFY(qAbs(app.mascaraRecorte()->boundingRect().left() - 880) < 2);
+        QVERIFY(qAbs(app.camadas().recorte()->boundingRect().left() - 880) < 2);
     }
 
 private:

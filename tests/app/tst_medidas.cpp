@@ -1,5 +1,7 @@
 #include "TestRuntime.h"
 #include "base/Medidas.h"
+#include "runtime/Fonts.h"
+#include <QFontInfo>
 #include "base/Tempo.h"
 #include "runtime/Stage.h"
 #include <QtTest>
@@ -10,12 +12,9 @@ private slots:
     void init()
     {
         rt = std::make_unique<TestRuntime>();
-        Medidas::reiniciar();
     }
     void cleanup()
     {
-        Medidas::reiniciar();
-        Tempo::usarPalco(nullptr);
         rt.reset();
     }
 
@@ -105,6 +104,31 @@ private slots:
         QCOMPARE(f.weight(), QFont::Black);
         QCOMPARE(Medidas::fonte(Medidas::INTER_600, 12).weight(), QFont::DemiBold);
         QCOMPARE(Medidas::fonte(QString(), 12).family(), QStringLiteral("Inter"));
+    }
+
+    // The game's texts name "Arial": it resolves to the embedded metric twin,
+    // its bold face a face of its own, not the app's sans.
+    void arialIsTheEmbeddedTwin_data()
+    {
+        QTest::addColumn<bool>("negrito");
+        QTest::addColumn<QString>("estilo");
+        QTest::newRow("regular") << false << "Regular";
+        QTest::newRow("bold") << true << "Bold";
+    }
+    void arialIsTheEmbeddedTwin()
+    {
+        QFETCH(bool, negrito);
+        QFETCH(QString, estilo);
+        Medidas::registrarFontes();
+        QVERIFY(Fonts::has(QString::fromLatin1(Medidas::ARIAL)));
+        QCOMPARE(Fonts::resolved(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
+        QFont f = Medidas::fonte(QStringLiteral("Arial"), 11);
+        f.setBold(negrito);
+        const QFontInfo info(f);
+        QCOMPARE(info.family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(info.styleName(), estilo);
+        QCOMPARE(info.bold(), negrito);
+        QVERIFY(info.family() != Medidas::fonte(Medidas::INTER_700, 11).family());
     }
 
 private:

@@ -17,7 +17,16 @@ public:
         return i;
     }
     bool isDesktopTestBuild() const override { return plataforma == QLatin1String("desktop"); }
-    QByteArray readMeminfo() const override { return meminfo; }
+    void readMeminfo(MeminfoDone done) override
+    {
+        MeminfoReading r;
+        r.text = meminfo;
+        r.failure = falha;
+        r.error = erro;
+        deliverLater(std::move(done), r);
+    }
+    MeminfoReading::Failure falha = MeminfoReading::Failure::None;
+    QString erro;
     qint64 processMemory() const override { return qint64(appMb * 1048576); }
 };
 
@@ -27,6 +36,12 @@ QByteArray meminfo(int totalMb, int livreMb)
         .arg(totalMb * 1024)
         .arg(livreMb * 1024)
         .toLatin1();
+}
+// Reads and lets the reading, which never comes inside the call, arrive.
+void ler(OrcamentoMemoria& o)
+{
+    o.lerMemoriaAparelho();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
 }
 }  // namespace
 
@@ -40,6 +55,7 @@ private slots:
         aparelho.setStorageFolder(rt->dir.path());
         aparelho.plataforma = QStringLiteral("android");
         aparelho.meminfo.clear();
+        aparelho.falha = MeminfoReading::Failure::None;
         aparelho.appMb = 300;
     }
     void cleanup() { rt.reset(); }
@@ -48,7 +64,7 @@ private slots:
     {
         aparelho.meminfo = meminfo(2000, 10);
         OrcamentoMemoria o;
-        o.lerMemoriaAparelho();
+        ler(o);
         QVERIFY(!o.memoriaCheia());
         QVERIFY(Log::ultimas().filter("memoria antes de entrar").isEmpty());
     }
@@ -103,7 +119,7 @@ private slots:
             aparelho.meminfo = leitura;
         }
         OrcamentoMemoria o;
-        o.lerMemoriaAparelho();
+        ler(o);
         o.contarEntrada();
         o.sessaoCustou(custo);
         QCOMPARE(o.memoriaCheia(), cheia);
@@ -117,14 +133,55 @@ private slots:
     {
         OrcamentoMemoria o;
         aparelho.meminfo = meminfo(6000, 2500);
-        o.lerMemoriaAparelho();
+        ler(o);
         QCOMPARE(o.memoriaTotalMb(), 6000.0);
         QCOMPARE(o.memoriaLivreMb(), 2500.0);
         QCOMPARE(Log::ultimas().filter("memoria do aparelho: livre 2500 MB de 6000 MB (app 300 MB)").size(), 1);
         aparelho.meminfo = "garbage";
-        o.lerMemoriaAparelho();
+        ler(o);
         QCOMPARE(o.memoriaTotalMb(), 6000.0);
         QCOMPARE(Log::ultimas().filter("/proc/meminfo sem MemTotal/MemAvailable (7 caracteres)").size(), 1);
+    }
+
+    void readingArrivesLaterAndFailuresSayWhy_data()
+    {
+        QTest::addColumn<int>("falha");
+        QTest::addColumn<QString>("erro");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("read failure") << int(MeminfoReading::Failure::Read) << "No such file or directory"
+                                      << "memoria do aparelho: sem leitura (No such file or directory)";
+        QTest::newRow("security") << int(MeminfoReading::Failure::Security) << "Permission denied"
+                                  << "memoria do aparelho: sem leitura (seguranca)";
+        QTest::newRow("other") << int(MeminfoReading::Failure::Other) << "sem memoria para ler"
+                               << "memoria do aparelho: sem leitura (sem memoria para ler)";
+    }
+    void readingArrivesLaterAndFailuresSayWhy()
+    {
+        QFETCH(int, falha);
+        QFETCH(QString, erro);
+        QFETCH(QString, linha);
+        OrcamentoMemoria o;
+        aparelho.meminfo = meminfo(6000, 2500);
+        o.lerMemoriaAparelho();
+        QCOMPARE(o.memoriaTotalMb(), -1.0);  // not read while the app waits
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QCOMPARE(o.memoriaTotalMb(), 6000.0);
+        aparelho.falha = MeminfoReading::Failure(falha);
+        aparelho.erro = erro;
+        ler(o);
+        QCOMPARE(Log::ultimas().filter(linha).size(), 1);
+        QCOMPARE(o.memoriaLivreMb(), 2500.0);  // the last good reading stays
+    }
+
+    void readingAfterTheEndIsIgnored()
+    {
+        aparelho.meminfo = meminfo(6000, 2500);
+        {
+            OrcamentoMemoria o;
+            o.lerMemoriaAparelho();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QVERIFY(Log::ultimas().filter("memoria do aparelho").isEmpty());
     }
 
     void testFile_data()
@@ -148,7 +205,7 @@ private slots:
         f.write(conteudo);
         f.close();
         OrcamentoMemoria o;
-        o.lerMemoriaAparelho();
+        ler(o);
         QCOMPARE(o.memoriaTotalMb(), total);
         QCOMPARE(o.memoriaLivreMb(), livre);
         QCOMPARE(Log::ultimas().filter("memoria do aparelho (TESTE no PC)").size(), total > 0 ? 1 : 0);

@@ -173,6 +173,20 @@ private slots:
         QCOMPARE(senhaLembrada(Dados::conta("ana")), std::optional<QString>(senha));
     }
 
+    void semCofreAvisadoUmaVezPorExecucao()
+    {
+        store.usable = false;
+        const auto avisos = [] { return Log::ultimas().filter("dados: sem cofre no aparelho; senhas lembradas com a chave local").size(); };
+        QCOMPARE(avisos(), 0);
+        Dados::lembrarConta("ana", "Ana", QStringLiteral("s1"), true);
+        Dados::lembrarConta("bia", "Bia", QStringLiteral("s2"), true);
+        QCOMPARE(senhaLembrada(Dados::conta("ana")), std::optional<QString>(QStringLiteral("s1")));
+        QCOMPARE(avisos(), 1);
+        novaExecucao();
+        QCOMPARE(senhaLembrada(Dados::conta("bia")), std::optional<QString>(QStringLiteral("s2")));
+        QCOMPARE(avisos(), 2);
+    }
+
     void chaveLocalCriadaOuTrocada_data()
     {
         QTest::addColumn<QByteArray>("antes");

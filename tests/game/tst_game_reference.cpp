@@ -1,4 +1,6 @@
 #include "GameRun.h"
+#include "runtime/Picture.h"
+#include "runtime/Shape.h"
 #include "sdk/Disposeable.h"
 #include "sdk/ITipedDisplay.h"
 
@@ -47,7 +49,7 @@ private slots:
         QCOMPARE(g->inst(GameName::ServerConfigManager)->property("VIPExpNeededForEachLv").toList().size(), 15);
         QVERIFY(g->inst(GameName::TimeManager)->property("serverDate").toDateTime().isValid());
         // The site's clock starts at 2026-01-01 00:00 UTC: a Wednesday evening in Brasília.
-        QVERIFY2(g->hall()->property("clockText").toString().startsWith(QStringLiteral("Qua 31/12  21:00")),
+        QVERIFY2(g->hall()->property("clockText").toString().startsWith(QStringLiteral("21:00:")),
                  qPrintable(g->hall()->property("clockText").toString()));
         QObject* bar = g->space->field(QString::fromLatin1(GameName::DailyButtunBar), "Insance").value<QObject*>();
         QVERIFY(bar && bar->property("inited").toBool());
@@ -67,6 +69,46 @@ private slots:
         GameSpace::invoke(model, "removeIcon", QStringLiteral("guilda"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(column->childCount(), 4);
+    }
+
+    // The bag cell draws each item by its kind's picture from the game's
+    // art; an item of no known kind keeps its gem.
+    void bagCellShowsTheKindsPicture_data()
+    {
+        QTest::addColumn<int>("modelo");
+        QTest::addColumn<QString>("figura");
+        QTest::newRow("tank") << 13001 << "item_tanque";
+        QTest::newRow("potion") << 11001 << "item_pocao";
+        QTest::newRow("VIP chest") << 112206 << "item_bau";
+        QTest::newRow("unknown item") << 424242 << "";
+    }
+    void bagCellShowsTheKindsPicture()
+    {
+        QFETCH(int, modelo);
+        QFETCH(QString, figura);
+        const auto [user, key] = g->credentials();
+        g->startGame(user, key);
+        QVERIFY2(g->pump([&] { return g->hallBuilt(); }), qPrintable(g->log.join('\n')));
+        QObject* info = g->space->create(QString::fromLatin1(GameName::InventoryItemInfo));
+        QVERIFY(info);
+        info->setProperty("TemplateID", modelo);
+        GameSpace::call<QObject*>(g->inst(GameName::ItemManager), "fill", nullptr, info);
+        auto* celula = qobject_cast<Node*>(g->space->create(QString::fromLatin1(GameName::BagCell)));
+        QVERIFY(celula);
+        g->stage->root()->addChild(celula);
+        auto* fundo = new Shape;
+        fundo->beginFill(Qt::black, 0);
+        fundo->drawRect(0, 0, 68, 68);
+        fundo->endFill();
+        QVERIFY(GameSpace::invoke(celula, "build", 0, info, true, static_cast<QObject*>(fundo), false));
+        QCOMPARE(celula->property("picture").toString(), figura);
+        bool temFigura = false;
+        for (Node* n : celula->childNodes())
+            if (auto* p = qobject_cast<Picture*>(n))
+                temFigura = !p->image().isNull() && p->width() == 68;
+        QCOMPARE(temFigura, !figura.isEmpty());
+        GameSpace::invoke(celula, "dispose");
+        delete info;
     }
 
     void standInsDefinedFirstAreTheOnesUsed()

@@ -86,7 +86,7 @@ private slots:
             t.define(d);
         ClassSpace* s = t.byName(space);
         QFETCH(QString, name);
-        QCOMPARE(t.logged.filter(QStringLiteral("ignored")).size(), ignored);
+        QCOMPARE(t.logged.filter(QStringLiteral("ignorad")).size(), ignored);
         QString why;
         QObject* c = s->classObject(name, &why);
         std::unique_ptr<QObject> instance(s->create(name));
@@ -191,12 +191,12 @@ private slots:
             QVERIFY(!t.define("app:x.B:later"));
             QVERIFY(t.logged.isEmpty());
         }
-        QCOMPARE(t.logged, QStringList({"class space app: 2 already defined, later definitions ignored: x.A, x.B"}));
+        QCOMPARE(t.logged, QStringList({"espaco app: 2 ja definidas, as seguintes ignoradas: x.A, x.B"}));
         QCOMPARE(t.app.classObject(QStringLiteral("x.A"))->property("tag").toString(), QStringLiteral("first"));
         // Outside a scope each is told at once.
         QVERIFY(!t.define("app:x.C:again"));
         QCOMPARE(t.logged.size(), 2);
-        QVERIFY(t.logged.last().contains(QStringLiteral("x.C already defined")));
+        QVERIFY(t.logged.last().contains(QStringLiteral("x.C ja definida")));
     }
 };
 

@@ -127,6 +127,43 @@ private slots:
         QVERIFY(std::getenv("VORNAK_TEST_MARKER_OPENED"));
     }
 
+    void spaceGuardDecidesBeforeAnyCodeRuns_data()
+    {
+        QTest::addColumn<bool>("allow");
+        QTest::newRow("allowed") << true;
+        QTest::newRow("refused") << false;
+    }
+    void spaceGuardDecidesBeforeAnyCodeRuns()
+    {
+        QFETCH(bool, allow);
+        const QByteArray file = readFile(VORNAK_MODULE_MOD_MARKER);
+        QList<ModuleCheck> seen;
+        session->setModuleGuard([&](const ModuleCheck& c, QString* why) {
+            seen.append(c);
+            // Nothing of the library has run yet.
+            if (std::getenv("VORNAK_TEST_MARKER_OPENED"))
+                return false;
+            if (!allow)
+                *why = QStringLiteral("kept out");
+            return allow;
+        });
+        Module::Options o = options(QStringLiteral("marker"));
+        o.file = QStringLiteral("marker.vmod");
+        Module m(session.get(), o);
+        QString reason;
+        QCOMPARE(load(m, file, &reason), allow);
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().name, QStringLiteral("marker"));
+        QCOMPARE(seen.first().file, QStringLiteral("marker.vmod"));
+        QCOMPARE(seen.first().signature, ModuleContainer::open(file, Module::DEFAULT_MAX_BYTES).signature);
+        QCOMPARE(seen.first().signature.size(), ModuleContainer::SIGNATURE_BYTES);
+        QCOMPARE(bool(std::getenv("VORNAK_TEST_MARKER_OPENED")), allow);
+        if (!allow) {
+            QCOMPARE(reason, QStringLiteral("kept out"));
+            QVERIFY(!mapped(QStringLiteral("marker")));
+        }
+    }
+
     void badModules_data()
     {
         QTest::addColumn<std::function<QByteArray()>>("file");

@@ -1,6 +1,8 @@
 #include "runtime/ManualClock.h"
 #include "runtime/ModuleServices.h"
 #include "runtime/Node.h"
+#include "runtime/Runtime.h"
+#include <stdexcept>
 #include <QPointer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -40,6 +42,24 @@ private slots:
         QCOMPARE(repeated, r);
         QCOMPARE(frames, f);
         QCOMPARE(clock.pendingTimers(), 0);
+    }
+
+    void errorsOfTheModuleGoToItsOwnHandler()
+    {
+        int forTheApp = 0;
+        Runtime::setErrorHandler([&](const UncaughtError&) { ++forTheApp; });
+        QStringList own;
+        ModuleServices::Setup s = setup();
+        s.onError = [&](const UncaughtError& e) { own << e.message; };
+        ModuleServices services(s);
+        services.after(10, [] { throw std::runtime_error("no timer"); });
+        services.onFrame([] { throw 7; });
+        clock.advance(20);
+        clock.frames(1);
+        Runtime::setErrorHandler(nullptr);
+        QCOMPARE(forTheApp, 0);
+        QVERIFY(own.contains(QStringLiteral("no timer")));
+        QVERIFY(own.contains(QStringLiteral("erro desconhecido")));
     }
 
     void nothingIsMadeAfterStop()

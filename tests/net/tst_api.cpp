@@ -3,6 +3,8 @@
 #include "net/Api.h"
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 #include <optional>
 
@@ -401,6 +403,57 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(fim.has_value(), 15000);
         QCOMPARE(fim->status, 304);
         QVERIFY(!log().contains("resposta grande demais"));
+    }
+
+    // How a download ended, as a kind the caller acts on instead of reading the log text.
+    void motivoDoFim_data()
+    {
+        using E = ApiResultado::Erro;
+        QTest::addColumn<QString>("alvo");  // "site", "fechada", "invalido", "tls"
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("declarado");
+        QTest::addColumn<int>("erro");
+        QTest::newRow("200") << "site" << 200 << qint64(-1) << int(E::Nenhum);
+        QTest::newRow("404") << "site" << 404 << qint64(-1) << int(E::Status);
+        QTest::newRow("grande demais") << "site" << 200 << Api::MAX_MODULO + 1 << int(E::Grande);
+        QTest::newRow("porta fechada") << "fechada" << 0 << qint64(-1) << int(E::Rede);
+        QTest::newRow("endereco invalido") << "invalido" << 0 << qint64(-1) << int(E::Recusado);
+        QTest::newRow("tls num servidor sem tls") << "tls" << 200 << qint64(-1) << int(E::Seguranca);
+    }
+    void motivoDoFim()
+    {
+        QFETCH(QString, alvo);
+        QFETCH(int, status);
+        QFETCH(qint64, declarado);
+        QFETCH(int, erro);
+        site->responder = [status, declarado](const HttpFixture::Pedido&) {
+            HttpFixture::Resposta r{status, QByteArray(2000, 'm'), "application/octet-stream"};
+            r.declarado = declarado;
+            if (declarado > 0)
+                r.modo = HttpFixture::Modo::Segurar;
+            return r;
+        };
+        QString endereco = site->base() + "/jogo/modulo.vmod";
+        if (alvo == "fechada")
+            endereco = QStringLiteral("http://127.0.0.1:%1/jogo/modulo.vmod").arg(HttpFixture::portaFechada());
+        else if (alvo == "invalido")
+            endereco = QStringLiteral("modulo.vmod");
+        // A server that answers a TLS greeting with plain bytes.
+        QTcpServer semTls;
+        if (alvo == "tls") {
+            QVERIFY(semTls.listen(QHostAddress::LocalHost, 0));
+            connect(&semTls, &QTcpServer::newConnection, &semTls, [&semTls] {
+                QTcpSocket* s = semTls.nextPendingConnection();
+                s->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+                s->disconnectFromHost();
+            });
+            endereco = QStringLiteral("https://127.0.0.1:%1/jogo/modulo.vmod").arg(semTls.serverPort());
+        }
+        std::optional<ApiResultado> fim;
+        Api::baixar(endereco, {}, nullptr, [&fim](const ApiResultado& r) { fim = r; });
+        QTRY_VERIFY_WITH_TIMEOUT(fim.has_value(), 15000);
+        QCOMPARE(int(fim->erro), erro);
+        QCOMPARE(fim->ok, erro == int(ApiResultado::Erro::Nenhum));
     }
 
     void reiniciarNaoChamaDepois()

@@ -95,6 +95,9 @@ private slots:
             << 200
             << QByteArray(R"(<Result><Item NickName="Tanque" Grade="12" Sex="TRUE"/><g><Item NickName="Bala" Grade="x" Sex="false"/></g></Result>)")
             << true << QList<Personagem>{{"Tanque", 12, true}, {"Bala", 0, false}} << "";
+        QTest::newRow("sem o visual: o menino")
+            << 200 << QByteArray(R"(<Result><Item NickName="Lia" Grade="3"/></Result>)") << true
+            << QList<Personagem>{{"Lia", 3, true}} << "";
         QTest::newRow("sem Item") << 200 << QByteArray("<Result/>") << true << QList<Personagem>{} << "";
         QTest::newRow("XML quebrado") << 200 << QByteArray(R"(<Result><Item NickName="A"></Result>)") << false
                                       << QList<Personagem>{} << "Resposta inválida do servidor.";

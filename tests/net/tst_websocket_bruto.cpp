@@ -27,6 +27,7 @@ private slots:
     void gatewayCalado();
     void gatewayFecha();
     void appFecha();
+    void servidorCaiDepoisDeMandar_data();
     void servidorCaiDepoisDeMandar();
     void semRespostaAoPedido();
 
@@ -400,12 +401,29 @@ void TestWebSocketBruto::appFecha()
     QCOMPARE(s.quadros().first().carga, QByteArray::fromHex("03e8"));
 }
 
+void TestWebSocketBruto::servidorCaiDepoisDeMandar_data()
+{
+    QTest::addColumn<QByteArray>("depois");
+    QTest::addColumn<QString>("motivo");
+    QTest::addColumn<QList<QByteArray>>("mensagens");
+    const QList<QByteArray> uma{QByteArray::fromHex("75c3b86c")};
+    QTest::newRow("quadro inteiro") << QByteArray::fromHex("820475c3b86c") << QStringLiteral("o servidor fechou a conexao") << uma;
+    QTest::newRow("quadro cortado") << QByteArray::fromHex("820475c3b86c820a7576")
+                                    << QStringLiteral("o servidor fechou a conexao no meio de um quadro (4 bytes cortados)") << uma;
+    QTest::newRow("mensagem sem o fim") << QByteArray::fromHex("020375c3b8")
+                                        << QStringLiteral("o servidor fechou a conexao no meio de uma mensagem (3 bytes cortados)")
+                                        << QList<QByteArray>();
+}
+
 void TestWebSocketBruto::servidorCaiDepoisDeMandar()
 {
+    QFETCH(QByteArray, depois);
+    QFETCH(QString, motivo);
+    QFETCH(QList<QByteArray>, mensagens);
     // Qt complains when a write reaches a socket it is tearing down.
     QTest::failOnWarning(QRegularExpression(QStringLiteral("QSocketNotifier")));
     ServidorBruto s;
-    s.depoisDoAceite = QByteArray::fromHex("820475c3b86c");
+    s.depoisDoAceite = depois;
     Observador o;
     QString erro;
     auto c = WebSocketCliente::criar(QStringLiteral("ws://127.0.0.1:%1").arg(s.porta()), erro);
@@ -416,8 +434,8 @@ void TestWebSocketBruto::servidorCaiDepoisDeMandar()
     QTRY_VERIFY_WITH_TIMEOUT(s.corpo >= 0, 10000);
     s.socket->disconnectFromHost();
     QTRY_COMPARE_WITH_TIMEOUT(o.fechados.size(), 1, 10000);
-    QCOMPARE(o.fechados.first(), QStringLiteral("o servidor fechou a conexao"));
-    QCOMPARE(o.mensagens, QList<QByteArray>{QByteArray::fromHex("75c3b86c")});
+    QCOMPARE(o.fechados.first(), motivo);
+    QCOMPARE(o.mensagens, mensagens);
     QVERIFY(s.quadros().isEmpty());
 }
 

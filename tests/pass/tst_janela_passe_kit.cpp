@@ -79,7 +79,7 @@ private slots:
     void rotuloDeLarguraFixa()
     {
         std::unique_ptr<RotuloPasse> r(TextoPasse::rotulo(QStringLiteral("Olá"), 12, 0xFFFFFF, -1, 10.4, 20.5, 200,
-                                                          QStringLiteral("center")));
+                                                          RotuloPasse::Centro));
         QCOMPARE(r->pos(), QPointF(10, 21));
         QCOMPARE(r->boundingRect().width(), 200.0);
         QCOMPARE(r->boundingRect().height(), std::ceil(12 * 1.25) + 5);
@@ -95,7 +95,7 @@ private slots:
         std::unique_ptr<RotuloPasse> r(TextoPasse::rotulo(QStringLiteral("<b>negrito</b>"), 12, 0xFFFFFF));
         QCOMPARE(r->textoVisivel(), QStringLiteral("<b>negrito</b>"));
         std::unique_ptr<RotuloPasse> h(TextoPasse::rotulo(QStringLiteral("<b>negrito</b>"), 12, 0xFFFFFF, -1, 0, 0, 0,
-                                                          QStringLiteral("left"), true, false, true));
+                                                          RotuloPasse::Esquerda, true, false, true));
         QCOMPARE(h->textoVisivel(), QStringLiteral("negrito"));
     }
 
@@ -103,7 +103,7 @@ private slots:
     {
         const QString longo = QStringLiteral("uma frase bem comprida que vai quebrar em muitas linhas dentro da "
                                              "largura estreita deste rótulo de teste sem parar");
-        std::unique_ptr<RotuloPasse> r(TextoPasse::rotulo(longo, 12, 0, -1, 0, 0, 90, QStringLiteral("left"), true, true));
+        std::unique_ptr<RotuloPasse> r(TextoPasse::rotulo(longo, 12, 0, -1, 0, 0, 90, RotuloPasse::Esquerda, true, true));
         QVERIFY(r->linhas() >= 5);
         TextoPasse::linhas(r.get(), 2);
         QCOMPARE(r->linhas(), 2);

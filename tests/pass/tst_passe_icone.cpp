@@ -159,7 +159,7 @@ private slots:
         entrar();
         QVERIFY(icone());
         QCOMPARE(icone()->name(), QStringLiteral("passeDeBatalha"));
-        QCOMPARE(icone()->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(icone()->cursorShape(), Qt::PointingHandCursor);
         QVERIFY(!icone()->childrenInteractive());
         PointerEvent e;
         e.type = PointerType::Click;

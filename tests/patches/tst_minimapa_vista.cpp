@@ -312,13 +312,13 @@ private slots:
                 QVERIFY(t->x() >= 0);
             }
         QCOMPARE(numeros, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
-        // The 10 sits against the right edge, not past it.
+        // The 10 sits against the right edge, clear of the frame's 3 px, not under it.
         Text* dez = nullptr;
         for (Node* n : r->childNodes())
             if (n->name() == QLatin1String("numero10"))
                 dez = qobject_cast<Text*>(n);
         QVERIFY(dez);
-        QCOMPARE(dez->x() + dez->textWidth(), double(w));
+        QCOMPARE(dez->x() + dez->textWidth(), double(w) - 3);
     }
 
     void jogoSemRegua()

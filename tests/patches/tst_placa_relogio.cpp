@@ -1,5 +1,6 @@
 #include "BarraStandIns.h"
 #include "TestRuntime.h"
+#include "base/Medidas.h"
 #include "barra/PlacaRelogio.h"
 #include "runtime/ModuleServices.h"
 #include "runtime/Stage.h"
@@ -47,6 +48,7 @@ private slots:
         tinhaTz = qEnvironmentVariableIsSet("TZ");
         tzAntes = qgetenv("TZ");
         rt = std::make_unique<TestRuntime>();
+        Medidas::registrarFontes();  // as the app does before any session
         log.clear();
         palco = std::make_unique<Stage>(QSize(1000, 600));
         espaco = std::make_unique<ClassSpace>(nullptr, QStringLiteral("sessao"));

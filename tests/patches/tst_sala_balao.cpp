@@ -1,4 +1,5 @@
 #include "SalaModulos.h"
+#include "runtime/Text.h"
 
 // The boss balloon: the app's version always ends fully shown, even when
 // its typing timer gets no ticks, with one completion notice per text.
@@ -63,6 +64,51 @@ private slots:
         m.relogio().stall(30 * 40 + 2000);
         QCOMPARE(pronto.count(), 0);  // the game's own balloon waits for ticks that never came
         QVERIFY(b->property("typing").toBool());
+    }
+
+    // The colour classes of a balloon's markup stay as colours of their
+    // stretch (nested elements inherit them), in the typed copy too.
+    void classesDeCorFicamComoCores_data()
+    {
+        QTest::addColumn<QString>("classe");  // balloon class
+        QTest::addColumn<QString>("marcado");
+        QTest::addColumn<QString>("trecho");  // the coloured stretch of the plain text
+        QTest::addColumn<QColor>("cor");
+        const QString chefe = QString::fromLatin1(GameName::ChatBallTextAreaBoss);
+        const QString npc = QString::fromLatin1(GameName::ChatBallTextAreaNPC);
+        QTest::newRow("boss, red font") << chefe << "<p>Eu sou <font class='red'>o rei</font> deste lugar!</p>" << "o rei"
+                                        << QColor(0xFF0000);
+        QTest::newRow("boss, nested in blue") << chefe << "<p>Fuja <span class=\"blue\">do <b>mar</b></span> já</p>"
+                                              << "do mar" << QColor(0x0000FF);
+        QTest::newRow("npc, green after an entity") << npc << "A&amp;B <font class=green>verde</font>" << "verde"
+                                                    << QColor(0x00FF00);
+    }
+    void classesDeCorFicamComoCores()
+    {
+        QFETCH(QString, classe);
+        QFETCH(QString, marcado);
+        QFETCH(QString, trecho);
+        QFETCH(QColor, cor);
+        SalaModulos m(true);
+        QObject* b = m.criar(classe.toLatin1().constData());
+        QVERIFY(b);
+        b->setProperty("text", marcado);
+        QList<Text*> campos;
+        for (Node* n : qobject_cast<Node*>(b)->childNodes())
+            if (auto* t = qobject_cast<Text*>(n))
+                campos << t;
+        QVERIFY(!campos.isEmpty());
+        for (Text* t : campos) {
+            if (t->text().isEmpty())
+                continue;
+            const int em = int(t->text().indexOf(trecho));
+            QVERIFY2(em > 0, qPrintable(t->text()));
+            QCOMPARE(t->colorAt(em), cor);
+            QCOMPARE(t->colorAt(em + int(trecho.size()) - 1), cor);
+            QCOMPARE(t->colorAt(0), t->color());  // the rest keeps the balloon's ink
+            QCOMPARE(t->colorAt(em + int(trecho.size())), t->color());
+        }
+        m.relogio().advance(5000);
     }
 
     void digitacaoNormalAnunciaUmaVez()

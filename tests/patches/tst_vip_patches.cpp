@@ -1,4 +1,5 @@
 #include "GameRun.h"
+#include "sdk/ITipedDisplay.h"
 #include "runtime/Picture.h"
 #include <QDateTime>
 
@@ -234,6 +235,20 @@ private slots:
             QStringList premios = rows[0]->property("cellTexts").toStringList();
             QCOMPARE(premios.mid(11), (QStringList{"item:112206", "item:112206", "item:112206", "item:112206"}));
             QCOMPARE(premios.first(), QStringLiteral("item:112112"));
+            // Each reward is the game's item cell holding its chest, with the item's tooltip.
+            QObject* dicas = g->inst(GameName::ShowTipManager);
+            QStringList itens;
+            for (Node* n : qobject_cast<Node*>(rows[0])->childNodes())
+                if (auto* t = qobject_cast<ITipedDisplay*>(n)) {
+                    QVERIFY(GameSpace::call<bool>(dicas, "hasTip", false, static_cast<QObject*>(n)));
+                    QCOMPARE(t->tipStyle(), QStringLiteral("core.GoodsTip"));
+                    QObject* item = t->tipData().value<QObject*>();
+                    QVERIFY(item);
+                    itens << item->property("TemplateID").toString() + ":" + item->property("Name").toString();
+                }
+            QCOMPARE(itens.size(), 15);
+            QCOMPARE(itens.first(), QStringLiteral("112112:Baú VIP 1"));
+            QCOMPARE(itens.last(), QStringLiteral("112206:Baú VIP 12"));
             // One decimal for the experience bonus; 100 on the cards is a cross, others a tenth.
             QCOMPARE(rows[1]->property("cellTexts").toStringList().mid(0, 2), (QStringList{"1.1", "1.1"}));
             QCOMPARE(rows[1]->property("cellTexts").toStringList().last(), QStringLiteral("2.0"));
@@ -248,6 +263,76 @@ private slots:
             QCOMPARE(bencao.mid(12), (QStringList{"Bênção All", "Bênção All", "Bênção All"}));
         }
         GameSpace::invoke(view, "dispose");
+    }
+
+    // The header's one-line tip over the progress bar shows while the
+    // pointer is over its area and hides when the pointer goes.
+    void headerTipShowsOnlyWhileThePointerIsOver_data()
+    {
+        QTest::addColumn<QString>("saida");
+        QTest::newRow("mouse moves off") << "move";
+        QTest::newRow("mouse leaves the window") << "window";
+        QTest::newRow("finger lifts") << "finger";
+    }
+    void headerTipShowsOnlyWhileThePointerIsOver()
+    {
+        QFETCH(QString, saida);
+        injetar();
+        salao();
+        vip(13, true, 14000);
+        QObject* head = criar(GameName::VipFrameHead);
+        Node* area = qobject_cast<Node*>(head->property("tipArea").value<QObject*>());
+        QVERIFY(area);
+        const QRectF r = area->sceneBoundingRect();
+        const QPointF dentro = r.center();
+        QCOMPARE(g->stage->nodeAt(dentro), area);
+        QVERIFY(!head->property("tipShown").toBool());
+        QCOMPARE(head->property("tipText").toString(), QStringLiteral("Faltam 3000 pontos de VIP para o nível 14."));
+        if (saida == QLatin1String("finger")) {
+            g->stage->pointer(PointerType::Down, dentro, 1, true);
+            QVERIFY(head->property("tipShown").toBool());
+            g->stage->pointer(PointerType::Up, dentro, 1, true);
+        } else {
+            g->stage->pointer(PointerType::Move, dentro);
+            QVERIFY(head->property("tipShown").toBool());
+            g->stage->pointer(PointerType::Move, dentro + QPointF(4, 0));
+            QVERIFY(head->property("tipShown").toBool());
+            if (saida == QLatin1String("move"))
+                g->stage->pointer(PointerType::Move, QPointF(r.center().x(), r.bottom() + 40));
+            else
+                g->stage->pointerLeft();
+        }
+        QVERIFY(!head->property("tipShown").toBool());
+        GameSpace::invoke(head, "dispose");
+    }
+
+    // The own badge with its tip shows a hand; a badge without a tip takes
+    // no touches at all.
+    void badgeHandAndTouches_data()
+    {
+        QTest::addColumn<bool>("dica");
+        QTest::addColumn<bool>("semToque");
+        QTest::addColumn<bool>("toca");
+        QTest::addColumn<bool>("mao");
+        QTest::newRow("tip and tap") << true << false << true << true;
+        QTest::newRow("tip, no tap") << true << true << true << false;
+        QTest::newRow("no tip") << false << false << false << false;
+    }
+    void badgeHandAndTouches()
+    {
+        QFETCH(bool, dica);
+        QFETCH(bool, semToque);
+        QFETCH(bool, toca);
+        QFETCH(bool, mao);
+        injetar();
+        salao();
+        auto* badge = qobject_cast<Node*>(criar(GameName::VipLevelIcon));
+        QVERIFY(GameSpace::invoke(badge, "setInfo", eu(), dica, semToque));
+        QCOMPARE(badge->interactive(), toca);
+        const QPointF em = badge->sceneBoundingRect().center();
+        g->stage->pointer(PointerType::Move, em);
+        QCOMPARE(g->stage->cursor(), mao ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        GameSpace::invoke(badge, "dispose");
     }
 
     void chestListsReachLevel15()
@@ -317,7 +402,12 @@ private slots:
         QVERIFY(GameSpace::invoke(view, "reward"));
         QObject* info = view->property("infoBox").value<QObject*>();
         QVERIFY(info);
-        QCOMPARE(info->property("items").toList(), (QVariantList{"112206", "112206"}));  // levels 13 and 14
+        // Levels 13 and 14, both with the level-12 chest, each named by its own level.
+        QStringList modelos;
+        for (const QVariant& v : info->property("items").toList())
+            modelos << v.toMap().value("TemplateID").toString();
+        QCOMPARE(modelos, (QStringList{"112206", "112206"}));
+        QCOMPARE(info->property("labels").toStringList(), (QStringList{"Baú VIP 13", "Baú VIP 14"}));
         QVERIFY(GameSpace::invoke(info, "answer", 2));
         QObject* premio = view->property("awardBox").value<QObject*>();
         QVERIFY(premio);

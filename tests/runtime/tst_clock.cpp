@@ -104,6 +104,19 @@ private slots:
         QCOMPARE(inner, 1);
     }
 
+    void frameEndListenersRunAfterEveryOther()
+    {
+        QStringList order;
+        Handle end = rt->clock.onFrameEnd([&] { order << "end"; });
+        Handle a = rt->clock.onFrame([&] { order << "a"; });
+        Handle b = rt->clock.onFrame([&] { order << "b"; });
+        rt->clock.frames(2);
+        QCOMPARE(order, QStringList({"a", "b", "end", "a", "b", "end"}));
+        end.cancel();
+        rt->clock.frames(1);
+        QCOMPARE(order.size(), 8);
+    }
+
     void timersBetweenFramesSeeTheirOwnTime()
     {
         rt->clock.setFrameRate(10);  // a frame every 100 ms

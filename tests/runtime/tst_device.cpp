@@ -33,9 +33,21 @@ private slots:
         f.write("MemTotal:        8000000 kB\nMemAvailable:    1234 kB\n");
         f.close();
         rt->device.setMeminfoPath(f.fileName());
-        QVERIFY(rt->device.readMeminfo().contains("MemAvailable:    1234 kB"));
+        QList<MeminfoReading> lidas;
+        const auto ler = [&] {
+            const qsizetype antes = lidas.size();
+            rt->device.readMeminfo([&](const MeminfoReading& r) { lidas.append(r); });
+            QCOMPARE(lidas.size(), antes);  // never from inside the call
+            QTRY_COMPARE_WITH_TIMEOUT(lidas.size(), antes + 1, 10000);
+        };
+        ler();
+        QCOMPARE(lidas.last().failure, MeminfoReading::Failure::None);
+        QVERIFY(lidas.last().text.contains("MemAvailable:    1234 kB"));
         rt->device.setMeminfoPath(rt->path("missing"));
-        QVERIFY(rt->device.readMeminfo().isEmpty());
+        ler();
+        QCOMPARE(lidas.last().failure, MeminfoReading::Failure::Read);
+        QVERIFY(lidas.last().text.isEmpty());
+        QVERIFY(!lidas.last().error.isEmpty());
         QVERIFY(rt->device.processMemory() > 0);
     }
 

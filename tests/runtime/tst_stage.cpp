@@ -131,6 +131,77 @@ private slots:
         QCOMPARE(hit->name(), expected);
     }
 
+    // Over and Out reach each node the pointer comes onto or leaves, once,
+    // outermost first on the way in and deepest first on the way out.
+    void overAndOutFollowThePointer_data()
+    {
+        QTest::addColumn<bool>("touch");
+        QTest::newRow("mouse") << false;
+        QTest::newRow("finger") << true;
+    }
+    void overAndOutFollowThePointer()
+    {
+        QFETCH(bool, touch);
+        auto* group = stage->root()->addChild(new Node);
+        group->setName("group");
+        Shape* a = box(group, 0, 0, 100, 100);
+        a->setName("a");
+        Shape* b = box(group, 100, 0, 100, 100);
+        b->setName("b");
+        QStringList seen;
+        for (Node* n : {static_cast<Node*>(group), static_cast<Node*>(a), static_cast<Node*>(b)}) {
+            n->on(PointerType::Over, [&seen, n](PointerEvent&) { seen << "over " + n->name(); });
+            n->on(PointerType::Out, [&seen, n](PointerEvent&) { seen << "out " + n->name(); });
+        }
+        const int id = touch ? 1 : 0;
+        if (touch) {
+            stage->pointer(PointerType::Down, {50, 50}, id, true);
+            QCOMPARE(seen, QStringList({"over group", "over a"}));
+            stage->pointer(PointerType::Move, {150, 50}, id, true);
+            QCOMPARE(seen.mid(2), QStringList({"out a", "over b"}));
+            stage->pointer(PointerType::Up, {150, 50}, id, true);  // lifting the finger leaves everything
+            QCOMPARE(seen.mid(4), QStringList({"out b", "out group"}));
+            return;
+        }
+        stage->pointer(PointerType::Move, {50, 50});
+        stage->pointer(PointerType::Move, {60, 50});  // still over a: nothing new
+        QCOMPARE(seen, QStringList({"over group", "over a"}));
+        stage->pointer(PointerType::Move, {150, 50});
+        QCOMPARE(seen.mid(2), QStringList({"out a", "over b"}));
+        stage->pointer(PointerType::Move, {300, 250});
+        QCOMPARE(seen.mid(4), QStringList({"out b", "out group"}));
+        stage->pointer(PointerType::Move, {150, 50});
+        stage->pointerLeft();  // off the window
+        QCOMPARE(seen.mid(6), QStringList({"over group", "over b", "out b", "out group"}));
+    }
+
+    // The cursor is that of the node under the pointer or its nearest
+    // ancestor that asks for one, found by the stage's own hit test.
+    void cursorFollowsTheNodeUnderThePointer()
+    {
+        auto* group = stage->root()->addChild(new Node);
+        Shape* button = box(group, 0, 0, 100, 100);
+        button->setCursor(Qt::PointingHandCursor);
+        Shape* inner = box(button, 10, 10, 20, 20);
+        QSignalSpy changed(stage.get(), &Stage::cursorChanged);
+        stage->pointer(PointerType::Move, {50, 50});
+        QCOMPARE(stage->cursor(), Qt::PointingHandCursor);
+        stage->pointer(PointerType::Move, {15, 15});  // a child without its own: the button's
+        QCOMPARE(stage->hovered(), static_cast<Node*>(inner));
+        QCOMPARE(stage->cursor(), Qt::PointingHandCursor);
+        // A veil over the button: the hand goes, though the button is still under the point.
+        Shape* veil = box(stage->root(), 0, 0, 400, 300);
+        stage->pointer(PointerType::Move, {50, 50});
+        QCOMPARE(stage->cursor(), Qt::ArrowCursor);
+        veil->destroy();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stage->pointer(PointerType::Move, {50, 50});
+        button->unsetCursor();  // changes while hovered show at once
+        QCOMPARE(stage->cursor(), Qt::ArrowCursor);
+        QCOMPARE(changed.count(), 4);
+        QCOMPARE(stage->view()->viewport()->cursor().shape(), Qt::ArrowCursor);
+    }
+
     void clickGoesToCommonAncestorOfPressAndRelease()
     {
         auto* row = stage->root()->addChild(new Node);
@@ -191,6 +262,18 @@ private slots:
         stage->onKey(100, [](KeyEvent&) {});
         QVERIFY(!stage->key(Qt::Key_Back));
         QVERIFY(leftToSystem);
+    }
+
+    void resizeEndListenersRunAfterEveryOther()
+    {
+        QStringList order;
+        const int end = stage->onResizeEnd([&] { order << "end"; });
+        stage->onResize([&] { order << "a"; });
+        stage->resize(QSize(500, 300));
+        QCOMPARE(order, QStringList({"a", "end"}));
+        stage->removeListener(end);
+        stage->resize(QSize(600, 300));
+        QCOMPARE(order, QStringList({"a", "end", "a"}));
     }
 
     void idleFrameRepaintsNothing()

@@ -21,8 +21,6 @@ struct Cena {
     {
         if (antes)
             antes(rt.dir.path());
-        Medidas::reiniciar();
-        Rolagem::setArrastou(false);
         rt.clock.setFrameRate(60);
         rt.device.setSimulatedDpi(160);
         rt.device.setSimulatedScreen(tamanho);
@@ -36,7 +34,6 @@ struct Cena {
         app.reset();
         stage.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Medidas::reiniciar();
     }
     // Lets tweens and deferred deletes run out.
     void esperar(int ms = 1000)

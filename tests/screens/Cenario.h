@@ -29,9 +29,7 @@ struct Cenario {
     // A size in dp; the stage is twice that in pixels.
     explicit Cenario(QSize dp = QSize(800, 380))
     {
-        Medidas::reiniciar();
         Medidas::registrarFontes();
-        Rolagem::setArrastou(false);
         rt.clock.setFrameRate(60);
         rt.device.setSimulatedDpi(320);
         Api::usarBase(site.base());
@@ -51,7 +49,6 @@ struct Cenario {
         app.reset();
         stage.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Medidas::reiniciar();
     }
 
     template <typename T>

@@ -103,6 +103,31 @@ private slots:
         QVERIFY(!t->brilhoVisivel());
     }
 
+    // "Pronto" and the check mark wait for the bar to reach its end; until then the screen
+    // keeps showing the step it was on.
+    void readyWaitsForTheBar()
+    {
+        TelaAbertura* t = cena->app->abertura();
+        t->passo(QStringLiteral("Consultando os servidores…"), 85);
+        cena->esperar(3000);
+        QVERIFY(t->chegou());
+        t->pronto();
+        QCOMPARE(t->situacao(), QStringLiteral("ok"));
+        QCOMPARE(t->textoPasso(), QStringLiteral("Pronto"));
+        QCOMPARE(t->situacaoMostrada(), QString());
+        QCOMPARE(t->textoMostrado(), QStringLiteral("Consultando os servidores…"));
+        QVERIFY(t->brilhoVisivel());
+        int quadros = 0;
+        while (!t->chegou() && quadros++ < 100) {
+            QCOMPARE(t->textoMostrado(), QStringLiteral("Consultando os servidores…"));
+            cena->rt.clock.frames(1);
+        }
+        QVERIFY(t->chegou());
+        QCOMPARE(t->situacaoMostrada(), QStringLiteral("ok"));
+        QCOMPARE(t->textoMostrado(), QStringLiteral("Pronto"));
+        QVERIFY(!t->brilhoVisivel());
+    }
+
     void rebuildKeepsItsState()
     {
         TelaAbertura* t = cena->app->abertura();

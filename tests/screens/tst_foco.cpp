@@ -84,6 +84,19 @@ private slots:
         }
     }
 
+    // A fresh start builds the screen before the window is active: once it is, the field
+    // that takes the keys also shows it has them.
+    void focoDoInicioSeVe()
+    {
+        auto* t = c->mostrar(new TelaEntrar(c->app.get()));
+        c->stage->show();
+        QTRY_VERIFY(c->stage->view()->isActiveWindow());
+        QTRY_VERIFY(t->campoUsuario()->tf()->hasFocus());
+        QTRY_VERIFY(t->campoUsuario()->focado());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("piloto"));
+        QCOMPARE(t->campoUsuario()->valor(), QStringLiteral("piloto"));
+    }
+
     void primeirasTeclasNaoSePerdem()
     {
         c->stage->show();
@@ -110,6 +123,72 @@ private slots:
         // Rebuilt with the user kept and the password empty: the password takes the keys again.
         QCOMPARE(t->campoUsuario()->valor(), QStringLiteral("ana"));
         QTRY_VERIFY(t->campoSenha()->tf()->hasFocus());
+    }
+
+    // After an answer that refuses the form, the field the player typed in keeps taking keys:
+    // typing, Ctrl+A and BackSpace reach it without a click.
+    void campoSegueComAsTeclasDepoisDoErro_data()
+    {
+        QTest::addColumn<QString>("tela");
+        QTest::addColumn<QByteArray>("resposta");
+        QTest::newRow("character, nickname taken") << "character" << QByteArray(R"({"error":"Este apelido já está sendo usado."})");
+        QTest::newRow("character, empty nickname") << "character" << QByteArray();
+        QTest::newRow("registration, name taken")
+            << "registration" << QByteArray(R"({"error":"O nome de usuário já está sendo utilizado."})");
+        QTest::newRow("registration, server down") << "registration" << QByteArray("-");
+        QTest::newRow("login, empty password") << "login" << QByteArray();
+    }
+    void campoSegueComAsTeclasDepoisDoErro()
+    {
+        QFETCH(QString, tela);
+        QFETCH(QByteArray, resposta);
+        c->site.responder = [resposta](const HttpFixture::Pedido&) {
+            return resposta == "-" ? Cenario::json(503, "{}") : Cenario::json(422, resposta);
+        };
+        c->stage->show();
+        QTRY_VERIFY(c->stage->view()->isActiveWindow());
+        Tela* t = c->mostrar(criar(tela));
+        Campo* alvo = nullptr;
+        std::function<bool()> respondeu;
+        if (auto* p = qobject_cast<TelaPersonagem*>(t)) {
+            alvo = p->apelido();
+            if (!resposta.isEmpty())
+                Cenario::digitar(alvo, QStringLiteral("Demo"));
+            respondeu = [p] { return !p->enviando() && !p->apelido()->textoErro().isEmpty(); };
+        } else if (auto* r = qobject_cast<TelaCadastro*>(t)) {
+            Cenario::digitar(r->campo(QStringLiteral("nome")), QStringLiteral("demo"));
+            Cenario::digitar(r->campo(QStringLiteral("email")), QStringLiteral("demo@exemplo.com"));
+            Cenario::digitar(r->campo(QStringLiteral("senha")), QStringLiteral("canhao-forte"));
+            alvo = r->campo(QStringLiteral("confirma"));
+            Cenario::digitar(alvo, QStringLiteral("canhao-forte"));
+            alvo->focar();
+            QTRY_VERIFY(alvo->tf()->hasFocus());
+            respondeu = [r] { return !r->enviando() && (!r->mensagemGeral().isEmpty() || !r->erro(QStringLiteral("nome")).isEmpty()); };
+        } else {
+            auto* e = qobject_cast<TelaEntrar*>(t);
+            Cenario::digitar(e->campoUsuario(), QStringLiteral("ana"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            respondeu = [e] { return e->campoSenha() && e->campoSenha()->temErro(); };
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        c->rt.clock.advance(400);
+        QTRY_VERIFY(respondeu());
+        // A rebuild makes new fields: the one in the same place holds the keys.
+        if (auto* p = qobject_cast<TelaPersonagem*>(t))
+            alvo = p->apelido();
+        else if (auto* e = qobject_cast<TelaEntrar*>(t))
+            alvo = e->campoSenha();
+        else if (auto* r = qobject_cast<TelaCadastro*>(t))
+            alvo = r->campo(QStringLiteral("confirma"));
+        QTRY_VERIFY(alvo->tf()->hasFocus());
+        const QString antes = alvo->valor();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+        QCOMPARE(alvo->valor(), antes + QStringLiteral("xy"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(alvo->valor(), antes + QStringLiteral("x"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QCOMPARE(alvo->valor(), QString());
     }
 };
 

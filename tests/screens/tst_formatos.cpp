@@ -33,9 +33,7 @@ struct Aparelho {
 
     explicit Aparelho(const Formato& f)
     {
-        Medidas::reiniciar();
         Medidas::registrarFontes();
-        Rolagem::setArrastou(false);
         rt.clock.setFrameRate(60);
         rt.device.setSimulatedScreen(f.tamanho);
         rt.device.setSimulatedDpi(f.densidade * 160);
@@ -51,7 +49,6 @@ struct Aparelho {
         app.reset();
         stage.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Medidas::reiniciar();
     }
     void esperar() { rt.clock.advance(1500); }
     QRectF seguro() const { return QRectF(app->seguro()); }
@@ -174,7 +171,7 @@ private slots:
         conferirRolagens(t);
         Botao* link = nullptr;
         for (Botao* b : achar<Botao>(t->cartao()))
-            link = b->tipo() == QLatin1String("link") ? b : link;
+            link = b->tipo() == Botao::Tipo::Link ? b : link;
         QVERIFY(link);
         QVERIFY(aVista(link, t->cartao()));
         QVERIFY(aVista(t->botaoEntrar(), t->cartao()));
@@ -188,7 +185,7 @@ private slots:
         a.app->conta().definirServidores(servidores(3));
         auto* t = new TelaInicio(a.app.get());
         t->montar(int(a.seguro().width()), int(a.seguro().height()));
-        a.app->camadaTelas()->addChild(t);
+        a.app->camadas().telas()->addChild(t);
         a.esperar();
         conferirSeguro(a, t->cartao());
         QVERIFY(achar<Rolagem>(t->cartao()).isEmpty());  // three servers fit every shape
@@ -210,7 +207,7 @@ private slots:
         a.app->conta().definirServidores(servidores(6));
         auto* t = new TelaInicio(a.app.get());
         t->montar(int(a.seguro().width()), int(a.seguro().height()));
-        a.app->camadaTelas()->addChild(t);
+        a.app->camadas().telas()->addChild(t);
         a.esperar();
         conferirSeguro(a, t->cartao());
         conferirRolagens(t);

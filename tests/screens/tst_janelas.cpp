@@ -12,7 +12,7 @@ JanelaAviso* alerta(int* contador = nullptr, bool fechavel = true, const QString
 {
     QList<ModeloBotao> bs;
     for (const QString& r : rotulos)
-        bs.append({r, r == "OK" ? QStringLiteral("ouro") : QStringLiteral("normal"), [contador] {
+        bs.append({r, r == "OK" ? Botao::Tipo::Ouro : Botao::Tipo::Normal, [contador] {
                        if (contador)
                            ++*contador;
                    }});
@@ -71,7 +71,7 @@ private slots:
         bool fechandoNaAcao = false;
         JanelaAviso* k = nullptr;
         k = static_cast<JanelaAviso*>(
-            Janela::aviso("t", "x", {{"Sair", "normal", [&] { fechandoNaAcao = k->fechando(); }}}, {}, false));
+            Janela::aviso("t", "x", {{"Sair", Botao::Tipo::Normal, [&] { fechandoNaAcao = k->fechando(); }}}, {}, false));
         cena->app->abrirJanela(k);
         cena->esperar(400);
         cena->tocar(k->botoesMontados().first());
@@ -186,7 +186,7 @@ private slots:
         for (int i = 0; i < 60; ++i)
             longo += QStringLiteral("Uma frase comprida que se repete. ");
         JanelaAviso* j = static_cast<JanelaAviso*>(
-            Janela::aviso("Aviso", longo, {{"OK", "ouro", nullptr}}, {}, true));
+            Janela::aviso("Aviso", longo, {{"OK", Botao::Tipo::Ouro, nullptr}}, {}, true));
         cena->app->abrirJanela(j);
         cena->esperar(400);
         const double h = cena->app->seguro().height();
@@ -212,7 +212,6 @@ private slots:
         QFETCH(double, baixo);
         QFETCH(QString, onde);
         Medidas::reiniciar();  // 2 px per dp
-        Janela::setAreaTotal({});
         MenuConta menu("Marina", "Nv. 3 · Trovoada", {{"Trocar de conta", "usuario", false, nullptr}}, direita, baixo);
         const double w = 1000, h = 600;
         menu.montar(w, h);

@@ -70,6 +70,45 @@ private slots:
         QCOMPARE(t->campo("confirma")->valor(), confirma);
     }
 
+    // The name's counter counts what the name rules keep, typed or kept across a rebuild.
+    void contadorDoNome_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("contagem");
+        QTest::newRow("spaces around") << "  jo " << "2/30";
+        QTest::newRow("space inside counts") << "jo ana" << "6/30";
+        QTest::newRow("only spaces") << "   " << "0/30";
+    }
+    void contadorDoNome()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, contagem);
+        TelaCadastro* t = tela();
+        Cenario::digitar(t->campo("nome"), digitado);
+        QCOMPARE(t->campo("nome")->valor(), digitado);
+        QCOMPARE(t->campo("nome")->contador()->text(), contagem);
+        c->redimensionar(QSize(380, 800));
+        QCOMPARE(t->campo("nome")->contador()->text(), contagem);
+    }
+
+    // Once they hold dots, the password fields keep saying which is which.
+    void senhasDizemQualEQual()
+    {
+        TelaCadastro* t = tela();
+        for (const char* chave : {"senha", "confirma"}) {
+            Campo* f = t->campo(chave);
+            QVERIFY(!f->legenda()->isVisible());
+            Cenario::digitar(f, "canhao-forte");
+            QVERIFY(f->legenda()->isVisible());
+            QVERIFY(!f->guia()->isVisible());
+            // The typed text moves below the caption, still inside the box.
+            QVERIFY(f->tf()->y() >= f->legenda()->y() + f->legenda()->textHeight() - 2 * Rotulo::MARGEM);
+            QVERIFY(f->tf()->y() + f->tf()->height() <= f->altura());
+        }
+        QCOMPARE(t->campo("senha")->legenda()->text(), QString("Senha (8 ou mais)"));
+        QCOMPARE(t->campo("confirma")->legenda()->text(), QString("Confirme a senha"));
+    }
+
     void email_data()
     {
         QTest::addColumn<QString>("email");

@@ -1,5 +1,6 @@
 #include "Cenario.h"
 #include "app/screens/FichaConta.h"
+#include "app/screens/JanelaContas.h"
 #include "ui/Controles.h"
 #include "ui/Rotulo.h"
 
@@ -24,7 +25,8 @@ private slots:
         QTest::addColumn<bool>("duas");
         QTest::addColumn<bool>("compacta");
         QTest::addColumn<int>("noCartao");
-        QTest::newRow("560x350: one column, compact") << QSize(560, 350) << false << true << 3;
+        // Four accounts: the card's row keeps readable chips and "+N contas" for the rest.
+        QTest::newRow("560x350: one column, compact") << QSize(560, 350) << false << true << 2;
         QTest::newRow("780x360: two columns, compact") << QSize(780, 360) << true << true << 0;
         QTest::newRow("640x480: two columns") << QSize(640, 480) << true << false << 0;
     }
@@ -43,9 +45,64 @@ private slots:
         } else {
             QVERIFY(t->fichasColuna().isEmpty());
         }
+        // The accounts without a chip are behind the entry that lists them all.
+        QVERIFY(t->maisContas());
         // Nothing leaves the safe area.
         const QRectF area(0, 0, c->app->seguro().width(), c->app->seguro().height());
         QVERIFY(area.contains(t->cartao()->boundsInParent().adjusted(40, 40, -40, -40)));
+    }
+
+    // Every remembered account can be reached at every shape: as a chip wholly on the screen,
+    // or through the "more accounts" entry, whose window lists them all and fills the form.
+    void todasAsContasAoAlcance_data()
+    {
+        QTest::addColumn<QSize>("dp");
+        QTest::addColumn<int>("contas");
+        for (const QSize dp : {QSize(800, 360), QSize(818, 393), QSize(436, 393), QSize(640, 300), QSize(640, 700)}) {
+            for (int n : {1, 3, 4, 6})
+                QTest::addRow("%dx%d dp, %d accounts", dp.width(), dp.height(), n) << dp << n;
+        }
+    }
+    void todasAsContasAoAlcance()
+    {
+        QFETCH(QSize, dp);
+        QFETCH(int, contas);
+        for (int i = 0; i < contas; ++i)
+            Dados::lembrarConta(QStringLiteral("conta%1").arg(i), QStringLiteral("Comandante Lobo %1").arg(i), std::nullopt, false);
+        c->redimensionar(dp);
+        TelaEntrar* t = tela();
+        const QRectF area(0, 0, c->app->seguro().width(), c->app->seguro().height());
+        auto naTela = [&](Node* n) {
+            const QRectF r(n->toStage(QPointF(0, 0)), n->toStage(QPointF(n->width(), n->height())));
+            return area.contains(r);
+        };
+        QSet<QString> alcance;
+        for (const QPointer<FichaConta>& f : t->fichasCartao() + t->fichasColuna()) {
+            QVERIFY(naTela(f));
+            // A chip tells whose account it is: the first name at least, never a stub.
+            QVERIFY(!f->textoNome().endsWith(QStringLiteral("…")));
+            alcance << f->conta().usuario;
+        }
+        QCOMPARE(bool(t->maisContas()), alcance.size() < contas);
+        if (alcance.size() == contas)
+            return;
+        QVERIFY(naTela(t->maisContas()));
+        c->tocar(t->maisContas());
+        c->rt.clock.advance(500);
+        auto* j = qobject_cast<JanelaContas*>(c->app->janelas().isEmpty() ? nullptr : c->app->janelas().last());
+        QVERIFY(j);
+        QCOMPARE(j->fichas().size(), contas);
+        // The first account without a chip on the screen, picked from the window.
+        FichaConta* escondida = nullptr;
+        for (const QPointer<FichaConta>& f : j->fichas()) {
+            if (!escondida && !alcance.contains(f->conta().usuario))
+                escondida = f;
+        }
+        QVERIFY(escondida);
+        const QString usuario = escondida->conta().usuario;
+        c->tocar(escondida);
+        QTRY_COMPARE(t->campoUsuario()->valor(), usuario);
+        QVERIFY(j->fechando());
     }
 
     void iniciais_data()

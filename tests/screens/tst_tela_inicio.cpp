@@ -68,6 +68,7 @@ private slots:
     {
         QTest::addColumn<QStringList>("nomes");
         QTest::addColumn<QString>("titulo");
+        QTest::newRow("none") << QStringList{} << "SERVIDORES";
         QTest::newRow("one") << QStringList{"Vale"} << "CONTINUAR ONDE PAROU";
         QTest::newRow("two") << QStringList{"Vale", "Forte"} << "ESCOLHA O SERVIDOR";
     }
@@ -84,7 +85,12 @@ private slots:
     {
         TelaInicio* t = tela();
         QVERIFY(Cenario::textos(t->cartao()).contains("Nenhum servidor aberto agora. Tente de novo em instantes."));
-        QVERIFY(Cenario::textos(t).contains("SERVIDOR"));
+        // The figures say what the box says: no server.
+        const QStringList textos = Cenario::textos(t);
+        const qsizetype i = textos.lastIndexOf("SERVIDORES");
+        QVERIFY(i > 0);
+        QCOMPARE(textos[i - 1], QString("0"));
+        QVERIFY(!textos.contains("SERVIDOR"));
     }
 
     void consultaAoEntrarECada30s()
@@ -144,16 +150,23 @@ private slots:
         QCOMPARE(t->linhas().size(), 1);
     }
 
-    void nomeLongoPerdeASetaEncolheECorta()
+    // A long name shrinks and takes two lines; every button keeps its arrow and its width,
+    // so the buttons stand in one column.
+    void nomeLongoEncolheEQuebraSemMexerNoBotao()
     {
-        servidores({"Vale", QString("Fortaleza dos Grandes Canhões do Norte Gelado")});
+        const QString longo("Fortaleza dos Grandes Canhões do Norte Gelado");
+        servidores({"Vale", longo});
         TelaInicio* t = tela();
         LinhaServidor* curta = t->linhas()[0];
         LinhaServidor* longa = t->linhas()[1];
-        QVERIFY(longa->botao()->larguraPx() < curta->botao()->larguraPx());
-        QVERIFY(longa->nome()->text().endsWith(QString("…")));
+        QCOMPARE(longa->botao()->larguraPx(), curta->botao()->larguraPx());
+        QCOMPARE(longa->botao()->x(), curta->botao()->x());
+        QCOMPARE(longa->nome()->text(), longo);
         QVERIFY(longa->nome()->texto()->size() < curta->nome()->texto()->size());
-        QVERIFY(!curta->nome()->text().endsWith(QString("…")));
+        // Its text block stays left of the button and inside the row.
+        QVERIFY(longa->nome()->x() + longa->nome()->textWidth() <= longa->botao()->x());
+        QVERIFY(longa->nome()->y() >= 0);
+        QVERIFY(longa->texto()->y() + longa->texto()->textHeight() <= longa->height());
     }
 
     void outrosMundosSoComSobra()
@@ -167,19 +180,28 @@ private slots:
         QVERIFY(!t->outrosMundos());
     }
 
-    void manutencaoSeVeMasAindaTenta()
+    void manutencaoNaoTenta()
     {
         servidores({"Vale", "Forte"});
         for (int i = 0; i < 2; ++i)
             c->app->conta().estadoDe(i, c->app->conta().servidores()[i].requestUrl, i == 0, 0);
         TelaInicio* t = tela();
-        QCOMPARE(t->linhas()[0]->botao()->tipo(), QStringLiteral("ouro"));
-        QCOMPARE(t->linhas()[1]->botao()->tipo(), QStringLiteral("normal"));
+        QCOMPARE(t->linhas()[0]->botao()->tipo(), Botao::Tipo::Ouro);
+        QCOMPARE(t->linhas()[1]->botao()->tipo(), Botao::Tipo::Normal);
         QVERIFY(t->linhas()[1]->emManutencao());
         QCOMPARE(t->linhas()[1]->texto()->text(), QStringLiteral("Em manutenção"));
-        // The look changes, not the tap: it still tries to enter.
+        // Disabled, and a tap sends nothing: the server would only answer that it is closed.
+        QVERIFY(!t->linhas()[1]->botao()->ligado());
+        QVERIFY(t->linhas()[0]->botao()->ligado());
+        const int enviados = Api::enviados();
         c->tocar(t->linhas()[1]->botao());
-        QTRY_COMPARE(c->pedidos("/api/createKey"), 1);
+        QCOMPARE(Api::enviados(), enviados);
+        QVERIFY(!t->linhas()[1]->botao()->ocupado());
+        // An entry on the live server frees the rows again when it ends, but not the closed one.
+        t->travarJogar(true);
+        t->travarJogar(false);
+        QVERIFY(t->linhas()[0]->botao()->ligado());
+        QVERIFY(!t->linhas()[1]->botao()->ligado());
     }
 
     void linhaTrocaOBotaoComOEstado()
@@ -190,29 +212,31 @@ private slots:
         auto* l = new LinhaServidor(s, 600, 64, c->stage->root());
         int tentativas = 0;
         l->aoJogar = [&] { ++tentativas; };
-        QCOMPARE(l->botao()->tipo(), QStringLiteral("normal"));
+        QCOMPARE(l->botao()->tipo(), Botao::Tipo::Normal);
+        QVERIFY(!l->botao()->ligado());
         const int largura = l->botao()->larguraPx();
         c->tocar(l->botao());
-        QCOMPARE(tentativas, 1);
+        QCOMPARE(tentativas, 0);
 
         s.noAr = true;
         s.jogadores = 3;
         l->pintarEstado(s);
-        QCOMPARE(l->botao()->tipo(), QStringLiteral("ouro"));
+        QCOMPARE(l->botao()->tipo(), Botao::Tipo::Ouro);
         QVERIFY(!l->emManutencao());
+        QVERIFY(l->botao()->ligado());
         QCOMPARE(l->botao()->larguraPx(), largura);
         c->tocar(l->botao());
-        QCOMPARE(tentativas, 2);
+        QCOMPARE(tentativas, 1);
 
         // An entry in flight keeps its button until it ends.
         l->botao()->setOcupado(true);
         s.noAr = false;
         l->pintarEstado(s);
-        QCOMPARE(l->botao()->tipo(), QStringLiteral("ouro"));
+        QCOMPARE(l->botao()->tipo(), Botao::Tipo::Ouro);
         QVERIFY(l->botao()->ocupado());
         l->botao()->setOcupado(false);
         l->pintarEstado(s);
-        QCOMPARE(l->botao()->tipo(), QStringLiteral("normal"));
+        QCOMPARE(l->botao()->tipo(), Botao::Tipo::Normal);
         delete l;
     }
 

@@ -99,6 +99,27 @@ private slots:
         QVERIFY(t->cartaoMenina()->escolhido());
     }
 
+    // The look chosen at creation is the one home shows, before any list is read again.
+    void visualEscolhidoApareceNoInicio()
+    {
+        c->site.responder = [](const HttpFixture::Pedido& p) {
+            return p.caminho == "/api/createCharacter" ? Cenario::json(200, "{}") : Cenario::json(500, "{}");
+        };
+        TelaPersonagem* t = tela();
+        c->tocar(t->cartaoMenina());
+        t->apelido()->setValor("Lia");
+        c->tocar(t->botaoCriar());
+        QTRY_COMPARE(c->app->conta().personagemApelido(), QString("Lia"));
+        QCOMPARE(c->corpo("/api/createCharacter").value("sex").toString(), QString("false"));
+        QVERIFY(!c->app->conta().personagemMenino());
+        c->app->mostrarInicio();
+        c->rt.clock.advance(1000);
+        auto* inicio = c->atual<TelaInicio>();
+        QVERIFY(inicio);
+        QVERIFY(Cenario::nomeado(inicio, "avatarMenina"));
+        QVERIFY(!Cenario::nomeado(inicio, "avatar"));
+    }
+
     void semServidorDizVornak()
     {
         auto* t = c->mostrar(new TelaPersonagem(c->app.get(), std::nullopt));

@@ -1,7 +1,10 @@
 #include "ModuloInjecao.h"
 #include "TestRuntime.h"
+#include "runtime/AppNames.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Module.h"
+#include "runtime/Stage.h"
+#include "session/TelaCarregamento.h"
 #include <QFile>
 #include <QPointer>
 #include <QSignalSpy>
@@ -9,10 +12,11 @@
 #include <QTcpSocket>
 #include <QtTest>
 #include <memory>
+#include <stdexcept>
 
 namespace {
-// The app's loading screen as the injection module finds it: the class-level
-// `atual` of "vornak.session.TelaCarregamento" in the app's space.
+// A loading screen that counts what the injection module sends it, in place
+// of the app's open one.
 class TelaFalsa : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +24,16 @@ public:
     int prontos = 0;
     Q_INVOKABLE void progressoCarregador(double pc) { enviados.append(pc); }
     Q_INVOKABLE void salaoPronto() { ++prontos; }
+};
+
+// One object standing in for the game's path, desktop, resource and page managers.
+class ClasseDoJogo : public QObject {
+    Q_OBJECT
+public:
+    QStringList chamadas;
+    Q_INVOKABLE QString solveLogin() { return QStringLiteral("http://site/login"); }
+    Q_INVOKABLE void backToLogin() { chamadas << QStringLiteral("backToLogin"); }
+    Q_INVOKABLE void askForFavorite() { chamadas << QStringLiteral("askForFavorite"); }
 };
 }  // namespace
 
@@ -52,6 +66,7 @@ class TstJsSocket : public QObject {
             qWarning("no socket: %s", qPrintable(why));
         return s;
     }
+    void abrirTela(QObject* tela) { classeTela->setProperty(AppName::LoadingScreenCurrent, QVariant::fromValue(tela)); }
     static bool conectar(QObject* s, const QString& host, int p)
     {
         return QMetaObject::invokeMethod(s, "connect", Qt::DirectConnection, Q_ARG(QString, host), Q_ARG(int, p));
@@ -63,9 +78,8 @@ private slots:
         rt = std::make_unique<TestRuntime>();
         log.clear();
         app = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
-        classeTela = new QObject;
-        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
-        app->defineStatic(QStringLiteral("vornak.session.TelaCarregamento"), classeTela);
+        TelaCarregamento::registrar(*app);
+        classeTela = app->classObject(QString::fromLatin1(AppName::LoadingScreen));
         sessao = std::make_unique<ClassSpace>(app.get(), QStringLiteral("sessao"));
 
         injecao = carregarInjecao(VORNAK_INJECAO_VMOD, sessao.get(), &log);
@@ -186,8 +200,6 @@ private slots:
         QTest::newRow("hook, forced out") << true << "forcedToLoginPath" << "Voce foi desconectado."
                                           << QStringList{"queda|Voce foi desconectado."};
         QTest::newRow("hook, forced, no message") << true << "forcedToLoginPath" << "" << QStringList{"queda|"};
-        QTest::newRow("no hook, to login") << false << "leaveToLoginPath" << "" << QStringList{};
-        QTest::newRow("no hook, forced out") << false << "forcedToLoginPath" << "x" << QStringList{};
     }
     void leavePageHook()
     {
@@ -210,6 +222,72 @@ private slots:
         QCOMPARE(vistas, saidas);
     }
 
+    // Without the session's hook the web game's way applies, through the game's own classes.
+    void withoutTheHookTheWebWayApplies_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::addColumn<bool>("desktop");
+        QTest::addColumn<bool>("micro");
+        QTest::addColumn<QStringList>("feito");
+        QTest::newRow("phone, to login") << "leaveToLoginPath" << false << false << QStringList{"abre http://site/login"};
+        QTest::newRow("desktop client, to login") << "leaveToLoginPath" << true << false << QStringList{"backToLogin"};
+        QTest::newRow("desktop client, forced out") << "forcedToLoginPath" << true << false << QStringList{"backToLogin"};
+        QTest::newRow("micro client, forced out") << "forcedToLoginPath" << true << true << QStringList{"askForFavorite"};
+        QTest::newRow("phone, forced out") << "forcedToLoginPath" << false << false << QStringList{"askForFavorite"};
+    }
+    void withoutTheHookTheWebWayApplies()
+    {
+        QFETCH(QString, metodo);
+        QFETCH(bool, desktop);
+        QFETCH(bool, micro);
+        QFETCH(QStringList, feito);
+        auto* jogo = new ClasseDoJogo;
+        jogo->setProperty("isDesktop", desktop);
+        jogo->setProperty("isMicroClient", micro);
+        const auto comInstancia = [jogo] {
+            auto* c = new QObject;
+            c->setProperty("Instance", QVariant::fromValue<QObject*>(jogo));
+            return c;
+        };
+        QVERIFY(sessao->defineStatic(QStringLiteral("volo.manager.PathManager"), jogo));
+        QVERIFY(sessao->defineStatic(QStringLiteral("volo.manager.DesktopManager"), comInstancia()));
+        QVERIFY(sessao->defineStatic(QStringLiteral("com.lumenfold.loader.LoadResourceManager"), comInstancia()));
+        auto* pagina = new ClasseDoJogo;
+        QVERIFY(sessao->defineStatic(QStringLiteral("volo.manager.PageInterfaceManager"), pagina));
+        QObject* saida = classe("volo.manager.LeavePageManager");
+        QSignalSpy aoSair(saida, SIGNAL(aoSair(QString,QString)));
+        const QByteArray m = metodo.toLatin1();
+        if (metodo == QLatin1String("leaveToLoginPath"))
+            QVERIFY(QMetaObject::invokeMethod(saida, m.constData(), Qt::DirectConnection));
+        else
+            QVERIFY(QMetaObject::invokeMethod(saida, m.constData(), Qt::DirectConnection, Q_ARG(QString, QStringLiteral("x"))));
+        QStringList visto = jogo->chamadas + pagina->chamadas;
+        for (const QString& u : rt->device.abertos)
+            visto << "abre " + u;
+        QCOMPARE(visto, feito);
+        QCOMPARE(aoSair.count(), 0);
+    }
+
+    void missingGameClassRaisesToTheGame_data()
+    {
+        QTest::addColumn<QString>("metodo");
+        QTest::newRow("to login") << "leaveToLoginPath";
+        QTest::newRow("forced out") << "forcedToLoginPath";
+        QTest::newRow("recharge") << "leaveToFillPath";
+    }
+    void missingGameClassRaisesToTheGame()
+    {
+        QFETCH(QString, metodo);
+        QObject* saida = classe("volo.manager.LeavePageManager");
+        const QByteArray m = metodo.toLatin1();
+        if (metodo == QLatin1String("forcedToLoginPath"))
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, QMetaObject::invokeMethod(saida, m.constData(), Qt::DirectConnection,
+                                                                                   Q_ARG(QString, QStringLiteral("x"))));
+        else
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, QMetaObject::invokeMethod(saida, m.constData(), Qt::DirectConnection));
+        QVERIFY(rt->device.abertos.isEmpty());
+    }
+
     void mainLoadingProgress_data()
     {
         QTest::addColumn<QList<int>>("escritos");
@@ -225,14 +303,14 @@ private slots:
         QFETCH(QList<int>, escritos);
         QFETCH(QList<double>, enviados);
         TelaFalsa tela;
-        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(&tela));
+        abrirTela(&tela);
         std::unique_ptr<QObject> carga(sessao->create(QStringLiteral("loading.MainLoading")));
         QVERIFY(carga);
         for (int p : escritos)
             QVERIFY(carga->setProperty("progress", p));
         QCOMPARE(tela.enviados, enviados);
         QCOMPARE(carga->property("progress").toInt(), qMax(0, escritos.last()));
-        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+        abrirTela(nullptr);
     }
 
     void mainLoadingHideAnnouncesComplete_data()
@@ -245,14 +323,50 @@ private slots:
     {
         QFETCH(bool, telaAberta);
         TelaFalsa tela;
-        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(telaAberta ? &tela : nullptr));
+        abrirTela(telaAberta ? &tela : nullptr);
         std::unique_ptr<QObject> carga(sessao->create(QStringLiteral("loading.MainLoading")));
         QVERIFY(carga);
         QSignalSpy completo(carga.get(), SIGNAL(complete()));
         QVERIFY(QMetaObject::invokeMethod(carga.get(), "hide", Qt::DirectConnection));
         QCOMPARE(completo.count(), 1);
         QCOMPARE(tela.prontos, telaAberta ? 1 : 0);
-        classeTela->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
+        abrirTela(nullptr);
+    }
+
+    // The app's real loading screen, found by the module under the app's names:
+    // the game's loader progress and its hall-ready move it on.
+    void mainLoadingDrivesTheRealLoadingScreen()
+    {
+        Stage palco(QSize(1280, 720));
+        auto* tela = new TelaCarregamento(app.get());
+        palco.root()->addChild(tela);
+        tela->montar(1280, 720);
+        QCOMPARE(classeTela->property(AppName::LoadingScreenCurrent).value<QObject*>(), tela);
+        std::unique_ptr<QObject> carga(sessao->create(QStringLiteral("loading.MainLoading")));
+        QVERIFY(carga);
+        QVERIFY(carga->setProperty("progress", 40));
+        QCOMPARE(tela->pcCarregador(), 40.0);
+        QCOMPARE(tela->fase(), QStringLiteral("carregador"));
+        QVERIFY(QMetaObject::invokeMethod(carga.get(), "hide", Qt::DirectConnection));
+        QCOMPARE(tela->fase(), QStringLiteral("fim"));
+        QCOMPARE(tela->alvoPorcento(), 100.0);
+        QVERIFY2(!log.join('\n').contains("recusou"), qPrintable(log.join('\n')));
+        delete tela;
+    }
+
+    // A screen that lacks a method the module calls: one log line per method, not per call.
+    void aRefusedCallIsLoggedOnce()
+    {
+        QObject semMetodos;
+        abrirTela(&semMetodos);
+        std::unique_ptr<QObject> carga(sessao->create(QStringLiteral("loading.MainLoading")));
+        QVERIFY(carga);
+        for (int p : {10, 20, 30})
+            QVERIFY(carga->setProperty("progress", p));
+        QVERIFY(QMetaObject::invokeMethod(carga.get(), "hide", Qt::DirectConnection));
+        QCOMPARE(log.filter("MainLoading: a tela de carregamento recusou progressoCarregador").size(), 1);
+        QCOMPARE(log.filter("MainLoading: a tela de carregamento recusou salaoPronto").size(), 1);
+        abrirTela(nullptr);
     }
 };
 

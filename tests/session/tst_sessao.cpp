@@ -1,6 +1,8 @@
 #include "SessaoFixture.h"
 #include "base/Log.h"
 #include "data/CacheCarregador.h"
+#include "data/GuardaModulos.h"
+#include "runtime/ModuleContainer.h"
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -57,6 +59,49 @@ class TstSessao : public QObject {
     }
     static QDateTime antes(int segundos) { return QDateTime::currentDateTimeUtc().addSecs(-segundos); }
 
+    // The digest the crash guard keeps for a game file as the build made it.
+    static QString digestoDe(const QString& arquivo)
+    {
+        QFile f(QStringLiteral(VORNAK_GAME_FILES_DIR) + "/" + arquivo);
+        if (!f.open(QIODevice::ReadOnly))
+            return QString();
+        return GuardaModulos::digesto(ModuleContainer::open(f.readAll(), Module::DEFAULT_MAX_BYTES).signature);
+    }
+    // A run that `arquivo` ended while it opened, then the next start.
+    static void quedaAoAbrir(const QString& arquivo, const QString& digesto)
+    {
+        GuardaModulos::marcar(arquivo, digesto);
+        QVERIFY(GuardaModulos::conferirInicio());
+    }
+    static bool marcaDeixada()
+    {
+        QFile f(GuardaModulos::caminho());
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains("\"abrindo\"");
+    }
+    // One entry into the hall, then its end: the loader stays kept on the phone.
+    bool entradaCompleta()
+    {
+        auto s = nova(entrar());
+        s->iniciar();
+        const bool noHall = noSalao(*s);
+        s->encerrar(QStringLiteral("nova sessao"));
+        return noHall;
+    }
+    // As the controller does: an error ends the session at once.
+    void encerrarNoErro(Sessao& s)
+    {
+        Sessao* p = &s;
+        s.aoErro = [this, p](const QString& m) {
+            erros.append(m);
+            p->encerrar(QStringLiteral("erro"));
+        };
+    }
+    bool recusado(Sessao& s)
+    {
+        return esperarJogo(*rt, [&] { return !erros.isEmpty() || !quedas.isEmpty() || estadoDoJogo(s) == QLatin1String("main"); })
+               && erros == QStringList{QString::fromUtf8(Sessao::MSG_QUARENTENA)} && quedas.isEmpty();
+    }
+
 private slots:
     void init()
     {
@@ -88,6 +133,11 @@ private slots:
         s->dominio()->setField("com.lumenfold.toplevel.StageReferance", "stageWidth", 1234);
         rt->clock.advance(20);
         QCOMPARE(s->dominio()->field("com.lumenfold.toplevel.StageReferance", "stageWidth").toInt(), 1000);
+        // Corrected after every other frame listener, also one added later.
+        Handle mexe = rt->clock.onFrame([&] { s->dominio()->setField("com.lumenfold.toplevel.StageReferance", "stageWidth", 1234); });
+        rt->clock.frames(1);
+        QCOMPARE(s->dominio()->field("com.lumenfold.toplevel.StageReferance", "stageWidth").toInt(), 1000);
+        mexe.cancel();
 
         // The road, in order.
         const QStringList ordem{"sessao: ", "carregador.vmod: ", "sessao: carregador pronto em ",
@@ -135,6 +185,7 @@ private slots:
         s2->iniciar();
         QVERIFY(noSalao(*s2));
         QCOMPARE(linhas("igual ao guardado no celular (HTTP 304"), 1);
+        QCOMPARE(linhas("api carregador.vmod: ok (HTTP 304)"), 1);  // a revalidation is a success
         QCOMPARE(QFileInfo(arquivo).lastModified(), quando);  // cache files untouched
         s2->encerrar(QStringLiteral("teste"));
     }
@@ -161,6 +212,114 @@ private slots:
         QCOMPARE(linhas("(o guardado no celular: apagado, baixando de novo)"), 1);
         QVERIFY(erros.isEmpty());
         s2->encerrar(QStringLiteral("teste"));
+    }
+
+    void moduleThatEndedTheAppIsFetchedWholeThenRefused()
+    {
+        const QString carregador = QLatin1String(CacheCarregador::MODULO);
+        auto s = nova(entrar());
+        s->iniciar();
+        QVERIFY(noSalao(*s));
+        QVERIFY(!marcaDeixada());  // cleared once the hall is up
+        s->encerrar(QStringLiteral("nova sessao"));
+        QVERIFY(CacheCarregador::ler());
+
+        // The run ends while the loader opens; the next start drops the kept copy.
+        const QString digesto = digestoDe(carregador);
+        QCOMPARE(digesto.size(), 64);
+        quedaAoAbrir(carregador, digesto);
+        QVERIFY(!CacheCarregador::ler());
+        Log::reiniciar();
+        auto s2 = nova(entrar());
+        s2->iniciar();
+        QVERIFY(noSalao(*s2));  // once is not enough to refuse it
+        const QStringList baixados = Log::ultimas().filter(QRegularExpression("carregador\\.vmod: \\d+ bytes em "));
+        QCOMPARE(baixados.size(), 1);
+        QVERIFY2(!baixados.last().contains(QStringLiteral("mudou no servidor")), qPrintable(baixados.last()));  // no If-Modified-Since
+        QCOMPARE(linhas("HTTP 304"), 0);
+        s2->encerrar(QStringLiteral("nova sessao"));
+
+        // Twice the same file: refused, and the player told once.
+        quedaAoAbrir(carregador, digesto);
+        Log::reiniciar();
+        auto s3 = nova(entrar());
+        encerrarNoErro(*s3);
+        s3->iniciar();
+        QVERIFY(recusado(*s3));
+        QCOMPARE(linhas(QStringLiteral("sessao: modulo em quarentena: carregador.vmod (%1)").arg(digesto.left(8))), 1);
+        QVERIFY(!s3->jogo());
+        QVERIFY(!s3->telaCarga());
+        QVERIFY(!CacheCarregador::ler());  // a refused module is not kept
+        QVERIFY(!marcaDeixada());
+        s3->encerrar(QStringLiteral("erro"));
+    }
+
+    void quarantineFollowsTheFileAndItsDigest_data()
+    {
+        QTest::addColumn<QString>("arquivo");
+        QTest::addColumn<bool>("outraVersao");
+        QTest::newRow("the loader") << QString::fromLatin1(CacheCarregador::MODULO) << false;
+        QTest::newRow("the main module") << QStringLiteral("cliente.vmod") << false;
+        QTest::newRow("a new loader lifts it") << QString::fromLatin1(CacheCarregador::MODULO) << true;
+    }
+    void quarantineFollowsTheFileAndItsDigest()
+    {
+        QFETCH(QString, arquivo);
+        QFETCH(bool, outraVersao);
+        const QString digesto = outraVersao ? QString(64, QLatin1Char('0')) : digestoDe(arquivo);
+        QCOMPARE(digesto.size(), 64);
+        quedaAoAbrir(arquivo, digesto);
+        quedaAoAbrir(arquivo, digesto);
+        auto s = nova(entrar());
+        encerrarNoErro(*s);
+        s->iniciar();
+        if (outraVersao) {
+            QVERIFY(noSalao(*s));
+            QCOMPARE(linhas("modulo em quarentena"), 0);
+        } else {
+            QVERIFY(recusado(*s));
+            QCOMPARE(linhas(QStringLiteral("sessao: modulo em quarentena: %1 (%2)").arg(arquivo, digesto.left(8))), 1);
+        }
+        // Late notices of the refused load change nothing.
+        rt->clock.advance(Sessao::RESERVA_MS * 2);
+        QVERIFY(quedas.isEmpty());
+        QCOMPARE(erros.size(), outraVersao ? 0 : 1);
+        s->encerrar(QStringLiteral("teste"));
+        QVERIFY(!marcaDeixada());
+    }
+
+    void refusedDownloadIsNeverKept_data()
+    {
+        QTest::addColumn<bool>("comCopia");
+        QTest::newRow("no earlier copy") << false;
+        QTest::newRow("replacing an earlier copy") << true;
+    }
+    void refusedDownloadIsNeverKept()
+    {
+        QFETCH(bool, comCopia);
+        const QString jogo = copiarJogo(antes(7200));
+        QVERIFY(!jogo.isEmpty());
+        if (comCopia) {
+            QVERIFY(entradaCompleta());
+            QVERIFY(CacheCarregador::ler());
+        }
+        {
+            QFile f(jogo + "/" + CacheCarregador::MODULO);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray b = f.readAll();
+            b[b.size() - 10] = char(b[b.size() - 10] ^ 0x5a);  // fails the signature, passes the cache's test
+            QVERIFY(CacheCarregador::assinaturaValida(b));
+            f.seek(0);
+            f.write(b);
+        }
+        datar(jogo + "/" + CacheCarregador::MODULO, antes(60));
+        auto s = nova(entrar());
+        s->iniciar();
+        QVERIFY(esperarJogo(*rt, [&] { return !erros.isEmpty() || !quedas.isEmpty(); }));
+        QCOMPARE(erros, QStringList{QString::fromUtf8(Sessao::MSG_ARQUIVO)});
+        QVERIFY(!QFile::exists(CacheCarregador::caminho(CacheCarregador::MODULO)));
+        QVERIFY(!QFile::exists(CacheCarregador::caminho(CacheCarregador::CABECALHO)));
+        s->encerrar(QStringLiteral("erro"));
     }
 
     void noNetworkAndNoCopyGivesTheDisconnectScreen()
@@ -234,12 +393,8 @@ private slots:
         QFETCH(int, pedidos);
         const QString jogo = copiarJogo(antes(7200));
         QVERIFY(!jogo.isEmpty());
-        if (comCopia) {
-            auto s = nova(entrar());
-            s->iniciar();
-            QVERIFY(noSalao(*s));
-            s->encerrar(QStringLiteral("nova sessao"));
-        }
+        if (comCopia)
+            QVERIFY(entradaCompleta());
         const auto guardada = CacheCarregador::ler();
         QCOMPARE(bool(guardada), comCopia);
         {

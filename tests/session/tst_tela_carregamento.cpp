@@ -1,5 +1,7 @@
 #include "TestRuntime.h"
 #include "base/Log.h"
+#include "base/TempoClasse.h"
+#include "runtime/AppNames.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Stage.h"
 #include "session/TelaCarregamento.h"
@@ -55,9 +57,7 @@ private slots:
         rt->clock.setFrameRate(60);
         palco = std::make_unique<Stage>(QSize(1280, 720));
         app = std::make_unique<ClassSpace>(nullptr, QStringLiteral("app"));
-        auto* classe = new QObject;
-        classe->setProperty("atual", QVariant::fromValue<QObject*>(nullptr));
-        app->defineStatic(QString::fromLatin1(TelaCarregamento::NOME_CLASSE), classe);
+        TelaCarregamento::registrar(*app);
         jogo = std::make_unique<JogoFalso>();
         tela = new TelaCarregamento(app.get());
         tela->setDominio(&jogo->espaco);
@@ -79,9 +79,32 @@ private slots:
     void isTheCurrentScreenWhileOpen()
     {
         const QString nome = QString::fromLatin1(TelaCarregamento::NOME_CLASSE);
-        QCOMPARE(app->field(nome, "atual").value<QObject*>(), tela.data());
+        QCOMPARE(app->field(nome, AppName::LoadingScreenCurrent).value<QObject*>(), tela.data());
         tela->acabar(QStringLiteral("teste"));
-        QCOMPARE(app->field(nome, "atual").value<QObject*>(), nullptr);
+        QCOMPARE(app->field(nome, AppName::LoadingScreenCurrent).value<QObject*>(), nullptr);
+    }
+
+    // Loaded code calls these by name: each must be an invokable of the app's class.
+    void answersTheNamesLoadedCodeCalls_data()
+    {
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QByteArray>("assinatura");
+        const auto linha = [](const char* classe, const char* metodo, const char* args) {
+            QTest::newRow(metodo) << QString::fromLatin1(classe) << QByteArray(metodo) + args;
+        };
+        linha(AppName::LoadingScreen, AppName::LoadingScreenLoaderProgress, "(double)");
+        linha(AppName::LoadingScreen, AppName::LoadingScreenHallReady, "()");
+        linha(AppName::Time, AppName::TimeFrames, "(double)");
+        linha(AppName::Time, AppName::TimeSeconds, "(double)");
+    }
+    void answersTheNamesLoadedCodeCalls()
+    {
+        QFETCH(QString, classe);
+        QFETCH(QByteArray, assinatura);
+        TempoClasse::registrar(*app);
+        const QMetaObject* meta = classe == QLatin1String(AppName::Time) ? app->classObject(classe)->metaObject()
+                                                                          : tela->metaObject();
+        QVERIFY2(meta->indexOfMethod(assinatura.constData()) >= 0, assinatura.constData());
     }
 
     void targetTable_data()
@@ -225,6 +248,45 @@ private slots:
         rt->clock.advance(TelaCarregamento::DICA_MS);
         QVERIFY(tela->dicaAtual() != primeira);
         QCOMPARE(TelaCarregamento::dicas().size(), 10);
+    }
+
+    // The heading comes in with the first tip, not before it, and stays while tips change.
+    void tipHeadingWaitsForItsTip()
+    {
+        QCOMPARE(tela->rotuloTituloDica()->alpha(), tela->rotuloDica()->alpha());
+        QVERIFY(tela->rotuloDica()->alpha() < 1);
+        rt->clock.advance(TelaCarregamento::DICA_FADE_MS + 50);
+        QCOMPARE(tela->rotuloDica()->alpha(), 1.0);
+        QCOMPARE(tela->rotuloTituloDica()->alpha(), 1.0);
+        rt->clock.advance(TelaCarregamento::DICA_MS - TelaCarregamento::DICA_FADE_MS / 2 - 50);
+        QVERIFY(tela->rotuloDica()->alpha() < 1);
+        QCOMPARE(tela->rotuloTituloDica()->alpha(), 1.0);
+    }
+
+    // The percentage is dark where it lies on the gold, light on the track.
+    void percentageReadsOnTheGold_data()
+    {
+        QTest::addColumn<double>("porcento");
+        QTest::newRow("empty") << 0.0;
+        QTest::newRow("half") << 50.0;
+        QTest::newRow("full") << 100.0;
+    }
+    void percentageReadsOnTheGold()
+    {
+        QFETCH(double, porcento);
+        BarraProgresso barra(400, 22, 0, palco->root());
+        barra.desenhar(porcento, 0, 0.016, false, 0);
+        Node* ouro = barra.rotuloSobreOuro()->parentNode();
+        Node* claro = barra.rotulo()->parentNode();
+        QCOMPARE(ouro->isVisible(), porcento > 0);
+        QCOMPARE(claro->isVisible(), porcento < 100);
+        if (porcento > 0 && porcento < 100) {
+            // The two windows meet at the fill's end, so each digit shows once.
+            QCOMPARE(ouro->mask().boundingRect().right(), claro->mask().boundingRect().left());
+            QVERIFY(ouro->mask().boundingRect().right() > 150 && ouro->mask().boundingRect().right() < 250);
+        }
+        QCOMPARE(barra.rotuloSobreOuro()->text(), QString::number(int(porcento)) + "%");
+        QCOMPARE(barra.rotulo()->text(), barra.rotuloSobreOuro()->text());
     }
 
     void sparksAreCapped()

@@ -1,6 +1,8 @@
 #pragma once
 #include "MemorySecureStore.h"
 #include "base/Log.h"
+#include "base/Medidas.h"
+#include "base/Tempo.h"
 #include "data/Dados.h"
 #include "net/Api.h"
 #include "ui/Animacao.h"
@@ -26,7 +28,10 @@ public:
 };
 
 // Per-test runtime: a manual clock, private storage in a fresh temporary
-// folder and an empty log. Create one in init(), drop it in cleanup().
+// folder and an empty log. Create one in init(), drop it in cleanup(). It
+// also puts back, on both ends, the app-wide state that must stay global:
+// display units, Tempo's stage, tweens and the picture loader. The fonts
+// registered stay for the process, as the platform keeps them.
 class TestRuntime {
 public:
     TestRuntime()
@@ -40,7 +45,10 @@ public:
         Dados::usarCofre(&cofre);
         Api::reiniciar();
         Animacao::reiniciar();
+        Imagens::usarCarregador(nullptr);
         Imagens::limpar();
+        Medidas::reiniciar();
+        Tempo::usarPalco(nullptr);
     }
     ~TestRuntime()
     {
@@ -48,6 +56,9 @@ public:
         Runtime::setClock(nullptr);
         Runtime::setDevice(nullptr);
         Animacao::reiniciar();
+        Imagens::usarCarregador(nullptr);
+        Medidas::reiniciar();
+        Tempo::usarPalco(nullptr);
         Dados::reiniciar();
         Api::reiniciar();
         Log::reiniciar();

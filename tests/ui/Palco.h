@@ -13,10 +13,7 @@ struct Palco {
     std::unique_ptr<Stage> stage;
     Palco()
     {
-        Medidas::reiniciar();
         Medidas::registrarFontes();
-        Animacao::reiniciar();
-        Rolagem::setArrastou(false);
         rt.clock.setFrameRate(60);
         stage = std::make_unique<Stage>(QSize(800, 480));
     }
@@ -24,8 +21,6 @@ struct Palco {
     {
         stage.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Animacao::reiniciar();
-        Medidas::reiniciar();
     }
     void apertar(QPointF p, int dedo = 0) { stage->pointer(PointerType::Down, p, dedo); }
     void mover(QPointF p, int dedo = 0)

@@ -10,7 +10,7 @@ class TstBotao : public QObject {
     Botao* b = nullptr;
     int toques = 0;
 
-    void montar(const QString& tipo = "ouro")
+    void montar(Botao::Tipo tipo = Botao::Tipo::Ouro)
     {
         b = new Botao(tipo, "Entrar", 100, 40);
         p->stage->root()->addChild(b);
@@ -62,7 +62,7 @@ private slots:
 
     void soltarForaOuSairNaoToca()
     {
-        montar("normal");
+        montar(Botao::Tipo::Normal);
         p->apertar(meio());
         p->soltar({700, 400});
         QCOMPARE(toques, 0);
@@ -135,11 +135,11 @@ private slots:
 
     void brilhoSoNoOuroESaiComOBotao()
     {
-        montar("normal");
+        montar(Botao::Tipo::Normal);
         b->brilharSozinho();
         QVERIFY(!b->brilhoAutomatico());
         QVERIFY(!b->faixaBrilho());
-        montar("ouro");
+        montar(Botao::Tipo::Ouro);
         b->brilharSozinho();
         QVERIFY(b->brilhoAutomatico());
         b->removeFromParent();
@@ -149,19 +149,19 @@ private slots:
 
     void tamanhos_data()
     {
-        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<Botao::Tipo>("tipo");
         QTest::addColumn<double>("largura");
         QTest::addColumn<bool>("quadrado");
-        QTest::newRow("icone e quadrado") << "icone" << 0.0 << true;
-        QTest::newRow("largura fixa") << "normal" << 120.0 << false;
-        QTest::newRow("tipo desconhecido") << "roxo" << 0.0 << false;
+        QTest::newRow("icone e quadrado") << Botao::Tipo::Icone << 0.0 << true;
+        QTest::newRow("largura fixa") << Botao::Tipo::Normal << 120.0 << false;
+        QTest::newRow("perigo pela largura do texto") << Botao::Tipo::Perigo << 0.0 << false;
     }
     void tamanhos()
     {
-        QFETCH(QString, tipo);
+        QFETCH(Botao::Tipo, tipo);
         QFETCH(double, largura);
         QFETCH(bool, quadrado);
-        Botao bt(tipo, tipo == "icone" ? QString() : QStringLiteral("Sair"), largura, 44, "engrenagem");
+        Botao bt(tipo, tipo == Botao::Tipo::Icone ? QString() : QStringLiteral("Sair"), largura, 44, "engrenagem");
         QCOMPARE(bt.altura(), Medidas::px(44));
         if (quadrado)
             QCOMPARE(bt.larguraPx(), bt.altura());

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(linha->x(), 28.0);  // grows to the right
         QCOMPARE(linha->larguraCaixa(), linha->textWidth() + 4);
 
-        std::unique_ptr<Rotulo> bloco(Texto::criar("Curto", 13, Qt::white, QString(), "left", 120));
+        std::unique_ptr<Rotulo> bloco(Texto::criar("Curto", 13, Qt::white, QString(), Text::Left, 120));
         const double largura = bloco->larguraCaixa();
         const double altura = bloco->alturaCaixa();
         QCOMPARE(largura, double(Medidas::px(120)));
@@ -183,7 +183,7 @@ private slots:
     {
         Controle* c = Controles::caixinha("Lembrar", false);
         p->stage->root()->addChild(c);
-        Rolagem::setArrastou(true);  // the touch became a scroller drag
+        Rolagem::setArrastou(c, true);  // the touch became a scroller drag
         PointerEvent e;
         e.type = PointerType::Click;
         c->dispatch(e);

@@ -20,12 +20,10 @@ private slots:
     void init()
     {
         p = std::make_unique<Palco>();
-        Imagens::reiniciar();
         Imagens::usarCarregador(carregarFixture);  // a 40x20 red scene
     }
     void cleanup()
     {
-        Imagens::reiniciar();
         p.reset();
     }
 
@@ -62,7 +60,6 @@ private slots:
 
     void semArteSoOFundo()
     {
-        Imagens::reiniciar();
         Imagens::usarCarregador([](const QString&) { return QImage(); });
         const QImage img = Fundo::compor(50, 40, "abertura");
         QCOMPARE(img.size(), QSize(50, 40));
@@ -171,7 +168,7 @@ private slots:
         auto* painel = new Painel(p->stage->root());
         painel->desenhar(300, 200, 20, 20);
         painel->entrar();
-        auto* b = new Botao("ouro", "Jogar", 0, 46);
+        auto* b = new Botao(Botao::Tipo::Ouro, "Jogar", 0, 46);
         painel->miolo()->addChild(b);
         p->rt.clock.advance(1000);
         QVERIFY(!Animacao::rodando());

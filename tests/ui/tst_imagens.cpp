@@ -13,12 +13,10 @@ private slots:
     void init()
     {
         rt = std::make_unique<TestRuntime>();
-        Imagens::reiniciar();
         Imagens::usarCarregador(carregarFixture);
     }
     void cleanup()
     {
-        Imagens::reiniciar();
         rt.reset();
     }
 
@@ -96,6 +94,20 @@ private slots:
         QVERIFY(Imagens::imagem("avatar", 30, 30).cacheKey() != a);  // made anew
         QCOMPARE(Imagens::versao("avatar", 0).cacheKey(), versao);   // versions stay
         QCOMPARE(p1->image().size(), QSize(30, 30));                 // views keep their pixels
+    }
+
+    // A new loader, or none (as each test's end sets), drops what the old one decoded.
+    void outroCarregadorEsqueceOAnterior()
+    {
+        QCOMPARE(Imagens::versao("logo", 0).width(), 64);  // the fixture's
+        Imagens::usarCarregador([](const QString&) {
+            QImage i(8, 4, QImage::Format_ARGB32_Premultiplied);
+            i.fill(Qt::red);
+            return i;
+        });
+        QCOMPARE(Imagens::versao("logo", 0).width(), 8);
+        Imagens::usarCarregador(nullptr);
+        QVERIFY(Imagens::versao("logo", 0).width() > 64);  // the app's own art
     }
 
     void reducaoSuaviza()

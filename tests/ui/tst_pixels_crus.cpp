@@ -27,11 +27,10 @@ private slots:
     void init()
     {
         rt = std::make_unique<TestRuntime>();
-        Imagens::reiniciar();
+        Imagens::reiniciar();  // every test decodes from scratch
     }
     void cleanup()
     {
-        Imagens::reiniciar();
         rt.reset();
     }
 

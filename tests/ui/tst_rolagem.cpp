@@ -53,6 +53,26 @@ private slots:
         QTest::newRow("10 dp") << 10.0 << false;
         QTest::newRow("11 dp") << 11.0 << true;
     }
+    // A drag on one stage is not a drag on another: a tap there still counts.
+    void arrastoEDoPalco()
+    {
+        montar(1000);
+        Stage outro(QSize(400, 200));
+        auto* b = new Botao(Botao::Tipo::Normal, "Jogar", 90, 60);
+        outro.root()->addChild(b);
+        int toques = 0;
+        b->aoTocar = [&toques] { ++toques; };
+        p->apertar({200, 300});
+        p->mover({200, 200});
+        QVERIFY(Rolagem::arrastou(rolagem));
+        QVERIFY(!Rolagem::arrastou(b));
+        outro.pointer(PointerType::Down, {20, 20}, 1);
+        outro.pointer(PointerType::Up, {20, 20}, 1);
+        QCOMPARE(toques, 1);
+        QVERIFY(Rolagem::arrastou(rolagem));  // the other stage's press clears only its own
+        p->soltar({200, 200});
+    }
+
     void limiarDeArrasto()
     {
         QFETCH(double, dp);
@@ -61,7 +81,7 @@ private slots:
         const QPointF de(200, 300);
         p->apertar(de);
         p->mover(de - QPointF(0, dp * Medidas::u()));
-        QCOMPARE(Rolagem::arrastou(), move);
+        QCOMPARE(Rolagem::arrastou(rolagem), move);
         QCOMPARE(rolagem->conteudo()->y(), move ? -dp * Medidas::u() : 0.0);
         p->soltar(de - QPointF(0, dp * Medidas::u()));
     }
@@ -140,7 +160,7 @@ private slots:
         p->rt.clock.frames(30);
         QCOMPARE(rolagem->conteudo()->y(), 0.0);
         QCOMPARE(rolagem->barra()->alpha(), 0.0);
-        QVERIFY(!Rolagem::arrastou());
+        QVERIFY(!Rolagem::arrastou(rolagem));
     }
 
     void soltarForaDoConteudo()
@@ -167,7 +187,7 @@ private slots:
         QFETCH(double, dp);
         QFETCH(int, toques);
         Node* conteudo = coluna(1000);
-        auto* b = new Botao("normal", "Jogar", 90, 60);
+        auto* b = new Botao(Botao::Tipo::Normal, "Jogar", 90, 60);
         conteudo->addChild(b);
         b->mover(10, 20);
         rolagem = new Rolagem(conteudo, 200, 300, p->stage->root());

@@ -10,7 +10,7 @@
 //   vornak-art --passe <art-dir>/passe <pictures-dir>/passe <fonts-dir>
 //       renders the battle pass's art (twice its viewBox), built into the
 //       injection module
-//   vornak-art --vip <art-dir>/vip <pictures-dir>/vip
+//   vornak-art --vip <art-dir>/vip <pictures-dir>/vip [<fonts-dir>]
 //       renders the app's VIP pictures that the injection module carries
 //   vornak-art --pack <pictures-dir>/jogo <bundle.cbor>
 //       packs those PNGs into the bundle the game's loader fetches
@@ -186,6 +186,19 @@ const std::vector<GamePicture> &gamePictures()
         {"vip_visto", "vip_visto", 36},
         {"vip_cruz", "vip_cruz", 32},
         {"vip_estrela", "vip_estrela", 32},
+        // Item pictures by kind, for the bag cell (68 units, drawn at twice).
+        {"item_tanque", "item_tanque", 136},
+        {"item_escudo", "item_escudo", 136},
+        {"item_canhao", "item_canhao", 136},
+        {"item_pocao", "item_pocao", 136},
+        {"item_granada", "item_granada", 136},
+        {"item_kit", "item_kit", 136},
+        {"item_cartao", "item_cartao", 136},
+        {"item_pedra", "item_pedra", 136},
+        {"item_asas", "item_asas", 136},
+        {"item_chapeu", "item_chapeu", 136},
+        {"item_bau", "item_bau", 136},
+        {"item_moldura", "item_moldura", 136},
         {"batalha_ceu", "batalha_ceu", 1000},
         {"batalha_terra", "batalha_terra", 128},
         {"batalha_pedra", "batalha_pedra", 128},
@@ -236,10 +249,15 @@ int renderGame(const QString &artDir, const QString &outDir, const std::vector<G
 // The battle pass's pictures: every SVG of the folder at twice its viewBox
 // (the size it is shown at on the stage), with the project's fonts for the
 // names some of them carry.
-int renderPasse(const QString &artDir, const QString &outDir, const QString &fontDir)
+void loadFonts(const QString &fontDir)
 {
     for (const QString &f : QDir(fontDir).entryList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")}, QDir::Files))
         QFontDatabase::addApplicationFont(fontDir + "/" + f);
+}
+
+int renderPasse(const QString &artDir, const QString &outDir, const QString &fontDir)
+{
+    loadFonts(fontDir);
     if (!QDir().mkpath(outDir))
         fail("cannot create " + outDir);
     const QStringList files = QDir(artDir).entryList({QStringLiteral("*.svg")}, QDir::Files, QDir::Name);
@@ -288,8 +306,12 @@ int main(int argc, char **argv)
         return renderGame(args[1], args[2], injectionPictures());
     if (args.size() == 4 && args[0] == QLatin1String("--passe"))
         return renderPasse(args[1], args[2], args[3]);
-    if (args.size() == 3 && args[0] == QLatin1String("--vip"))
+    if ((args.size() == 3 || args.size() == 4) && args[0] == QLatin1String("--vip")) {
+        // The badges' numerals are text in the project's fonts.
+        if (args.size() == 4)
+            loadFonts(args[3]);
         return renderGame(args[1], args[2], vipPictures());
+    }
     if (args.size() == 3 && args[0] == QLatin1String("--pack"))
         return pack(args[1], args[2]);
     QString sheet;

@@ -7,6 +7,7 @@
 #include "app/screens/TelaQueda.h"
 #include "runtime/ManualClock.h"
 #include "runtime/Stage.h"
+#include "session/Sessao.h"
 
 namespace {
 // A controller on the capture's stage that never talks to a site; it lives as long as the stage.
@@ -39,15 +40,19 @@ void aviso(CapturaContexto& ctx)
     const QString tipo = ctx.argumento(QStringLiteral("tipo"), QStringLiteral("atualizar"));
     if (tipo == QLatin1String("jogo")) {
         app->abrirJanela(Janela::aviso(QStringLiteral("Vornak"), QStringLiteral("Você está no jogo. O que deseja fazer?"),
-                                       {{QStringLiteral("Sair do jogo"), QStringLiteral("normal"), nullptr},
-                                        {QStringLiteral("Configurações"), QStringLiteral("normal"), nullptr},
-                                        {QStringLiteral("Continuar"), QStringLiteral("ouro"), nullptr}}));
+                                       {{QStringLiteral("Sair do jogo"), Botao::Tipo::Normal, nullptr},
+                                        {QStringLiteral("Configurações"), Botao::Tipo::Normal, nullptr},
+                                        {QStringLiteral("Continuar"), Botao::Tipo::Ouro, nullptr}}));
+        return;
+    }
+    if (tipo == QLatin1String("quarentena")) {  // the game's module ended the app twice while opening
+        app->aviso(QStringLiteral("Não foi possível abrir o jogo"), QString::fromUtf8(Sessao::MSG_QUARENTENA));
         return;
     }
     app->abrirJanela(Janela::aviso(
         QStringLiteral("Atualização necessária"),
         QStringLiteral("Saiu uma versão nova do app Vornak. Baixe e instale por cima desta: as suas contas continuam salvas."),
-        {{QStringLiteral("Sair"), QStringLiteral("normal"), nullptr}, {QStringLiteral("Baixar agora"), QStringLiteral("ouro"), nullptr}},
+        {{QStringLiteral("Sair"), Botao::Tipo::Normal, nullptr}, {QStringLiteral("Baixar agora"), Botao::Tipo::Ouro, nullptr}},
         QStringLiteral("alerta"), false));
 }
 
@@ -87,7 +92,7 @@ void registrarCapturasJanelas(Capturas& c)
 {
     c.adicionar(QStringLiteral("abertura"),
                 QStringLiteral("opening screen (args passo=TEXT, porcento=N, pronto=1, erro=TEXT)"), abertura);
-    c.adicionar(QStringLiteral("aviso"), QStringLiteral("alert over the opening screen (arg tipo=atualizar|jogo)"), aviso);
+    c.adicionar(QStringLiteral("aviso"), QStringLiteral("alert over the opening screen (arg tipo=atualizar|jogo|quarentena)"), aviso);
     c.adicionar(QStringLiteral("menu-conta"), QStringLiteral("account menu under the top-right corner"), menuConta);
     c.adicionar(QStringLiteral("config"), QStringLiteral("settings window"), config);
     c.adicionar(QStringLiteral("queda"),

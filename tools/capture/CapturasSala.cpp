@@ -139,11 +139,18 @@ void balao(CapturaContexto& ctx)
     bolha->lineStyle(3, QColor(0x8A6420));
     bolha->drawRoundRect(0, 0, w, h, 16);
     bolha->endFill();
+    // The tail: filled over the body's border where they meet, outlined on its two sides only,
+    // so no seam crosses it.
+    bolha->noLine();
     bolha->beginFill(QColor(0xFFFDF4));
-    bolha->moveTo(30, h - 2);
+    bolha->moveTo(30, h - 3);
     bolha->lineTo(18, h + 22);
-    bolha->lineTo(56, h - 2);
+    bolha->lineTo(56, h - 3);
     bolha->endFill();
+    bolha->lineStyle(3, QColor(0x8A6420));
+    bolha->moveTo(30, h - 1.5);
+    bolha->lineTo(18, h + 22);
+    bolha->lineTo(56, h - 1.5);
 }
 
 // --arg resultado=vitoria|derrota

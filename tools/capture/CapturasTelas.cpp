@@ -58,27 +58,51 @@ QList<Servidor> servidoresDeExemplo(int quantos)
     return lista;
 }
 
-void contasDeExemplo()
+// Up to six remembered accounts, the most recent first.
+void contasDeExemplo(int quantas)
 {
+    struct Extra {
+        const char* usuario;
+        const char* nome;
+        const char* apelido;
+        int nivel;
+    };
+    const Extra extras[] = {{"bia.canhoneira", "Beatriz Andrade", "BiaBum", 9},
+                            {"tenente_rui", "Rui Tenente", nullptr, 0},
+                            {"aurora", "Aurora Lima", "Aurora", 41}};
+    for (int i = std::min(3, quantas - 3) - 1; i >= 0; --i) {
+        const Extra& e = extras[i];
+        Dados::lembrarConta(QString::fromUtf8(e.usuario), QString::fromUtf8(e.nome), std::nullopt, false);
+        if (e.apelido)
+            Dados::atualizarPersonagem(QString::fromUtf8(e.usuario), QString::fromUtf8(e.apelido), e.nivel);
+    }
+    if (quantas <= 0)
+        return;
     Dados::lembrarConta(QStringLiteral("marina.rocha"), QStringLiteral("Marina Rocha"), std::nullopt, false);
     Dados::lembrarConta(QStringLiteral("zé_bala"), QStringLiteral("Zé Silva"), QStringLiteral("canhao-123"), true);
     Dados::atualizarPersonagem(QStringLiteral("zé_bala"), QStringLiteral("Trovão"), 0);
     Dados::lembrarConta(QStringLiteral("comandante"), QStringLiteral("Comandante Lobo"), QStringLiteral("tanque-77"), true);
     Dados::atualizarPersonagem(QStringLiteral("comandante"), QStringLiteral("LoboDeAço"), 27);
+    // Fewer than three: drop the oldest ones.
+    while (Dados::contas().size() > quantas)
+        Dados::esquecerConta(Dados::contas().last().usuario);
 }
 }  // namespace
 
 void registrarCapturasTelas(Capturas& c)
 {
-    c.adicionar(QStringLiteral("entrar"), QStringLiteral("login screen (arg contas=0|3, online=N, erro=TEXT)"),
+    c.adicionar(QStringLiteral("entrar"), QStringLiteral("login screen (arg contas=0..6, lista=1, online=N, erro=TEXT)"),
                 [](CapturaContexto& ctx) {
-                    if (ctx.argumento(QStringLiteral("contas"), QStringLiteral("0")) != QLatin1String("0"))
-                        contasDeExemplo();
+                    contasDeExemplo(std::clamp(ctx.argumento(QStringLiteral("contas"), QStringLiteral("0")).toInt(), 0, 6));
                     VornakCelular* app = controlador(ctx);
                     const QString online = ctx.argumento(QStringLiteral("online"), QStringLiteral("128"));
                     app->conta().resumir(online != QLatin1String("-1"), qMax(0, online.toInt()));
                     const QString usuario = Dados::contas().isEmpty() ? QString() : Dados::contas().first().usuario;
-                    app->trocarTela(new TelaEntrar(app, ctx.argumento(QStringLiteral("erro")), QStringLiteral("erro"), usuario));
+                    auto* tela = new TelaEntrar(app, ctx.argumento(QStringLiteral("erro")), QStringLiteral("erro"), usuario);
+                    app->trocarTela(tela);
+                    // The window with every remembered account, as "+N contas" opens it.
+                    if (ctx.argumento(QStringLiteral("lista")) == QLatin1String("1"))
+                        tela->abrirContas();
                 });
     c.adicionar(QStringLiteral("cadastro"), QStringLiteral("registration screen with a field error (arg erro=0 for none)"),
                 [](CapturaContexto& ctx) {
@@ -94,7 +118,8 @@ void registrarCapturasTelas(Capturas& c)
                     tela->campo(QStringLiteral("confirma"))->setValor(QStringLiteral("canhao-forte"));
                     tela->enviar();
                 });
-    c.adicionar(QStringLiteral("inicio"), QStringLiteral("home screen, three servers with one down (arg servidores=0..8, personagem=0)"),
+    c.adicionar(QStringLiteral("inicio"),
+                QStringLiteral("home screen, three servers with one down (arg servidores=0..8, personagem=0, menina=1)"),
                 [](CapturaContexto& ctx) {
                     VornakCelular* app = controlador(ctx);
                     EstadoConta& conta = app->conta();
@@ -109,12 +134,14 @@ void registrarCapturasTelas(Capturas& c)
                     const bool personagem = ctx.argumento(QStringLiteral("personagem")) != QLatin1String("0");
                     conta.entrou(QStringLiteral("captura"), QString(), QStringLiteral("comandante"), QStringLiteral("Comandante Lobo"),
                                  personagem ? QStringLiteral("LoboDeAço") : QString(), personagem ? 27 : 0);
+                    if (personagem && ctx.argumento(QStringLiteral("menina")) == QLatin1String("1"))
+                        conta.personagem(QStringLiteral("LoboDeAço"), 27, false);
                     // Shown without its entrance query, which would reach no site: the sweep's figures stay.
                     app->trocarTela(nullptr);
                     auto* tela = new TelaInicio(app);
-                    app->fundo()->montar(app->larguraTela(), app->alturaTela(), tela->estiloFundo());
+                    app->fundo()->montar(app->geometria().larguraTela(), app->geometria().alturaTela(), tela->estiloFundo());
                     tela->montar(app->seguro().width(), app->seguro().height());
-                    app->camadaTelas()->addChild(tela);
+                    app->camadas().telas()->addChild(tela);
                 });
     c.adicionar(QStringLiteral("personagem"), QStringLiteral("character creation (arg menina=1, erro=TEXT)"),
                 [](CapturaContexto& ctx) {
@@ -126,7 +153,7 @@ void registrarCapturasTelas(Capturas& c)
                     const QString erro = ctx.argumento(QStringLiteral("erro"));
                     if (!erro.isEmpty()) {
                         tela->apelido()->setValor(QStringLiteral("LoboDeAço"));
-                        tela->apelido()->erro(erro);
+                        tela->recusado(erro);
                     }
                 });
 }

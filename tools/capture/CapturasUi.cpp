@@ -55,7 +55,7 @@ struct Fluxo {
 void titulo(Fluxo& f, const QString& t)
 {
     f.linha();
-    Rotulo* r = Texto::criar(t.toUpper(), 10, M::cor(M::OURO), QString::fromLatin1(M::INTER_700), QStringLiteral("left"), 0, 1);
+    Rotulo* r = Texto::criar(t.toUpper(), 10, M::cor(M::OURO), QString::fromLatin1(M::INTER_700), Text::Left, 0, 1);
     f.raiz->addChild(r);
     Texto::em(r, f.x0, f.y);
     f.y += r->textHeight() + M::px(4);
@@ -64,20 +64,20 @@ void titulo(Fluxo& f, const QString& t)
 void botoes(Fluxo& f, CapturaContexto& ctx)
 {
     struct Tipo {
-        const char* tipo;
+        Botao::Tipo tipo;
         const char* rotulo;
         const char* icone;
     };
-    const Tipo tipos[] = {{"ouro", "Jogar", "seta"},
-                          {"normal", "Entrar", ""},
-                          {"perigo", "Sair", ""},
-                          {"icone", "", "engrenagem"},
-                          {"link", "Ajuda", ""}};
+    const Tipo tipos[] = {{Botao::Tipo::Ouro, "Jogar", "seta"},
+                          {Botao::Tipo::Normal, "Entrar", ""},
+                          {Botao::Tipo::Perigo, "Sair", ""},
+                          {Botao::Tipo::Icone, "", "engrenagem"},
+                          {Botao::Tipo::Link, "Ajuda", ""}};
     int dedo = 1;
     for (const Tipo& t : tipos) {
         for (int estado = 0; estado < 4; ++estado) {
-            auto* b = new Botao(QString::fromLatin1(t.tipo), QString::fromUtf8(t.rotulo), 0, 34,
-                                QString::fromLatin1(t.icone), QStringLiteral("dir"), 13);
+            auto* b = new Botao(t.tipo, QString::fromUtf8(t.rotulo), 0, 34,
+                                QString::fromLatin1(t.icone), Botao::Lado::Direita, 13);
             const QPointF p = f.lugar(b->larguraPx(), b->altura());
             f.raiz->addChild(b);
             b->mover(p.x(), p.y());
@@ -184,10 +184,10 @@ void painelEFundos(Fluxo& f, CapturaContexto& ctx)
     Rotulo* t = Texto::criar(QStringLiteral("VORNAK"), 20, M::cor(M::OURO), QString::fromLatin1(M::CINZEL_900));
     p->miolo()->addChild(t);
     Texto::em(t, 0, 0);
-    Rotulo* s = Texto::criar(QStringLiteral("Tanques por turnos"), 12, M::cor(M::TEXTO_2), QString(), QStringLiteral("left"), 168);
+    Rotulo* s = Texto::criar(QStringLiteral("Tanques por turnos"), 12, M::cor(M::TEXTO_2), QString(), Text::Left, 168);
     p->miolo()->addChild(s);
     Texto::em(s, 0, M::px(30));
-    auto* b = new Botao(QStringLiteral("ouro"), QStringLiteral("Jogar agora"), 168, 34, QString(), QStringLiteral("dir"), 13);
+    auto* b = new Botao(Botao::Tipo::Ouro, QStringLiteral("Jogar agora"), 168, 34, QString(), Botao::Lado::Direita, 13);
     p->miolo()->addChild(b);
     b->mover(0, M::px(56));
     b->brilharSozinho();

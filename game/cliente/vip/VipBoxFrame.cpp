@@ -36,6 +36,7 @@ QString VipBoxFrame::templateName(int id) const
 void VipBoxFrame::setItems(const QVariantList& items)
 {
     items_ = items;
+    labels_.clear();
     Node* body = qobject_cast<Node*>(content());
     if (!body)
         return;
@@ -46,8 +47,9 @@ void VipBoxFrame::setItems(const QVariantList& items)
         const QVariantMap m = v.toMap();
         const int id = m.isEmpty() ? v.toInt() : m.value(QStringLiteral("TemplateID")).toInt();
         QString line = m.isEmpty() ? templateName(id) : m.value(QStringLiteral("Name")).toString();
-        if (!m.isEmpty())
+        if (m.contains(QStringLiteral("Count")))
             line += QStringLiteral("  ×%1").arg(m.value(QStringLiteral("Count")).toInt());
+        labels_.append(line);
         if (kind_ == Info) {
             // A chest: its picture beside its name.
             if (Node* pic = qobject_cast<Node*>(GameSpace::call<QObject*>(factory, "creatBitmap", nullptr,

@@ -13,13 +13,15 @@ class VipBoxFrame : public GameFrame {
     Q_PROPERTY(int boxType MEMBER boxType_)
     Q_PROPERTY(int kind READ kind)
     Q_PROPERTY(QVariantList items READ items)
+    Q_PROPERTY(QStringList labels READ labels)
 public:
     enum Kind { Rules, Info, Award };
     VipBoxFrame(GameContext* ctx, Kind kind, Node* parent = nullptr);
     int kind() const { return kind_; }
     QVariantList items() const { return items_; }
-    // Info: item template ids (text or int); Award: records with TemplateID,
-    // Name and Count.
+    QStringList labels() const { return labels_; }
+    // Info: item template ids (text or int), or records with TemplateID and
+    // the Name to show; Award: records with TemplateID, Name and Count.
     Q_INVOKABLE void setItems(const QVariantList& items);
 
 private:
@@ -28,4 +30,5 @@ private:
     Kind kind_;
     int boxType_ = 0;
     QVariantList items_;
+    QStringList labels_;
 };

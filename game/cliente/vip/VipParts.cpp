@@ -105,6 +105,41 @@ VipScrollPanel::VipScrollPanel(double w, double h, Node* parent) : Node(parent),
             setScrollY(dragStart_ + dragFrom_ - e.stagePos.y());
     });
     on(PointerType::Up, [this](PointerEvent&) { dragFrom_ = -1; });
+    // The cue that more rows wait below: a fade into the parchment with a chevron, and a bar.
+    fade_ = new Shape(this);
+    fade_->setInteractive(false);
+    bar_ = new Shape(this);
+    bar_->setInteractive(false);
+}
+
+void VipScrollPanel::drawCue(double content)
+{
+    const double most = std::max(0.0, content - h_);
+    more_ = scroll_ < most - 0.5;
+    fade_->clear();
+    bar_->clear();
+    if (more_) {
+        const double f = 30;
+        QColor clear(PARCHMENT);
+        clear.setAlphaF(0);
+        fade_->beginGradientFill(Gradient::linear({0, h_ - f}, {0, h_}, {{0, clear}, {1, QColor(PARCHMENT)}}));
+        fade_->drawRect(0, h_ - f, w_ - 12, f);
+        fade_->endFill();
+        const double c = (w_ - 12) / 2;
+        fade_->lineStyle(2.5, QColor(GOLD_DARK));
+        fade_->moveTo(c - 8, h_ - 11);
+        fade_->lineTo(c, h_ - 5);
+        fade_->lineTo(c + 8, h_ - 11);
+    }
+    if (most <= 0)
+        return;
+    bar_->beginFill(QColor(GOLD_DARK), 0.25);
+    bar_->drawRoundRect(w_ - 8, 2, 6, h_ - 4, 6);
+    bar_->endFill();
+    const double thumb = std::max(24.0, (h_ - 4) * h_ / content);
+    bar_->beginFill(QColor(GOLD_DARK), 0.9);
+    bar_->drawRoundRect(w_ - 8, 2 + std::round((h_ - 4 - thumb) * scroll_ / most), 6, thumb, 6);
+    bar_->endFill();
 }
 
 void VipScrollPanel::setView(QObject* view)
@@ -127,6 +162,7 @@ void VipScrollPanel::setScrollY(double y)
     const double content = view_ ? view_->boundsInParent().bottom() : 0;
     scroll_ = qBound(0.0, y, std::max(0.0, content - h_));
     holder_->setY(-std::round(scroll_));
+    drawCue(content);
 }
 
 void VipVBox::addItem(QObject* item)

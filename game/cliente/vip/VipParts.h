@@ -68,6 +68,7 @@ class VipScrollPanel : public Node {
     Q_PROPERTY(double viewWidth READ viewWidth)
     Q_PROPERTY(double viewHeight READ viewHeight)
     Q_PROPERTY(double scrollY READ scrollY WRITE setScrollY)
+    Q_PROPERTY(bool moreBelow READ moreBelow)
 public:
     VipScrollPanel(double w, double h, Node* parent = nullptr);
     Q_INVOKABLE void setView(QObject* view);
@@ -76,13 +77,19 @@ public:
     double viewHeight() const { return h_; }
     double scrollY() const { return scroll_; }
     void setScrollY(double y);
+    // More below the fold: the fade, the chevron and the bar show.
+    bool moreBelow() const { return more_; }
 
 private:
+    void drawCue(double content);
     double w_, h_;
     double scroll_ = 0;
     double dragFrom_ = -1, dragStart_ = 0;
+    bool more_ = false;
     Node* holder_;
     Node* view_ = nullptr;
+    Shape* fade_ = nullptr;
+    Shape* bar_ = nullptr;
 };
 
 // A column that stacks what it is given, top to bottom.

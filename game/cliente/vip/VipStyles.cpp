@@ -44,7 +44,9 @@ const PointStyle POINTS[] = {
     {"vip.levelPrivilegeItemTxtStartPos2", 160, 1},
     {"vip.levelPrivilegeBenedctionItemTxtStartPos", 160, 12},
     {"vip.rewardState.OpenRenewalBtnPos", 430, 18},
-    {"vip.normalState.OpenRenewalBtnPos", 590, 18},
+    // The same place with or without the chest button: a purchase that
+    // changes the chest's state does not move the button under the pointer.
+    {"vip.normalState.OpenRenewalBtnPos", 430, 18},
 };
 
 struct ButtonStyle {

@@ -31,6 +31,7 @@ void VipTexts::addTo(LanguageMgr& texts)
         {"vip.frame.title", "VIP"},
         {"vip.bag.locked", "Sua mochila está trancada. Destranque-a para comprar."},
         {"vip.chest.take", "Abrir baú"},
+        {"volo.vip.vipChestName", "Baú VIP {0}"},
     };
     for (const auto& [k, v] : table)
         texts.add(QString::fromLatin1(k), QString::fromUtf8(v));

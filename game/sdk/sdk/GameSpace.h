@@ -5,6 +5,7 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <exception>
 
 // Guarded helpers for reaching another module's game classes by name.
 // Nothing here holds state; a missing class, object or member answers a
@@ -27,21 +28,30 @@ QArgument<T> arg(const T& v)
 }
 
 // Calls `method` on `o` with the given arguments (their C++ types must be the
-// method's parameter types exactly). False when the call did not happen.
+// method's parameter types exactly). False when the call did not happen or
+// raised an error (another module's class may raise to its caller).
 template<class... A>
 bool invoke(QObject* o, const char* method, const A&... a)
 {
-    return o && QMetaObject::invokeMethod(o, method, Qt::DirectConnection, arg<A>(a)...);
+    try {
+        return o && QMetaObject::invokeMethod(o, method, Qt::DirectConnection, arg<A>(a)...);
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
-// Same, keeping the answer; `fallback` when the call did not happen.
+// Same, keeping the answer; `fallback` when the call did not happen or raised.
 template<class R, class... A>
 R call(QObject* o, const char* method, R fallback, const A&... a)
 {
     R r = fallback;
-    if (!o || !QMetaObject::invokeMethod(o, method, Qt::DirectConnection,
-                                         QReturnArgument<R>(QMetaType::fromType<R>().name(), r), arg<A>(a)...))
+    try {
+        if (!o || !QMetaObject::invokeMethod(o, method, Qt::DirectConnection,
+                                             QReturnArgument<R>(QMetaType::fromType<R>().name(), r), arg<A>(a)...))
+            return fallback;
+    } catch (const std::exception&) {
         return fallback;
+    }
     return r;
 }
 

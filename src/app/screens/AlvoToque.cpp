@@ -42,14 +42,14 @@ void AlvoToque::ligar(Node* alvo, std::function<void()> acao)
             }
             const QPointF local = eu->fromStage(e.stagePos);
             const bool fora = !(eu->boundingRect() | eu->childrenBoundingRect()).contains(local);
-            if (e.type == PointerType::Up || (e.type == PointerType::Move && (fora || Rolagem::arrastou()))) {
+            if (e.type == PointerType::Up || (e.type == PointerType::Move && (fora || Rolagem::arrastou(eu)))) {
                 eu->setAlpha(1);
                 escuta->parar();
             }
         });
     });
     alvo->on(PointerType::Click, [eu, acao](PointerEvent&) {
-        if (eu && !Rolagem::arrastou() && acao)
+        if (eu && !Rolagem::arrastou(eu) && acao)
             acao();
     });
     QObject::connect(alvo, &QObject::destroyed, [escuta] { escuta->parar(); });

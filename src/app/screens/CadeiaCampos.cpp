@@ -26,6 +26,7 @@ void CadeiaCampos::limpar()
 void CadeiaCampos::definir(const QList<Campo*>& campos, std::function<void()> enviar)
 {
     limpar();
+    guardado_ = -1;
     for (int i = 0; i < campos.size(); ++i) {
         Campo* c = campos[i];
         campos_.append(c);
@@ -60,6 +61,27 @@ void CadeiaCampos::focar(int i)
 {
     if (i >= 0 && i < campos_.size() && campos_[i])
         campos_[i]->focar();
+}
+
+void CadeiaCampos::guardarFoco()
+{
+    const int i = focado();
+    if (i >= 0)
+        guardado_ = i;
+}
+
+int CadeiaCampos::focoAtual() const
+{
+    const int i = focado();
+    return i >= 0 ? i : guardado_;
+}
+
+void CadeiaCampos::devolverFoco()
+{
+    const int i = focoAtual();
+    guardado_ = -1;
+    if (focado() < 0)
+        focar(i);
 }
 
 void CadeiaCampos::focarPrimeiroVazio()

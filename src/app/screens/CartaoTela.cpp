@@ -8,8 +8,14 @@
 CartaoTela::Resultado CartaoTela::montar(Node* pai, Node* conteudo, double largura, double alturaConteudo,
                                          double alturaMax, double margemX, double margemY)
 {
+    return montarEm(new Painel(pai), conteudo, largura, alturaConteudo, alturaMax, margemX, margemY);
+}
+
+CartaoTela::Resultado CartaoTela::montarEm(Painel* cartao, Node* conteudo, double largura, double alturaConteudo,
+                                           double alturaMax, double margemX, double margemY)
+{
     Resultado r;
-    r.cartao = new Painel(pai);
+    r.cartao = cartao;
     const double inteira = alturaConteudo + 2 * margemY;
     if (inteira <= alturaMax) {
         r.cartao->desenhar(largura, std::floor(inteira), margemX, margemY);
@@ -34,7 +40,8 @@ CartaoTela::Resultado CartaoTela::montar(Node* pai, Node* conteudo, double largu
     chao->endFill();
     rolado->addChild(conteudo);
     conteudo->setPos(folga, folga);
-    r.rolagem = new Rolagem(rolado, largura - 2 * margemX + 2 * folga, janela, moldura);
+    // The window reaches into the right margin, so the scroll bar stands clear of the content.
+    r.rolagem = new Rolagem(rolado, largura - margemX + folga - Medidas::pxf(1), janela, moldura);
     r.rolagem->setLinhas(linhas);
     r.rolagem->sinalizar(Medidas::cor(Medidas::CARTAO, 0.94));
     Node* mais = r.rolagem->indicadorMais();

@@ -15,4 +15,7 @@ public:
     // Sizes in pixels; `conteudo` is laid out from (0, 0) and `alturaConteudo` high.
     static Resultado montar(Node* pai, Node* conteudo, double largura, double alturaConteudo, double alturaMax,
                             double margemX, double margemY);
+    // The same on a card that exists already (a window's).
+    static Resultado montarEm(Painel* cartao, Node* conteudo, double largura, double alturaConteudo, double alturaMax,
+                              double margemX, double margemY);
 };

@@ -6,20 +6,6 @@
 #include "ui/Animacao.h"
 #include "ui/Painel.h"
 
-namespace {
-struct Area {
-    QRectF r;
-};
-Area& area()
-{
-    static Area a;
-    return a;
-}
-}  // namespace
-
-QRectF Janela::areaTotal() { return area().r; }
-void Janela::setAreaTotal(const QRectF& r) { area().r = r; }
-
 Janela::Janela()
 {
     setName(QStringLiteral("janela"));
@@ -50,7 +36,7 @@ void Janela::montar(double largura, double altura)
         return;
     largura_ = largura;
     altura_ = altura;
-    const QRectF r = area().r.isEmpty() ? QRectF(0, 0, largura, altura) : area().r;
+    const QRectF r = areaTotal_.isEmpty() ? QRectF(0, 0, largura, altura) : areaTotal_;
     escuro_->clear();
     escuro_->beginFill(Qt::black, opacidadeEscuro());
     escuro_->drawRect(r.x(), r.y(), r.width(), r.height());

@@ -3,13 +3,14 @@
 #include <QPointer>
 #include <functional>
 
+#include "ui/Botao.h"
 #include "ui/Painel.h"
 #include "runtime/Shape.h"
 
-// A button of an alert: label, kind ("ouro", "normal", "perigo", ...) and action.
+// A button of an alert: label, kind and action.
 struct ModeloBotao {
     QString texto;
-    QString tipo = QStringLiteral("normal");
+    Botao::Tipo tipo = Botao::Tipo::Normal;
     std::function<void()> acao;
 };
 
@@ -44,9 +45,10 @@ public:
     static Janela* aviso(const QString& titulo, const QString& texto, const QList<ModeloBotao>& botoes,
                          const QString& icone = {}, bool fechavel = true);
 
-    // The whole stage in the window layer's coordinates; kept by the controller.
-    static QRectF areaTotal();
-    static void setAreaTotal(const QRectF& r);
+    // The whole stage in the window layer's coordinates, which the backdrop
+    // covers; set by whoever lays the window out. Empty: the laid-out size.
+    QRectF areaTotal() const { return areaTotal_; }
+    void setAreaTotal(const QRectF& r) { areaTotal_ = r; }
 
 protected:
     // Backdrop opacity while fully shown; the account menu dims less.
@@ -60,6 +62,7 @@ private:
     bool fechando_ = false;
     bool mostrada_ = false;
     double largura_ = 0, altura_ = 0;
+    QRectF areaTotal_;
     Shape* escuro_ = nullptr;
     QPointer<Painel> cartao_;
 };

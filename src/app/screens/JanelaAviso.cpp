@@ -74,7 +74,7 @@ void JanelaAviso::montarCartao(double largura, double altura)
     double yCorpo = 0;
     if (!texto_.isEmpty()) {
         y += M::px(10);
-        corpo = Texto::criar(texto_, 14, M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER), QStringLiteral("left"), 0, 0, 3);
+        corpo = Texto::criar(texto_, 14, M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER), Text::Left, 0, 0, 3);
         corpo->setLarguraCaixa(cw);
         m->addChild(corpo);
         yCorpo = y;
@@ -87,17 +87,17 @@ void JanelaAviso::montarCartao(double largura, double altura)
     QList<Botao*> bs;
     double soma = 0;
     for (int i = 0; i < botoes_.size(); ++i) {
-        const QString tipo = botoes_[i].tipo.isEmpty() ? QStringLiteral("normal") : botoes_[i].tipo;
-        auto* b = new Botao(tipo, botoes_[i].texto, 0, ALTURA_BOTAO, QString(), QStringLiteral("dir"), 14.5);
+        const Botao::Tipo tipo = botoes_[i].tipo;
+        auto* b = new Botao(tipo, botoes_[i].texto, 0, ALTURA_BOTAO, QString(), Botao::Lado::Direita, 14.5);
         bs.append(b);
         soma += b->larguraPx() + (i > 0 ? M::px(VAO_BOTOES) : 0);
     }
     empilhados_ = soma > cw;
     if (empilhados_) {
         for (int i = 0; i < bs.size(); ++i) {
-            const QString tipo = bs[i]->tipo();
+            const Botao::Tipo tipo = bs[i]->tipo();
             delete bs[i];
-            bs[i] = new Botao(tipo, botoes_[i].texto, cw / M::u(), ALTURA_BOTAO, QString(), QStringLiteral("dir"), 14.5);
+            bs[i] = new Botao(tipo, botoes_[i].texto, cw / M::u(), ALTURA_BOTAO, QString(), Botao::Lado::Direita, 14.5);
         }
     }
     double alturaBotoes = 0;

@@ -33,6 +33,12 @@ public:
 
 private:
     void mudou(Linha linha, const QVariant& valor);
+    Controle* criarControle(int linha);
+    // Title and close button; returns the header's height.
+    double montarCabecalho(Node* miolo, double largura, double titulo, double fechar);
+    // Puts the body in the card, in a scroller when taller than the window allows; returns
+    // the card's height.
+    double encaixar(Node* corpo, double alto, double yCorpo, double largura, double pad, double altura);
 
     Aplicativo* app_;
     QPointer<Controle> controles_[LINHAS];
@@ -41,4 +47,5 @@ private:
     QPointer<Botao> fechar_;
     double rolado_ = 0;  // scroll offset kept across layouts
     bool apertada_ = false;
+    double larguraConteudo_ = 0;
 };

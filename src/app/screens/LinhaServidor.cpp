@@ -16,13 +16,20 @@ using M = Medidas;
 // share margins and font).
 Botao* LinhaServidor::criarBotao(bool parado)
 {
-    auto* b = new Botao(parado ? QStringLiteral("normal") : QStringLiteral("ouro"), QStringLiteral("Jogar"), 0, alturaBotao_,
-                        comIcone_ ? QStringLiteral("seta") : QString(), QStringLiteral("dir"), 14);
+    auto* b = new Botao(parado ? Botao::Tipo::Normal : Botao::Tipo::Ouro, QStringLiteral("Jogar"), 0, alturaBotao_,
+                        QStringLiteral("seta"), Botao::Lado::Direita, 14);
     b->aoTocar = [this] {
-        if (aoJogar)
+        if (aoJogar && !parado_)
             aoJogar();
     };
     return b;
+}
+
+void LinhaServidor::travar(bool travar)
+{
+    travada_ = travar;
+    if (botao_ && !(travar && botao_->ocupado()))
+        botao_->setLigado(!travada_ && !parado_);
 }
 
 QString LinhaServidor::textoEstado(const Servidor& s, bool curto)
@@ -41,52 +48,51 @@ LinhaServidor::LinhaServidor(const Servidor& servidor, double w, double alturaDp
     : Node(parent), requestUrl_(servidor.requestUrl)
 {
     setName(QStringLiteral("linhaServidor"));
-    const double h = M::px(alturaDp);
     auto* fundo = new Shape(this);
-    Desenho::caixa(*fundo, 0, 0, w, h, M::px(M::RAIO_M), M::cor(M::LINHA), M::LINHA_ALFA);
-    Desenho::borda(*fundo, 0, 0, w, h, M::px(M::RAIO_M), M::linha(), M::cor(M::LINHA_BORDA), M::LINHA_BORDA_ALFA);
-
     const double pad = M::px(12);
     alturaBotao_ = std::min(40.0, alturaDp - 16);
     Picture* escudo = Imagens::altura(QStringLiteral("escudo"), M::px(std::min(40.0, alturaDp - 16)));
     escudo_ = escudo;
     addChild(escudo);
-    escudo->setPos(pad, std::round((h - escudo->height()) / 2));
-    const double x = escudo->x() + escudo->width() + M::px(12);
+    const double x = pad + escudo->width() + M::px(12);
 
     raio_ = M::pxf(4);
     Rotulo* medida = Texto::criar(QStringLiteral("Online · 999 jogadores"), 12.5, M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500));
     const double larguraEstado = medida->textWidth() + 2 * raio_ + M::px(6);
     delete medida;
+
+    // Every row keeps the same button, arrow included, so the buttons stand in one column;
+    // a long name gives way instead: smaller, then on two lines.
+    botao_ = criarBotao(false);
+    const double sala = w - pad - botao_->larguraPx() - M::px(10) - x;
+    curto_ = larguraEstado > sala;
     nome_ = Texto::criar(servidor.serverName, 14.5, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_700));
     addChild(nome_);
-
-    botao_ = criarBotao(false);
-    auto sala = [&] { return w - pad - botao_->larguraPx() - M::px(10) - x; };
-    if (nome_->textWidth() > sala() || larguraEstado > sala()) {
-        delete botao_;
-        comIcone_ = false;
-        botao_ = criarBotao(false);
-    }
-    curto_ = larguraEstado > sala();
-    if (nome_->textWidth() > sala()) {
+    if (nome_->textWidth() > sala) {
         delete nome_;
         nome_ = Texto::criar(servidor.serverName, 13, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_700));
         addChild(nome_);
-        QString t = servidor.serverName;
-        while (!t.isEmpty() && nome_->textWidth() > sala()) {
-            t.chop(1);
-            nome_->setText(t.trimmed() + QStringLiteral("…"));
+        if (nome_->textWidth() > sala) {
+            delete nome_;
+            nome_ = Texto::criar(servidor.serverName, 13, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_700),
+                                 Text::Left, sala / M::u());
+            addChild(nome_);
         }
     }
+
+    texto_ = Texto::criar(QStringLiteral("Consultando…"), 12.5, M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500));
+    addChild(texto_);
+    const double bloco = nome_->textHeight() + M::px(3) + texto_->textHeight();
+    const double h = std::max<double>(M::px(alturaDp), std::ceil(bloco + 2 * M::px(7)));
+    Desenho::caixa(*fundo, 0, 0, w, h, M::px(M::RAIO_M), M::cor(M::LINHA), M::LINHA_ALFA);
+    Desenho::borda(*fundo, 0, 0, w, h, M::px(M::RAIO_M), M::linha(), M::cor(M::LINHA_BORDA), M::LINHA_BORDA_ALFA);
+    escudo->setPos(pad, std::round((h - escudo->height()) / 2));
+
     addChild(botao_);
     botao_->mover(w - pad - botao_->larguraPx(), std::round((h - botao_->altura()) / 2));
     botao_->brilharSozinho();
 
     ponto_ = new Shape(this);
-    texto_ = Texto::criar(QStringLiteral("Consultando…"), 12.5, M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500));
-    addChild(texto_);
-    const double bloco = nome_->textHeight() + M::px(3) + texto_->textHeight();
     const double y0 = (h - bloco) / 2;
     Texto::em(nome_, x, y0);
     const double yEstado = y0 + nome_->textHeight() + M::px(3);
@@ -120,13 +126,12 @@ void LinhaServidor::mostrarParado(bool parado)
     if (parado == parado_ || !botao_ || botao_->ocupado())
         return;
     parado_ = parado;
-    const bool ligado = botao_->ligado();
     const double bx = botao_->x(), by = botao_->y();
     botao_->destroy();
     botao_ = criarBotao(parado);
     addChild(botao_);
     botao_->mover(bx, by);
-    botao_->setLigado(ligado);
+    botao_->setLigado(!travada_ && !parado_);
     if (!parado)
         botao_->brilharSozinho();
     escudo_->setAlpha(parado ? 0.5 : 1);

@@ -9,14 +9,17 @@ class Rotulo;
 class Shape;
 
 // One server row of the home screen: shield, name, live status and "Jogar".
-// A server in maintenance keeps its button, but plain and with the row dimmed.
+// A server in maintenance keeps its button in place, plain and disabled, with
+// the row dimmed: it would only answer that the server is closed.
 class LinhaServidor : public Node {
     Q_OBJECT
 public:
     LinhaServidor(const Servidor& servidor, double larguraPx, double alturaDp = 64, Node* parent = nullptr);
 
-    // Run by a tap on "Jogar", whichever look the button has.
+    // Run by a tap on "Jogar" while the server may be played.
     std::function<void()> aoJogar;
+    // While another entry is in flight every row waits; a busy button keeps its spinner.
+    void travar(bool travar);
 
     // Paints the status of this server's current record; true the first time it shows up.
     bool pintarEstado(const Servidor& atual);
@@ -45,8 +48,8 @@ private:
     bool curto_ = false;
     bool pulsando_ = false;
     quint32 corPonto_ = 0;
-    bool comIcone_ = true;
     bool parado_ = false;
+    bool travada_ = false;
     double alturaBotao_ = 40;
     Node* escudo_ = nullptr;
 };

@@ -77,6 +77,9 @@ void TelaAbertura::passo(const QString& texto, double porcento)
 
 void TelaAbertura::pronto(const QString& texto)
 {
+    // Until the bar has run to its end the screen keeps saying what it was doing.
+    if (situacao_ != QLatin1String("ok"))
+        textoAntes_ = textoPasso_;
     passo(texto, 100);
     situacao_ = QStringLiteral("ok");
     atualizarEstado();
@@ -101,7 +104,7 @@ void TelaAbertura::montar(int w, int h)
     Picture* figura = Imagens::altura(QStringLiteral("marca"), marcaH);
     const double marcaW = figura ? figura->width() : 0;
     Rotulo* slogan = Texto::criar(QStringLiteral("Batalhas de tanque por turnos"), 15, M::cor(M::TEXTO_2),
-                                  fonte(M::INTER_500), QStringLiteral("left"), 0, 0.6);
+                                  fonte(M::INTER_500), Text::Left, 0, 0.6);
     const double vao = p(14);
     const double bloco = marcaH + vao + slogan->textHeight();
     const double topo = std::round((superior - bloco) / 2);
@@ -224,9 +227,9 @@ void TelaAbertura::montarBarra()
     linhaInfo_ = info;
 
     auto* linhaErro = new Node(barra);
-    auto* tentar = new Botao(QStringLiteral("ouro"), QStringLiteral("Tentar de novo"), 0, 36, QString(),
-                             QStringLiteral("dir"), 14, linhaErro);
-    auto* sair = new Botao(QStringLiteral("normal"), QStringLiteral("Sair"), 0, 36, QString(), QStringLiteral("dir"),
+    auto* tentar = new Botao(Botao::Tipo::Ouro, QStringLiteral("Tentar de novo"), 0, 36, QString(),
+                             Botao::Lado::Direita, 14, linhaErro);
+    auto* sair = new Botao(Botao::Tipo::Normal, QStringLiteral("Sair"), 0, 36, QString(), Botao::Lado::Direita,
                            14, linhaErro);
     const double yBotoes = p(60);
     tentar->setPos(w - mx - tentar->larguraPx(), yBotoes);
@@ -280,7 +283,7 @@ void TelaAbertura::mostrarStatus()
     if (!status_)
         return;
     // A long message is cut with an ellipsis rather than running under the percentage.
-    QString t = textoPasso_;
+    QString t = emEspera() ? textoAntes_ : textoPasso_;
     Texto::mudar(status_, t);
     while (status_->textWidth() > larguraStatus_ && t.size() > 1) {
         t.chop(2);
@@ -294,8 +297,9 @@ void TelaAbertura::atualizarEstado()
 {
     if (!barra_)
         return;
-    const bool erro = situacao_ == QLatin1String("erro");
-    const bool ok = situacao_ == QLatin1String("ok");
+    const QString situacao = situacaoMostrada();
+    const bool erro = situacao == QLatin1String("erro");
+    const bool ok = situacao == QLatin1String("ok");
     const QString estado = erro ? QStringLiteral("erro") : ok ? QStringLiteral("ok") : QStringLiteral("girando");
     if (icone_ && estado != iconeMostrado_) {
         iconeMostrado_ = estado;
@@ -325,7 +329,7 @@ void TelaAbertura::atualizarEstado()
     if (linhaInfo_)
         linhaInfo_->setVisible(!erro);
     if (faixaBrilho_)
-        faixaBrilho_->setVisible(situacao_.isEmpty());
+        faixaBrilho_->setVisible(situacao.isEmpty());
     desenharProgresso();
 }
 
@@ -335,11 +339,12 @@ void TelaAbertura::desenharProgresso()
         return;
     const double trilhoH = p(6);
     const double fw = std::round(trilhoW_ * mostrado_ / 100.0);
+    const QString situacao = situacaoMostrada();
     preenchimento_->clear();
     if (fw > 0) {
-        if (situacao_ == QLatin1String("ok"))
+        if (situacao == QLatin1String("ok"))
             Desenho::caixa(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0, M::cor(M::OK));
-        else if (situacao_ == QLatin1String("erro"))
+        else if (situacao == QLatin1String("erro"))
             Desenho::caixa(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0, M::cor(M::ERRO));
         else
             Desenho::caixaDegrade(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0,
@@ -352,7 +357,7 @@ void TelaAbertura::desenharProgresso()
         if (fw <= 0)
             faixaBrilho_->setVisible(false);
         else
-            faixaBrilho_->setVisible(situacao_.isEmpty());
+            faixaBrilho_->setVisible(situacao.isEmpty());
     }
     if (porcento_) {
         Texto::mudar(porcento_, textoPorcento());
@@ -378,8 +383,12 @@ void TelaAbertura::aoQuadro()
         brilhoMarca_->setScaleXY(0.92 + 0.12 * k, 0.92 + 0.12 * k);
     }
     if (mostrado_ < alvo_) {
+        const bool esperava = emEspera();
         mostrado_ = qMin(alvo_, mostrado_ + qMax(0.4, (alvo_ - mostrado_) * 0.16));
-        desenharProgresso();
+        if (esperava && !emEspera())
+            atualizarEstado();
+        else
+            desenharProgresso();
     }
     if (banda_ && faixaBrilho_ && faixaBrilho_->isVisible()) {
         const double fw = trilhoW_ * mostrado_ / 100.0;
@@ -388,6 +397,10 @@ void TelaAbertura::aoQuadro()
         banda_->setX(-bw + (fw + bw) * k);
     }
 }
+
+bool TelaAbertura::emEspera() const { return situacao_ == QLatin1String("ok") && !chegou(); }
+
+QString TelaAbertura::situacaoMostrada() const { return emEspera() ? QString() : situacao_; }
 
 QString TelaAbertura::textoPorcento() const
 {

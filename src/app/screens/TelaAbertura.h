@@ -36,6 +36,10 @@ public:
 
     // What the bar shows, for layout code and tests.
     QString textoPorcento() const;
+    // What the status line shows: the step before "ok" until the bar reaches its end.
+    QString textoMostrado() const { return emEspera() ? textoAntes_ : textoPasso_; }
+    // "ok" shows (check mark, green bar) once the bar has arrived; working until then.
+    QString situacaoMostrada() const;
     double larguraTrilho() const { return trilhoW_; }
     double larguraPreenchimento() const;
     bool linhaErroVisivel() const;
@@ -47,6 +51,7 @@ public:
     Node* barra() const { return barra_; }
 
 private:
+    bool emEspera() const;
     void montarBarra();
     void atualizarEstado();
     void desenharProgresso();
@@ -54,6 +59,7 @@ private:
     void mostrarStatus();
 
     QString textoPasso_ = QStringLiteral("Iniciando…");
+    QString textoAntes_;
     double alvo_ = 0;
     double mostrado_ = 0;
     QString situacao_;

@@ -13,6 +13,16 @@
 
 namespace {
 using M = Medidas;
+
+// Lengths in dp for the size classes: "baixa" below 400 dp high; "apertada" is a short single
+// column, with lower fields, closer rows and the link beside the button.
+struct Metricas {
+    double margem, pad, vao, campo, titulo;
+};
+constexpr Metricas REGULAR{24, 24, 14, 46, 26};
+constexpr Metricas BAIXA{16, 18, 10, 46, 22};
+constexpr Metricas APERTADA{16, 18, 8, 42, 22};
+const Metricas& metricas(bool baixa, bool larga) { return !baixa ? REGULAR : larga ? BAIXA : APERTADA; }
 const char* const CHAVES[] = {"nome", "email", "senha", "confirma"};
 
 struct Molde {
@@ -65,13 +75,14 @@ void TelaCadastro::guardarValores()
 void TelaCadastro::montar(int w, int h)
 {
     guardarValores();
-    const int foco = cadeia_->focado();
+    const int foco = cadeia_->focoAtual();
     cadeia_->limpar();
     Tela::montar(w, h);
     larga_ = w / M::u() >= 560;
-    const double margem = p(h / M::u() < 400 ? 16 : 24);
+    const Metricas& m = metricas(h / M::u() < 400, larga_);
+    const double margem = p(m.margem);
     const double cw = std::min<double>(p(larga_ ? 640 : 400), w - 2 * margem);
-    const double pad = p(h / M::u() < 400 ? 18 : 24);
+    const double pad = p(m.pad);
     auto* conteudo = new Node;
     const double alto = montarConteudo(conteudo, cw - 2 * pad);
     const CartaoTela::Resultado r = CartaoTela::montar(this, conteudo, cw, alto, h - 2 * p(8), pad, pad);
@@ -88,16 +99,16 @@ void TelaCadastro::montar(int w, int h)
 double TelaCadastro::montarConteudo(Node* miolo, double cw)
 {
     const bool baixa = alturaPx() / M::u() < 400;
-    // One column on a short screen: lower fields, closer rows, the link beside the button.
     const bool apertada = baixa && !larga_;
-    const double vao = p(apertada ? 8 : baixa ? 10 : 14);
-    const double alturaCampo = apertada ? 42 : 46;
+    const Metricas& m = metricas(baixa, larga_);
+    const double vao = p(m.vao);
+    const double alturaCampo = m.campo;
     double y = 0;
 
-    auto* volta = new Botao(QStringLiteral("icone"), QString(), 0, 38, QStringLiteral("voltar"));
+    auto* volta = new Botao(Botao::Tipo::Icone, QString(), 0, 38, QStringLiteral("voltar"));
     miolo->addChild(volta);
     volta->aoTocar = [this] { irParaEntrar(); };
-    Rotulo* titulo = Texto::criar(QStringLiteral("Criar conta"), baixa ? 22 : 26, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
+    Rotulo* titulo = Texto::criar(QStringLiteral("Criar conta"), m.titulo, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
     miolo->addChild(titulo);
     double linha = std::max<double>(volta->altura(), titulo->textHeight());
     if (larga_) {
@@ -111,7 +122,7 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
     y += linha + p(2);
 
     Rotulo* sub = Texto::criar(QStringLiteral("A mesma conta vale no jogo, no site e no launcher do PC."), 13,
-                               M::cor(M::APAGADO), QString(), QStringLiteral("left"), cw / M::u());
+                               M::cor(M::APAGADO), QString(), Text::Left, cw / M::u());
     miolo->addChild(sub);
     Texto::em(sub, 0, y);
     y += sub->textHeight() + vao;
@@ -126,6 +137,8 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
         auto* c = new Campo(fw / M::u(), QString::fromUtf8(e.guia), QString::fromLatin1(e.icone), e.senha, e.maximo,
                             QString::fromLatin1(e.recusa), alturaCampo);
         miolo->addChild(c);
+        c->contarAparado(true);
+        c->legendaFixa();
         c->setValor(valores_.value(chave));
         if (!erros_.value(chave).isEmpty())
             c->erro(erros_.value(chave));
@@ -148,11 +161,11 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
     }
 
     Rotulo* pergunta = Texto::criar(QStringLiteral("Já tem conta?"), 13, M::cor(M::TEXTO_2));
-    auto* link = new Botao(QStringLiteral("link"), QStringLiteral("Entrar"), 0, 32, QString(), QStringLiteral("dir"), 13);
+    auto* link = new Botao(Botao::Tipo::Link, QStringLiteral("Entrar"), 0, 32, QString(), Botao::Lado::Direita, 13);
     const double largura = pergunta->textWidth() + p(2) + link->larguraPx();
     const bool aoLado = larga_ || (apertada && cw - largura - p(12) >= p(140));
     const double bw = larga_ ? std::min<double>(p(300), cw) : aoLado ? cw - largura - p(12) : cw;
-    botaoCriar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Criar conta"), bw / M::u(), alturaCampo,
+    botaoCriar_ = new Botao(Botao::Tipo::Ouro, QStringLiteral("Criar conta"), bw / M::u(), alturaCampo,
                             QStringLiteral("seta"));
     miolo->addChild(botaoCriar_);
     botaoCriar_->mover(cw - bw, y);
@@ -209,6 +222,7 @@ void TelaCadastro::enviar()
     if (enviando_ || aguardando_ || !confirma)
         return;
     aguardando_ = true;
+    cadeia_->guardarFoco();
     QPointer<TelaCadastro> eu(this);
     confirma->valorFinal([eu](const QString&) {
         if (!eu)

@@ -5,6 +5,7 @@
 #include "app/screens/CadeiaCampos.h"
 #include "app/screens/CartaoTela.h"
 #include "app/screens/FichaConta.h"
+#include "app/screens/JanelaContas.h"
 #include "data/Dados.h"
 #include "runtime/Picture.h"
 #include "runtime/Shape.h"
@@ -20,8 +21,24 @@
 
 namespace {
 using M = Medidas;
-constexpr double ALTURA_FICHA = 50;
-constexpr double PASSO_FICHA = 58;  // a chip and the gap under it
+
+// Lengths in dp for the two height classes: compact below 400 dp.
+struct Metricas {
+    double margem, pad, margemAlto;  // around the card, inside it, above and below it
+    double vao, vaoComFichas;        // between rows; a card that also carries chips packs closer
+    double campo;                    // fields and the button
+    double marca;                    // the brand in a single column
+    double titulo, botaoConfig;
+    double ficha, passoFicha, mais;  // stacked chips, chip plus gap, the "more accounts" row
+    double fichaCartao;              // chips in the card's row
+    double vaoColuna, marcaColuna;   // the left column's gaps; its brand at most
+    double caixaMensagem, aposLembrar, sobLink;
+};
+constexpr Metricas REGULAR{24, 24, 16, 14, 14, 46, 52, 26, 38, 50, 58, 40, 50, 16, 96, 11, 14, 8};
+constexpr Metricas COMPACTA{16, 18, 8, 9, 7, 42, 32, 22, 34, 42, 48, 34, 42, 10, 72, 8, -6, 4};
+constexpr double FICHA_MINIMA = 130;  // a chip in the card's row, narrower is unreadable
+constexpr double MAIS_LARGURA = 52;   // the "+N contas" entry in that row
+constexpr int FICHAS_MAX = 3;
 
 QString textoOnline(bool noAr, int jogadores)
 {
@@ -52,25 +69,58 @@ void TelaEntrar::guardarValores()
         lembrar_ = Controles::marcada(caixaLembrar_);
 }
 
+TelaEntrar::Fichas TelaEntrar::fichasNaLinha(int contas, double largura)
+{
+    const double entre = M::px(8);
+    auto cabem = [&](int k, bool mais) {
+        const double resto = largura - (mais ? M::px(MAIS_LARGURA) + entre : 0);
+        return (resto - (k - 1) * entre) / k >= M::px(FICHA_MINIMA);
+    };
+    Fichas f;
+    f.contas = std::min(FICHAS_MAX, contas);
+    f.mais = contas > f.contas;
+    while (f.contas > 1 && !cabem(f.contas, f.mais)) {
+        --f.contas;
+        f.mais = true;
+    }
+    return f;
+}
+
+TelaEntrar::Fichas TelaEntrar::fichasNaColuna(int contas, double altura, double passo, double mais)
+{
+    Fichas f;
+    const int cabem = int(std::floor(altura / passo + 1e-9));
+    if (contas <= FICHAS_MAX && cabem >= contas) {
+        f.contas = contas;
+        return f;
+    }
+    // The last place goes to the entry that opens every account; one chip stays in any case.
+    f.mais = true;
+    f.contas = std::clamp(int(std::floor((altura - mais) / passo + 1e-9)), 1, std::min(FICHAS_MAX, contas - 1));
+    return f;
+}
+
 void TelaEntrar::montar(int w, int h)
 {
     guardarValores();
-    const int foco = cadeia_->focado();
+    const int foco = cadeia_->focoAtual();
     cadeia_->limpar();
     Tela::montar(w, h);
     fichasCartao_.clear();
     fichasColuna_.clear();
+    maisContas_ = nullptr;
 
     duasColunas_ = w / M::u() >= 600;
     compacta_ = h / M::u() < 400;
-    const double margem = p(compacta_ ? 16 : 24);
+    const Metricas& m = compacta_ ? COMPACTA : REGULAR;
+    const double margem = p(m.margem);
     const double cw = duasColunas_ ? std::floor(std::min<double>(p(370), 0.46 * w)) : std::min<double>(p(400), w - 2 * margem);
     const double cx = duasColunas_ ? w - margem - cw : std::round((w - cw) / 2);
-    const double pad = p(compacta_ ? 18 : 24);
+    const double pad = p(m.pad);
 
     auto* conteudo = new Node;
     const double alto = montarCartao(conteudo, cw - 2 * pad);
-    const double maximo = h - 2 * p(compacta_ ? 8 : 16);
+    const double maximo = h - 2 * p(m.margemAlto);
     const CartaoTela::Resultado r = CartaoTela::montar(this, conteudo, cw, alto, maximo, pad, pad);
     cartao_ = r.cartao;
     cartao_->setPos(cx, std::round((h - cartao_->alturaPx()) / 2));
@@ -85,26 +135,65 @@ void TelaEntrar::montar(int w, int h)
 
 double TelaEntrar::montarCartao(Node* miolo, double cw)
 {
-    // A short card that also carries the chips packs its rows closer.
+    const Metricas& m = compacta_ ? COMPACTA : REGULAR;
     const bool fichasNoCartao = !duasColunas_ && !Dados::contas().isEmpty();
-    const double vao = p(compacta_ ? (fichasNoCartao ? 7 : 9) : 14);
-    const double alturaCampo = compacta_ ? 42 : 46;
-    double y = 0;
+    const double vao = p(fichasNoCartao ? m.vaoComFichas : m.vao);
+    double y = montarTitulo(miolo, cw, vao);
+    if (fichasNoCartao)
+        y = montarFichas(miolo, cw, y) + vao;
 
+    campoUsuario_ = new Campo(cw / M::u(), QStringLiteral("Usuário ou e-mail"), QStringLiteral("usuario"), false, 0,
+                              QString(), m.campo);
+    miolo->addChild(campoUsuario_);
+    campoUsuario_->setValor(usuario_);
+    campoUsuario_->setPos(0, y);
+    if (!erroUsuario_.isEmpty())
+        campoUsuario_->erro(erroUsuario_);
+    erroUsuario_.clear();
+    y += campoUsuario_->alturaTotal() + vao;
+
+    campoSenha_ = new Campo(cw / M::u(), QStringLiteral("Senha"), QStringLiteral("cadeado"), true, 0, QString(), m.campo);
+    miolo->addChild(campoSenha_);
+    campoSenha_->setValor(senha_);
+    campoSenha_->setPos(0, y);
+    if (!erroSenha_.isEmpty())
+        campoSenha_->erro(erroSenha_);
+    erroSenha_.clear();
+    y += campoSenha_->alturaTotal() + p(2);
+
+    caixaLembrar_ = Controles::caixinha(QStringLiteral("Lembrar minha senha"), lembrar_, [this](bool v) { lembrar_ = v; });
+    miolo->addChild(caixaLembrar_);
+    caixaLembrar_->setPos(0, y);
+    // Short: the checkbox's touch area (taller than its box) reaches into the gap below it.
+    y += caixaLembrar_->height() + (compacta_ ? p(m.aposLembrar) : vao);
+
+    if (!mensagem_.isEmpty()) {
+        Node* caixa = Controles::caixaMensagem(mensagem_, cw, tipo_, m.caixaMensagem);
+        miolo->addChild(caixa);
+        caixa->setPos(0, y);
+        y += caixa->height() + vao;
+    }
+    return montarRodape(miolo, cw, y);
+}
+
+double TelaEntrar::montarTitulo(Node* miolo, double cw, double vao)
+{
+    const Metricas& m = compacta_ ? COMPACTA : REGULAR;
+    double y = 0;
     // A short single column keeps the brand on the title's line, so the form fits the height.
     Picture* marca = nullptr;
     if (!duasColunas_) {
-        marca = Imagens::altura(QStringLiteral("marca"), p(compacta_ ? 32 : 52));
+        marca = Imagens::altura(QStringLiteral("marca"), p(m.marca));
         miolo->addChild(marca);
         marca->setPos(std::round((cw - marca->width()) / 2), y);
         if (!compacta_)
             y += marca->height() + vao;
     }
 
-    auto* config = new Botao(QStringLiteral("icone"), QString(), 0, compacta_ ? 34 : 38, QStringLiteral("engrenagem"));
+    auto* config = new Botao(Botao::Tipo::Icone, QString(), 0, m.botaoConfig, QStringLiteral("engrenagem"));
     miolo->addChild(config);
     config->aoTocar = [this] { app()->abrirConfig(); };
-    Rotulo* titulo = Texto::criar(QStringLiteral("Entrar"), compacta_ ? 22 : 26, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
+    Rotulo* titulo = Texto::criar(QStringLiteral("Entrar"), m.titulo, M::cor(M::TEXTO), QString::fromLatin1(M::CINZEL));
     miolo->addChild(titulo);
     double linhaTitulo = std::max<double>(config->altura(), titulo->textHeight());
     double xTitulo = 0;
@@ -118,68 +207,49 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
     y += linhaTitulo + p(2);
 
     Rotulo* sub = Texto::criar(QStringLiteral("Use o seu usuário ou e-mail do site."), 13, M::cor(M::APAGADO), QString(),
-                               QStringLiteral("left"), cw / M::u());
+                               Text::Left, cw / M::u());
     miolo->addChild(sub);
     Texto::em(sub, 0, y);
-    y += sub->textHeight() + vao;
+    return y + sub->textHeight() + vao;
+}
 
+double TelaEntrar::montarFichas(Node* miolo, double cw, double y)
+{
+    // As many chips as keep a readable width; the rest behind "+N contas".
+    const Metricas& m = compacta_ ? COMPACTA : REGULAR;
     const QList<Conta>& contas = Dados::contas();
-    if (!duasColunas_ && !contas.isEmpty()) {
-        const int n = int(std::min<qsizetype>(3, contas.size()));
-        const double entre = p(8);
-        const double fw = std::floor((cw - (n - 1) * entre) / n);
-        const double fh = p(compacta_ ? 42 : ALTURA_FICHA);
-        for (int i = 0; i < n; ++i) {
-            FichaConta* f = ficha(contas[i], fw, fh);
-            miolo->addChild(f);
-            f->setPos(i * (fw + entre), y);
-            fichasCartao_.append(f);
-        }
-        y += fh + vao;
+    const Fichas f = fichasNaLinha(int(contas.size()), cw);
+    const double entre = p(8);
+    const double fh = p(m.fichaCartao);
+    const double resto = cw - (f.mais ? p(MAIS_LARGURA) + entre : 0);
+    const double fw = std::floor((resto - (f.contas - 1) * entre) / f.contas);
+    for (int i = 0; i < f.contas; ++i) {
+        FichaConta* fc = ficha(contas[i], fw, fh);
+        miolo->addChild(fc);
+        fc->setPos(i * (fw + entre), y);
+        fichasCartao_.append(fc);
     }
-
-    campoUsuario_ = new Campo(cw / M::u(), QStringLiteral("Usuário ou e-mail"), QStringLiteral("usuario"), false, 0,
-                              QString(), alturaCampo);
-    miolo->addChild(campoUsuario_);
-    campoUsuario_->setValor(usuario_);
-    campoUsuario_->setPos(0, y);
-    if (!erroUsuario_.isEmpty())
-        campoUsuario_->erro(erroUsuario_);
-    erroUsuario_.clear();
-    y += campoUsuario_->alturaTotal() + vao;
-
-    campoSenha_ = new Campo(cw / M::u(), QStringLiteral("Senha"), QStringLiteral("cadeado"), true, 0, QString(), alturaCampo);
-    miolo->addChild(campoSenha_);
-    campoSenha_->setValor(senha_);
-    campoSenha_->setPos(0, y);
-    if (!erroSenha_.isEmpty())
-        campoSenha_->erro(erroSenha_);
-    erroSenha_.clear();
-    y += campoSenha_->alturaTotal() + p(2);
-
-    caixaLembrar_ = Controles::caixinha(QStringLiteral("Lembrar minha senha"), lembrar_, [this](bool v) { lembrar_ = v; });
-    miolo->addChild(caixaLembrar_);
-    caixaLembrar_->setPos(0, y);
-    // Short: the checkbox's touch area (taller than its box) reaches into the gap below it.
-    y += caixaLembrar_->height() + (compacta_ ? -p(6) : vao);
-
-    if (!mensagem_.isEmpty()) {
-        Node* caixa = Controles::caixaMensagem(mensagem_, cw, tipo_, compacta_ ? 8 : 11);
-        miolo->addChild(caixa);
-        caixa->setPos(0, y);
-        y += caixa->height() + vao;
+    if (f.mais) {
+        auto* mais = maisContas(int(contas.size()) - f.contas, false, cw - f.contas * (fw + entre), fh);
+        miolo->addChild(mais);
+        mais->setPos(f.contas * (fw + entre), y);
     }
+    return y + fh;
+}
 
+double TelaEntrar::montarRodape(Node* miolo, double cw, double y)
+{
+    const Metricas& m = compacta_ ? COMPACTA : REGULAR;
     Rotulo* pergunta = Texto::criar(QStringLiteral("Não tem conta?"), 13, M::cor(M::TEXTO_2));
-    auto* criar = new Botao(QStringLiteral("link"), QStringLiteral("Criar conta"), 0, 32, QString(), QStringLiteral("dir"), 13);
+    auto* criar = new Botao(Botao::Tipo::Link, QStringLiteral("Criar conta"), 0, 32, QString(), Botao::Lado::Direita, 13);
     criar->aoTocar = [this] { app()->mostrarCadastro(); };
     const double larguraLink = pergunta->textWidth() + p(2) + criar->larguraPx();
     // Short screens put the link beside the button, on the same line, when the button keeps a fair width.
     const double larguraBotao = cw - larguraLink - p(12);
     const bool aoLado = compacta_ && larguraBotao >= p(140);
 
-    botaoEntrar_ = new Botao(QStringLiteral("ouro"), QStringLiteral("Entrar"), (aoLado ? larguraBotao : cw) / M::u(),
-                             alturaCampo, QStringLiteral("seta"));
+    botaoEntrar_ = new Botao(Botao::Tipo::Ouro, QStringLiteral("Entrar"), (aoLado ? larguraBotao : cw) / M::u(),
+                             m.campo, QStringLiteral("seta"));
     miolo->addChild(botaoEntrar_);
     botaoEntrar_->mover(aoLado ? cw - botaoEntrar_->larguraPx() : 0, y);
     botaoEntrar_->aoTocar = [this] { enviar(); };
@@ -192,7 +262,7 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
     if (aoLado) {
         y += botaoEntrar_->altura();
     } else {
-        y += botaoEntrar_->altura() + p(compacta_ ? 4 : 8);
+        y += botaoEntrar_->altura() + p(m.sobLink);
         x0 = std::round((cw - larguraLink) / 2);
         yLink = y;
         y += criar->altura();
@@ -200,6 +270,25 @@ double TelaEntrar::montarCartao(Node* miolo, double cw)
     Texto::em(pergunta, x0, yLink + (criar->altura() - pergunta->textHeight()) / 2);
     criar->mover(x0 + pergunta->textWidth() + p(2), yLink);
     return y;
+}
+
+FichaMaisContas* TelaEntrar::maisContas(int quantas, bool emLinha, double w, double h)
+{
+    auto* f = new FichaMaisContas(quantas, emLinha, w, h);
+    f->aoTocar = [this] { abrirContas(); };
+    maisContas_ = f;
+    return f;
+}
+
+void TelaEntrar::abrirContas()
+{
+    if (ocupada_ || aguardando_ || fechada())
+        return;
+    QPointer<TelaEntrar> eu(this);
+    app()->abrirJanela(new JanelaContas([eu](const Conta& c) {
+        if (eu && !eu->fechada())
+            eu->escolherConta(c);
+    }));
 }
 
 FichaConta* TelaEntrar::ficha(const Conta& c, double w, double h)
@@ -213,15 +302,16 @@ FichaConta* TelaEntrar::ficha(const Conta& c, double w, double h)
 
 void TelaEntrar::montarColuna(double x0, double largura, double alturaMax)
 {
+    const Metricas& m = compacta_ ? COMPACTA : REGULAR;
     auto* coluna = new Node(this);
-    const double vao = p(compacta_ ? 10 : 16);
+    const double vao = p(m.vaoColuna);
     double y = 0;
-    Picture* marca = Imagens::altura(QStringLiteral("marca"), std::min<double>(p(96), 0.3 * alturaMax));
+    Picture* marca = Imagens::altura(QStringLiteral("marca"), std::min<double>(p(m.marcaColuna), 0.3 * alturaMax));
     coluna->addChild(marca);
     y += marca->height() + vao;
 
     Rotulo* frase = Texto::criar(QStringLiteral("Batalhas de tanque por turnos. Mire, calcule a força e acerte!"), 15,
-                                 M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500), QStringLiteral("left"),
+                                 M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500), Text::Left,
                                  std::min<double>(largura, p(420)) / M::u());
     coluna->addChild(frase);
     Texto::em(frase, 0, y);
@@ -246,24 +336,31 @@ void TelaEntrar::montarColuna(double x0, double largura, double alturaMax)
     if (!contas.isEmpty()) {
         y += vao + p(6);
         Rotulo* legenda = Texto::criar(QStringLiteral("CONTINUAR COMO"), 11, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700),
-                                       QStringLiteral("left"), 0, 1.5);
+                                       Text::Left, 0, 1.5);
         coluna->addChild(legenda);
         Texto::em(legenda, 0, y);
         y += legenda->textHeight() + p(8);
-        const double resta = alturaMax - y;
-        const int cabem = std::max(1, int(std::floor(resta / M::pxf(PASSO_FICHA) + 1e-9)));
-        const int n = int(std::min<qsizetype>({3, contas.size(), qsizetype(cabem)}));
+        const double passo = M::pxf(m.passoFicha), vaoFicha = M::pxf(m.passoFicha - m.ficha);
+        // Room for the rows, each counted with the gap under it.
+        const Fichas f = fichasNaColuna(int(contas.size()), alturaMax - y + vaoFicha, passo, M::pxf(m.mais) + vaoFicha);
         const double fw = std::min<double>(largura, p(340));
         itens.append(legenda);
-        for (int i = 0; i < n; ++i) {
-            FichaConta* f = ficha(contas[i], fw, p(ALTURA_FICHA));
-            coluna->addChild(f);
-            f->setPos(0, y);
-            fichasColuna_.append(f);
-            itens.append(f);
-            y += M::pxf(PASSO_FICHA);
+        for (int i = 0; i < f.contas; ++i) {
+            FichaConta* fc = ficha(contas[i], fw, p(m.ficha));
+            coluna->addChild(fc);
+            fc->setPos(0, y);
+            fichasColuna_.append(fc);
+            itens.append(fc);
+            y += passo;
         }
-        y -= M::pxf(PASSO_FICHA - ALTURA_FICHA);
+        if (f.mais) {
+            auto* mais = maisContas(int(contas.size()) - f.contas, true, fw, p(m.mais));
+            coluna->addChild(mais);
+            mais->setPos(0, y);
+            itens.append(mais);
+            y += M::pxf(m.mais) + vaoFicha;
+        }
+        y -= vaoFicha;
     }
     coluna->setPos(x0, std::round(std::max(0.0, alturaMax - y) / 2 + (alturaPx() - alturaMax) / 2));
     if (app()->conta().servidorNoAr())
@@ -315,6 +412,7 @@ void TelaEntrar::enviar()
     if (ocupada_ || aguardando_ || !campoUsuario_ || !campoSenha_)
         return;
     aguardando_ = true;
+    cadeia_->guardarFoco();
     QPointer<TelaEntrar> eu(this);
     QPointer<Campo> senha(campoSenha_);
     campoUsuario_->valorFinal([eu, senha](const QString& usuario) {

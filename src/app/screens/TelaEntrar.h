@@ -43,13 +43,31 @@ public:
     Painel* cartao() const { return cartao_; }
     const QList<QPointer<FichaConta>>& fichasCartao() const { return fichasCartao_; }
     const QList<QPointer<FichaConta>>& fichasColuna() const { return fichasColuna_; }
+    // The entry standing for the accounts without a chip; none when every one has its chip.
+    FichaMaisContas* maisContas() const { return maisContas_; }
+    // The list of every remembered account, in a window.
+    void abrirContas();
+
+    // How many chips a row of that width, or a column of that height, shows, and whether
+    // the "more accounts" entry follows them. Lengths in pixels.
+    struct Fichas {
+        int contas = 0;
+        bool mais = false;
+    };
+    static Fichas fichasNaLinha(int contas, double largura);
+    static Fichas fichasNaColuna(int contas, double altura, double passo, double mais);
 
 private:
     void guardarValores();
     void validarEEntrar(const QString& usuario, const QString& senha);
+    // The card's parts, top to bottom; each returns the y under what it placed.
     double montarCartao(Node* miolo, double largura);
+    double montarTitulo(Node* miolo, double largura, double vao);
+    double montarFichas(Node* miolo, double largura, double y);
+    double montarRodape(Node* miolo, double largura, double y);
     void montarColuna(double x, double largura, double alturaMax);
     FichaConta* ficha(const Conta& c, double w, double h);
+    FichaMaisContas* maisContas(int quantas, bool emLinha, double w, double h);
 
     QString usuario_, senha_;
     bool lembrar_ = true;
@@ -63,5 +81,6 @@ private:
     QPointer<Controle> caixaLembrar_;
     QPointer<Painel> cartao_;
     QList<QPointer<FichaConta>> fichasCartao_, fichasColuna_;
+    QPointer<FichaMaisContas> maisContas_;
     CadeiaCampos* cadeia_;
 };

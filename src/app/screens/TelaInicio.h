@@ -44,6 +44,10 @@ public:
 private:
     bool baixa() const { return alturaPx() / Medidas::u() < 400; }  // phones held sideways
     double montarCartao(Node* miolo, double largura, double alturaMax);
+    // The card's header (avatar, greeting, name, tag); returns its height.
+    double montarCabecalho(Node* miolo, double largura);
+    // "OUTROS MUNDOS" and its box from y; returns the y under them.
+    double montarOutrosMundos(Node* miolo, double largura, double y);
     void montarTopo(double w);
     void montarColuna(double x, double y, double largura, double altura);
     Node* linhaNumeros(bool compacta);

@@ -54,7 +54,7 @@ void TelaInicio::montarColuna(double x0, double y0, double largura, double altur
     y += p(10);
     Rotulo* frase = Texto::criar(
         QStringLiteral("Mire, calcule a força e acerte. Jogue com amigos, entre numa guilda e suba no ranking!"), 14,
-        M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500), QStringLiteral("left"), std::min(largura, double(p(420))) / M::u());
+        M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER_500), Text::Left, std::min(largura, double(p(420))) / M::u());
     coluna->addChild(frase);
     Texto::em(frase, 0, y);
     itens.append(frase);
@@ -82,7 +82,8 @@ Node* TelaInicio::linhaNumeros(bool compacta)
 {
     Aplicativo& a = *app();
     auto* n = new Node;
-    const int servidores = std::max(1, int(a.conta().servidores().size()));
+    // The figure counts the servers there are: "0" beside "Nenhum servidor aberto agora".
+    const int servidores = int(a.conta().servidores().size());
     struct Figura {
         QString valor, rotulo;
     };
@@ -116,7 +117,7 @@ Node* TelaInicio::linhaNumeros(bool compacta)
         }
         Rotulo* valor = Texto::criar(figuras[i].valor, tamValor, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_700));
         Rotulo* rotulo = Texto::criar(figuras[i].rotulo, 10, M::cor(M::APAGADO), QString::fromLatin1(M::INTER_700),
-                                      QStringLiteral("left"), 0, 1.2);
+                                      Text::Left, 0, 1.2);
         n->addChild(valor);
         n->addChild(rotulo);
         Texto::em(valor, xv, 0);

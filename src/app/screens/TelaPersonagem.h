@@ -27,11 +27,15 @@ public:
     void enviar();
     void voltarInicio();
     void escolher(bool menino);
+    // The server refused the nickname: its message stays on the field across rebuilds.
+    void recusado(const QString& mensagem);
 
     const std::optional<Servidor>& servidor() const { return servidor_; }
     bool menino() const { return menino_; }
     bool enviando() const { return enviando_; }
     bool larga() const { return larga_; }
+    // Beside the form, one look over the other (where side by side they would be strips).
+    bool looksEmpilhados() const { return empilhados_; }
     QString apelidoDigitado() const { return apelidoDigitado_; }
     QString erroApelido() const { return erroApelido_; }
     Campo* apelido() const { return apelido_; }
@@ -44,13 +48,22 @@ public:
 private:
     void marcarEscolha(bool pular);
     void validar(const QString& texto);
+    // The title row and the server line; returns the y under them.
+    double montarTitulo(Node* conteudo, double largura, double tamanho);
+    // Label, field, hint and button from the form's top; returns the form's height.
+    double montarForm(Node* form, double largura, double vao);
+    // Rebuilds to show an error: a device check's (gone after the next rebuild), or with an
+    // empty text the server's refusal kept in erroApelido_.
+    void mostrarErro(const QString& local);
 
     std::optional<Servidor> servidor_;
     bool menino_ = true;
     bool enviando_ = false;
     bool aguardando_ = false;  // the field is delivering its final text
     bool larga_ = false;
-    QString apelidoDigitado_, erroApelido_;
+    bool empilhados_ = false;
+    QString apelidoDigitado_, erroApelido_, erroLocal_;
+    bool semEntrada_ = false;
     QPointer<Campo> apelido_;
     QPointer<Botao> botaoCriar_;
     QPointer<CartaoVisual> cartaoMenino_, cartaoMenina_;

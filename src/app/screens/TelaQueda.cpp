@@ -164,7 +164,7 @@ void TelaQueda::montarCartao(double largura, double altura)
     double y = alturaTitulo + M::px(10);
 
     Rotulo* corpo = Texto::criar(texto(), 14, M::cor(M::TEXTO_2), QString::fromLatin1(M::INTER),
-                                 QStringLiteral("left"), 0, 0, 3);
+                                 Text::Left, 0, 0, 3);
     corpo->setLarguraCaixa(cw);
     m->addChild(corpo);
     Texto::em(corpo, 0, y);
@@ -203,10 +203,10 @@ void TelaQueda::montarCartao(double largura, double altura)
 
     // "Sair" at the left of "Entrar", the pair right-aligned.
     y += M::px(20);
-    auto* entrar = new Botao(QStringLiteral("ouro"), QStringLiteral("Entrar"), 0, ALTURA_BOTAO,
-                             QStringLiteral("seta"), QStringLiteral("dir"), 14.5);
-    auto* sair = new Botao(QStringLiteral("normal"), QStringLiteral("Sair"), 0, ALTURA_BOTAO, QString(),
-                           QStringLiteral("dir"), 14.5);
+    auto* entrar = new Botao(Botao::Tipo::Ouro, QStringLiteral("Entrar"), 0, ALTURA_BOTAO,
+                             QStringLiteral("seta"), Botao::Lado::Direita, 14.5);
+    auto* sair = new Botao(Botao::Tipo::Normal, QStringLiteral("Sair"), 0, ALTURA_BOTAO, QString(),
+                           Botao::Lado::Direita, 14.5);
     m->addChild(entrar);
     m->addChild(sair);
     entrar->setPos(std::round(cw - entrar->larguraPx()), std::round(y));

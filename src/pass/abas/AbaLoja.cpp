@@ -81,7 +81,7 @@ void AbaLoja::atualizar()
     vista_->addChild(kit.escalada(QStringLiteral("bit49"), 10, 352, 38, 38));
     vista_->addChild(kit.imagem(QStringLiteral("bit12"), 52, 356));
     auto* pontos = TextoPasse::rotulo(TextoPasse::milhar(m_.pontosLoja), 14, 0xFFFFFF, -1, 52, 360, 90,
-                                      QStringLiteral("center"));
+                                      RotuloPasse::Centro);
     pontos->setObjectName(QStringLiteral("pontosLoja"));
     vista_->addChild(pontos);
     vista_->addChild(TextoPasse::rotulo(QStringLiteral("Pontos do Passe: os pontos que passam do nível ") +
@@ -90,7 +90,7 @@ void AbaLoja::atualizar()
     if (!m_.temLoja || m_.loja.isEmpty()) {
         aviso_ = TextoPasse::rotulo(!m_.temLoja ? QStringLiteral("Carregando a loja do passe...")
                                                 : QStringLiteral("A loja do passe ainda não tem itens nesta temporada."),
-                                    16, TINTA, -1, 0, 160, 826, QStringLiteral("center"));
+                                    16, TINTA, -1, 0, 160, 826, RotuloPasse::Centro);
         vista_->addChild(aviso_);
         return;
     }
@@ -118,7 +118,7 @@ void AbaLoja::atualizar()
     ultima->setHabilitado(depois);
     vista_->addChild(kit.imagem(QStringLiteral("bit12"), 664, 356));
     auto* numero = TextoPasse::rotulo(QString::number(pagina_ + 1) + QLatin1Char('/') + QString::number(total), 14,
-                                      0xFFFFFF, -1, 664, 360, 90, QStringLiteral("center"));
+                                      0xFFFFFF, -1, 664, 360, 90, RotuloPasse::Centro);
     numero->setObjectName(QStringLiteral("pagina"));
     vista_->addChild(numero);
     for (BotaoArte* b : {primeira, anterior, proxima, ultima})
@@ -136,8 +136,13 @@ Node* AbaLoja::cartaoItem(const ItemLojaPasse& it, double x, double y)
     cel->setPos(11, 18);
     c->addChild(cel);
     celulas_.append(cel);
-    auto* nome = TextoPasse::rotulo(nomeItem(janela_->passe().espaco(), it.templateId, it.qtd, it.dias), 13, TINTA, -1,
-                                    90, 10, 142, QStringLiteral("left"), true, true);
+    // What stands in brackets ("(7 dias)") wraps as one word.
+    QString texto = nomeItem(janela_->passe().espaco(), it.templateId, it.qtd, it.dias);
+    const int abre = texto.lastIndexOf(QLatin1Char('('));
+    if (abre >= 0)
+        texto = texto.left(abre) + texto.mid(abre).replace(QLatin1Char(' '), QChar(0x00A0));
+    auto* nome = TextoPasse::rotulo(texto, 13, TINTA, -1,
+                                    90, 10, 142, RotuloPasse::Esquerda, true, true);
     TextoPasse::linhas(nome, 2);
     nome->setObjectName(QStringLiteral("nome"));
     c->addChild(nome);

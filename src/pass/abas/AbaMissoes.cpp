@@ -29,18 +29,18 @@ AbaMissoes::AbaMissoes(ModeloPasse& m, JanelaPasse& j) : m_(m), janela_(&j)
     addChild(kit.imagem(QStringLiteral("bit4"), 5, 324));
     addChild(kit.escalada(QStringLiteral("bit49"), 106, 8, 38, 38));
     addChild(TextoPasse::rotulo(QStringLiteral("MISSÕES DO PASSE"), 13, 0xFFE9A0, 0x0A0F1F, 5, 52, 240,
-                                QStringLiteral("center")));
+                                RotuloPasse::Centro));
     addChild(kit.imagem(QStringLiteral("bit48"), 16, 100));
     QPointer<JanelaPasse> jp(&j);
     QPointer<Passe> pp(&j.passe());
     receberTudo_ = PecasAba::botao(kit, QStringLiteral("bit28"), QStringLiteral("RECEBER TUDO"), [pp] {
         if (pp)
             pp->pegarMissoes({});
-    }, 50, 186);
+    }, 50, 162);
     ativar_ = PecasAba::botao(kit, QStringLiteral("bit27"), QStringLiteral("ATIVAR PASSE"), [jp] {
         if (jp)
             jp->abrirEscolha();
-    }, 25, 236, 14);
+    }, 25, 214, 14);
     addChild(receberTudo_);
     addChild(ativar_);
     faixa_ = new Node(this);
@@ -125,8 +125,11 @@ void AbaMissoes::montarSemanas()
             fundo->setFilters({ArtePasse::cinza(0.9)});
         aba->addChild(fundo);
         const QString nome = s == 0 ? QStringLiteral("Diárias") : TextoPasse::semana(s);
-        aba->addChild(TextoPasse::rotulo(nome, 12, aberta ? 0x724210 : 0x6A5A48, -1, aberta ? 0 : -6, 9, largura,
-                                         QStringLiteral("center")));
+        auto* rotulo = TextoPasse::rotulo(nome, 12, aberta ? 0x724210 : 0x6A5A48, -1, aberta ? 0 : -6, 0, largura,
+                                          RotuloPasse::Centro);
+        // Centred by its own line on the tab's face (the art's lower rim takes about a unit).
+        rotulo->setY(std::round((37 - rotulo->alturaTexto()) / 2) - 1);
+        aba->addChild(rotulo);
         if (!aberta)
             aba->addChild(kit.escalada(QStringLiteral("bit11"), largura - 19, 9, 17, 19));
         else if (m_.prontasDaSemana(s) > 0) {
@@ -169,7 +172,7 @@ void AbaMissoes::montarLista()
     if (missoes.isEmpty()) {
         auto* vazio = TextoPasse::rotulo(m_.temConfig ? QStringLiteral("Nenhuma missão nesta semana.")
                                                       : QStringLiteral("Carregando as missões..."),
-                                         14, 0x724210, -1, 0, y + 60, 533, QStringLiteral("center"));
+                                         14, 0x724210, -1, 0, y + 60, 533, RotuloPasse::Centro);
         if (!aviso_)
             aviso_ = vazio;
         lista_->conteudo()->addChild(vazio);
@@ -182,20 +185,21 @@ void AbaMissoes::montarRodape()
     ArtePasse& kit = janela_->kit();
     rodape_->destroyChildren();
     rodape_->addChild(TextoPasse::rotulo(QString::number(m_.nivel), 18, 0xFFFFFF, 0x0A0F1F, 16, 112, 46,
-                                         QStringLiteral("center")));
+                                         RotuloPasse::Centro));
     Node* barra = PecasAba::barraNivel(kit, m_, QStringLiteral("bit31"), QStringLiteral("bit31_bar"), 151);
     barra->setPos(70, 118);
     rodape_->addChild(barra);
     rodape_->addChild(TextoPasse::rotulo(PecasAba::textoPontos(m_), 11, 0xFFFFFF, 0x3A1A08, 70, 117, 151,
-                                         QStringLiteral("center")));
+                                         RotuloPasse::Centro));
     QString passe = m_.nomePremium();
     if (m_.bonusAtivo() > 0)
         passe = (m_.premium == 2 ? QStringLiteral("Lenda") : QStringLiteral("Herói")) + QStringLiteral(": +") +
                 QString::number(m_.bonusAtivo()) + QStringLiteral("% nas missões");
-    rodape_->addChild(PecasAba::linhaPasse(m_, passe, 15, 0, 150, 250));
+    // The pass held is a status, not a control: it stands on the panel's lower ribbon.
+    rodape_->addChild(PecasAba::linhaPasse(m_, passe, 15, 5, 337, 240));
     receberTudo_->setHabilitado(!m_.missoesProntas().isEmpty());
     ativar_->setHabilitado(m_.premium != 2 && !m_.soResgate());
-    auto* preco = TextoPasse::rotulo(janela_->textoPreco(), 12, 0x724210, -1, 0, 284, 250, QStringLiteral("center"));
+    auto* preco = TextoPasse::rotulo(janela_->textoPreco(), 12, 0x724210, -1, 0, 262, 250, RotuloPasse::Centro);
     preco->setObjectName(QStringLiteral("preco"));
     rodape_->addChild(preco);
 }

@@ -1,4 +1,5 @@
 #include "AbaNiveis.h"
+#include <cmath>
 #include "ColunaNivel.h"
 #include "ModeloPasse.h"
 #include "PecasAba.h"
@@ -28,10 +29,10 @@ AbaNiveis::AbaNiveis(ModeloPasse& m, JanelaPasse& j) : m_(m), janela_(&j)
     addChild(kit.imagem(QStringLiteral("bit4"), 5, 324));
     addChild(kit.escalada(QStringLiteral("bit49"), 106, 8, 38, 38));
     addChild(kit.imagem(QStringLiteral("bit23"), 300, 46));
-    addChild(TextoPasse::rotulo(QStringLiteral("GRÁTIS"), 13, 0xFFFFFF, 0x1E3010, 300, 74, 84, QStringLiteral("center")));
+    addChild(TextoPasse::rotulo(QStringLiteral("GRÁTIS"), 13, 0xFFFFFF, 0x1E3010, 300, 74, 84, RotuloPasse::Centro));
     rotuloVip_ = kit.imagem(QStringLiteral("bit29"), 300, 128);
     addChild(rotuloVip_);
-    addChild(TextoPasse::rotulo(QStringLiteral("VIP"), 18, 0xFFD24A, 0x3E1456, 300, 150, 84, QStringLiteral("center")));
+    addChild(TextoPasse::rotulo(QStringLiteral("VIP"), 18, 0xFFD24A, 0x3E1456, 300, 150, 84, RotuloPasse::Centro));
     cadeado_ = kit.imagem(QStringLiteral("bit11"), 333, 186);
     addChild(cadeado_);
     addChild(kit.imagem(QStringLiteral("bit48"), 270, 298));
@@ -48,6 +49,7 @@ AbaNiveis::AbaNiveis(ModeloPasse& m, JanelaPasse& j) : m_(m), janela_(&j)
         if (pp)
             pp->comprarNivel();
     }, 10, 252, 12);
+    comprarNivel_->setX(std::round(5 + (240 - comprarNivel_->width()) / 2));
     pegar_ = PecasAba::botao(kit, QStringLiteral("bit28"), QStringLiteral("PEGAR PRÊMIOS"), [pp] {
         if (pp)
             pp->pegarNiveis();
@@ -94,7 +96,7 @@ void AbaNiveis::atualizar()
 
     const int topo = qMax(1, m_.nivelMax);
     muda_->addChild(TextoPasse::rotulo(QString::number(m_.nivel), 18, 0xFFFFFF, 0x0A0F1F, 270, 310, 46,
-                                       QStringLiteral("center")));
+                                       RotuloPasse::Centro));
     Node* barra = PecasAba::barraNivel(kit, m_, QStringLiteral("bit30"), QStringLiteral("bit30_bar"), LARGURA_BARRA);
     barra->setPos(322, 312);
     muda_->addChild(barra);
@@ -102,18 +104,18 @@ void AbaNiveis::atualizar()
         ? QStringLiteral("Nível máximo! Os pontos a mais viram Pontos do Passe (LOJA)")
         : QStringLiteral("Faltam ") + QString::number(m_.pontosPorNivel - m_.pontosNoNivel) +
               QStringLiteral(" pontos para o nível ") + QString::number(m_.nivel + 1);
-    auto* linhaFalta = TextoPasse::rotulo(falta, 12, 0xE8D5B5, -1, 15, 50, 220, QStringLiteral("center"), true, true);
+    auto* linhaFalta = TextoPasse::rotulo(falta, 12, 0xE8D5B5, -1, 15, 50, 220, RotuloPasse::Centro, true, true);
     linhaFalta->setObjectName(QStringLiteral("falta"));
     muda_->addChild(linhaFalta);
     auto* pontos = TextoPasse::rotulo(PecasAba::textoPontos(m_), 12, 0xFFFFFF, 0x3A1A08, 322, 313, LARGURA_BARRA,
-                                      QStringLiteral("center"));
+                                      RotuloPasse::Centro);
     pontos->setObjectName(QStringLiteral("pontos"));
     muda_->addChild(pontos);
 
     const bool compra = m_.compraNivelLigada && !m_.soResgate() && m_.nivel < topo;
     comprarNivel_->setVisible(compra);
-    muda_->addChild(compra ? PecasAba::linhaPasse(m_, m_.nomePremium(), 13, 152, 258, 96)
-                           : PecasAba::linhaPasse(m_, m_.nomePremium(), 16, 0, 258, 250));
+    // The pass held is a status, not a control: it stands on the panel's lower ribbon.
+    muda_->addChild(PecasAba::linhaPasse(m_, m_.nomePremium(), 15, 5, 337, 240));
 
     rotuloVip_->setFilters(m_.temPremium() ? QVector<Filter>() : QVector<Filter>{ArtePasse::cinza(0.95)});
     cadeado_->setVisible(!m_.temPremium());
@@ -137,7 +139,7 @@ void AbaNiveis::atualizar()
     avancar_->setHabilitado(temAvancar);
     pegar_->setHabilitado(m_.temNivelParaPegar());
     ativar_->setHabilitado(m_.premium != 2 && !m_.soResgate());
-    auto* preco = TextoPasse::rotulo(j.textoPreco(), 12, 0x724210, -1, 0, 214, 250, QStringLiteral("center"));
+    auto* preco = TextoPasse::rotulo(j.textoPreco(), 12, 0x724210, -1, 0, 214, 250, RotuloPasse::Centro);
     preco->setObjectName(QStringLiteral("preco"));
     muda_->addChild(preco);
 }

@@ -110,11 +110,11 @@ void CelulaItem::montarReserva(int qtd)
     fundo->drawRoundRect(2, 2, tamanho_ - 4, tamanho_ - 4, 8);
     fundo->endFill();
     addChild(TextoPasse::rotulo(QStringLiteral("?"), tamanho_ * 0.45, 0xF2E3C0, 0x2A1A10, 0, tamanho_ * 0.12,
-                                tamanho_, QStringLiteral("center")));
+                                tamanho_, RotuloPasse::Centro));
     QString id = QString::number(templateId_);
     if (qtd > 1)
         id += QStringLiteral(" x") + QString::number(qtd);
-    addChild(TextoPasse::rotulo(id, 10, 0xFFFFFF, 0x000000, 0, tamanho_ - 17, tamanho_, QStringLiteral("center")));
+    addChild(TextoPasse::rotulo(id, 10, 0xFFFFFF, 0x000000, 0, tamanho_ - 17, tamanho_, RotuloPasse::Centro));
 }
 
 void CelulaItem::dispose()

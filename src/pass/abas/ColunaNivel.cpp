@@ -11,7 +11,7 @@ ColunaNivel::ColunaNivel(const ModeloPasse& m, int nivel, ArtePasse& kit, ClassS
     atual_ = nivel == m.nivel || (nivel == 1 && m.nivel == 0);
     addChild(kit.imagem(atual_ ? QStringLiteral("bit43") : QStringLiteral("bit42")));
     addChild(TextoPasse::rotulo(QStringLiteral("Nv. ") + QString::number(nivel), 14, 0x724210, -1, 0, 8, LARGURA,
-                                QStringLiteral("center")));
+                                RotuloPasse::Centro));
 
     const bool alcancado = nivel <= m.nivel;
     const bool vip = alcancado && m.temPremium();

@@ -21,15 +21,15 @@ LinhaMissao::LinhaMissao(const ModeloPasse& m, const MissaoPasse& missao, bool t
     const int feito = qMin(p.progresso, alvo);
     addChild(kit.imagem(QStringLiteral("bit25")));
     addChild(kit.imagem(QStringLiteral("bit9"), 6, 0));
-    addChild(TextoPasse::rotulo(QStringLiteral("Pontos"), 10, 0xFFFFFF, 0x5A2A08, 6, 12, 62, QStringLiteral("center")));
+    addChild(TextoPasse::rotulo(QStringLiteral("Pontos"), 10, 0xFFFFFF, 0x5A2A08, 6, 12, 62, RotuloPasse::Centro));
     addChild(TextoPasse::rotulo(QStringLiteral("+") + QString::number(missao.pontos), 15, 0xFFFFFF, 0x5A2A08, 6, 24, 62,
-                                QStringLiteral("center")));
+                                RotuloPasse::Centro));
 
     const bool completa = p.concluida || feito >= alvo;
     const QString texto = TextoPasse::html(missao.texto) + QStringLiteral(" <font color=\"") +
                           (completa ? QStringLiteral("#2E7D00") : QStringLiteral("#A02000")) + QStringLiteral("\">(") +
                           QString::number(feito) + QLatin1Char('/') + QString::number(alvo) + QStringLiteral(")</font>");
-    descricao_ = TextoPasse::rotulo(texto, 12, 0x3A2410, -1, 78, 0, 275, QStringLiteral("left"), true, true, true);
+    descricao_ = TextoPasse::rotulo(texto, 12, 0x3A2410, -1, 78, 0, 275, RotuloPasse::Esquerda, true, true, true);
     descricao_->setY(std::floor((ALTURA - descricao_->height()) / 2 + 0.5));
     addChild(descricao_);
 
@@ -87,7 +87,7 @@ Node* LinhaMissao::seloBonus(ArtePasse& kit, int bonus)
     estrela->drawPath(caminho);
     estrela->endFill();
     selo->addChild(TextoPasse::rotulo(QString::number(bonus) + QLatin1Char('%'), 13, 0xFFE21A, 0x000000, 0, 11, 57,
-                                      QStringLiteral("center")));
+                                      RotuloPasse::Centro));
     return selo;
 }
 

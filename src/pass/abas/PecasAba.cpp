@@ -15,9 +15,12 @@ BotaoArte* botao(ArtePasse& kit, const QString& arte, const QString& texto, std:
     const QImage img = kit.dados(arte);
     const double w = img.width() / img.devicePixelRatio(), h = img.height() / img.devicePixelRatio();
     RotuloPasse* r = nullptr;
-    if (!texto.isEmpty())
-        r = TextoPasse::rotulo(texto, tam, 0xFFFFFF, 0x3A1A08, 0, std::floor((h - (std::ceil(tam * 1.25) + 5)) / 2),
-                               w, QStringLiteral("center"));
+    if (!texto.isEmpty()) {
+        r = TextoPasse::rotulo(texto, tam, 0xFFFFFF, 0x3A1A08, 0, 0, w, RotuloPasse::Centro);
+        // The text's own lines, not the label's taller box, centred on the pill's face
+        // (the art's lower rim takes about a unit).
+        r->setY(std::round((h - r->alturaTexto()) / 2) - 1);
+    }
     return new BotaoArte(kit, img, std::move(acao), x, y, r);
 }
 
@@ -59,7 +62,7 @@ RotuloPasse* linhaPasse(const ModeloPasse& m, const QString& texto, double tam, 
         cor = 0xFFE9A0;
         contorno = 0x8A3A10;
     }
-    auto* r = TextoPasse::rotulo(texto, tam, cor, int(contorno), x, y, largura, QStringLiteral("center"));
+    auto* r = TextoPasse::rotulo(texto, tam, cor, int(contorno), x, y, largura, RotuloPasse::Centro);
     r->setObjectName(QStringLiteral("linhaPasse"));
     return r;
 }

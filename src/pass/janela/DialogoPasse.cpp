@@ -2,7 +2,9 @@
 #include "kit/ArtePasse.h"
 #include "kit/TextoPasse.h"
 #include "runtime/Picture.h"
+#include "runtime/Fonts.h"
 #include "runtime/Shape.h"
+#include <cmath>
 #include <QCursor>
 #include <QMetaObject>
 
@@ -21,6 +23,46 @@ void descartarPasse(QObject* o)
     }
 }
 
+namespace {
+// The red ribbon of the titled art ("bit7"), drawn to the title's width, so
+// every dialog's header reads alike.
+QPainterPath fita(double x0, double x1, double y0, double y1, double bico)
+{
+    const double meio = (y0 + y1) / 2;
+    QPainterPath p;
+    p.moveTo(x0, y0);
+    p.lineTo(x1, y0);
+    p.lineTo(x1 - bico, meio);
+    p.lineTo(x1, y1);
+    p.lineTo(x0, y1);
+    p.lineTo(x0 + bico, meio);
+    p.closeSubpath();
+    return p;
+}
+}  // namespace
+
+Node* DialogoPasse::faixaTitulo(const QString& titulo)
+{
+    auto* faixa = new Node;
+    auto* texto = TextoPasse::rotulo(titulo, 14, 0xFFE9A0, -1);
+    texto->setFonte(Fonts::font(QStringLiteral("VK Cinzel 700"), 14));
+    const double w = std::ceil(texto->larguraTexto()) + 44, h = 32;
+    auto* fundo = new Shape(faixa);
+    fundo->beginFill(QColor(0x8A6420));
+    fundo->drawPath(fita(6, w - 6, 4, h - 4, 8));
+    fundo->endFill();
+    fundo->beginGradientFill(Gradient::linear({0, 6}, {0, h - 6}, {{0, QColor(0xB8321E)}, {1, QColor(0x6E160C)}}));
+    fundo->drawPath(fita(9, w - 11, 6, h - 6, 7));
+    fundo->endFill();
+    faixa->addChild(texto);
+    texto->setPos(std::round((w - texto->larguraTexto()) / 2), std::round((h - texto->alturaTexto()) / 2));
+    // Centred where the titled art stands (206 + 150 / 2).
+    faixa->setPos(std::round(281 - w / 2), 22);
+    faixa->setInteractive(false);
+    faixa->setChildrenInteractive(false);
+    return faixa;
+}
+
 DialogoPasse::DialogoPasse(ArtePasse& kit, const QString& titulo, const QString& arteTitulo) : kit_(&kit)
 {
     auto* escuro = new Shape(this);
@@ -35,7 +77,7 @@ DialogoPasse::DialogoPasse(ArtePasse& kit, const QString& titulo, const QString&
     if (!arteTitulo.isEmpty())
         moldura_->addChild(kit.imagem(arteTitulo, 206, 22));
     else
-        moldura_->addChild(TextoPasse::rotulo(titulo, 18, 0xFFE9A0, 0x5A3212, 185, 23, 200, QStringLiteral("center")));
+        moldura_->addChild(faixaTitulo(titulo));
     conteudo_ = new Node(moldura_);
 
     fechar_ = new Shape(moldura_);

@@ -38,6 +38,7 @@ public:
     bool encerrado() const { return encerrado_; }
 
 private:
+    static Node* faixaTitulo(const QString& titulo);
     QPointer<ArtePasse> kit_;
     Node* moldura_ = nullptr;
     Node* conteudo_ = nullptr;

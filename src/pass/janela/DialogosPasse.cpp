@@ -105,10 +105,11 @@ DialogoPasse* previa(JanelaPasse& j)
     const bool comBotao = !m.temPremium() && !m.soResgate();
     const double largura = comBotao ? 346 : 470;
     d->conteudo()->addChild(j.kit().nove(QStringLiteral("bit10"), 48, 252, largura, 44, 20, 10, 20, 20));
-    auto* texto = TextoPasse::rotulo(nota, 12, TINTA, -1, 60, 0, largura - 24, QStringLiteral("center"), true, true);
+    auto* texto = TextoPasse::rotulo(nota, 12, TINTA, -1, 60, 0, largura - 24, RotuloPasse::Centro, true, true);
     if (texto->linhas() > 2)
         texto->setFonte(TextoPasse::fonte(11));
-    texto->setY(std::floor(252 + (37 - texto->height()) / 2 + 0.5));
+    // Centred on the balloon's body (rows 1 to 29 of its art), above its tail.
+    texto->setY(std::floor(252 + 1 + (28 - texto->height()) / 2 + 0.5));
     d->conteudo()->addChild(texto);
     if (comBotao) {
         QPointer<JanelaPasse> jp(&j);
@@ -154,7 +155,7 @@ void cartaoPasse(DialogoPasse* d, JanelaPasse& j, int tipo, double x)
     for (QString& s : itens)
         s.prepend(QStringLiteral("\u2022 "));
     c->addChild(TextoPasse::rotulo(itens.join(QLatin1Char('\n')), 11, TINTA, -1, 92, 40, 130,
-                                   QStringLiteral("left"), false, true));
+                                   RotuloPasse::Esquerda, false, true));
     QString preco;
     if (!lenda && m.premium == 1)
         preco = QStringLiteral("Ativo");
@@ -167,7 +168,7 @@ void cartaoPasse(DialogoPasse* d, JanelaPasse& j, int tipo, double x)
         preco = TextoPasse::milhar(lenda ? m.precoLenda : m.precoHeroi) + QStringLiteral(" cupons");
     const bool ativo = preco == QLatin1String("Ativo");
     c->addChild(TextoPasse::rotulo(preco, 13, ativo ? 0x9CFF7A : 0xFFE9A0, 0x5A3212, 0, 100, 228,
-                                   QStringLiteral("center")));
+                                   RotuloPasse::Centro));
     if (!ativo) {
         QPointer<Passe> pp(&p);
         auto* b = botao(d, kit, QStringLiteral("bit26"), QStringLiteral("ATIVAR"), [pp, tipo] {
@@ -186,7 +187,7 @@ DialogoPasse* escolha(JanelaPasse& j)
     cartaoPasse(d, j, 2, 286);
     d->conteudo()->addChild(TextoPasse::rotulo(
         QStringLiteral("Os dois liberam a trilha VIP de todos os níveis. Você confirma antes de gastar. L.Coupon não vale."),
-        11, TINTA, -1, 40, 260, 481, QStringLiteral("center"), true, true));
+        11, TINTA, -1, 40, 260, 481, RotuloPasse::Centro, true, true));
     return d;
 }
 
@@ -198,16 +199,16 @@ DialogoPasse* troca(JanelaPasse& j, const ItemLojaPasse& it)
     Node* c = d->conteudo();
     casa(d, c, j, Soma{it.templateId, it.qtd, it.dias, true}, 60, 76);
     c->addChild(TextoPasse::rotulo(AbaLoja::nomeItem(j.passe().espaco(), it.templateId, it.qtd, it.dias), 15, TINTA,
-                                   -1, 150, 90, 330, QStringLiteral("left"), true, true));
+                                   -1, 150, 90, 330, RotuloPasse::Esquerda, true, true));
     const int restante = it.limite > 0 ? qMax(0, it.limite - it.comprados) : INT_MAX;
     const int maximo = maximoTroca(m, it);
     auto qtd = std::make_shared<int>(1);
     c->addChild(TextoPasse::rotulo(QStringLiteral("Quantidade:"), 13, TINTA, -1, 60, 180));
     c->addChild(kit.imagem(QStringLiteral("bit12"), 206, 174));
-    RotuloPasse* campo = TextoPasse::rotulo(QStringLiteral("1"), 14, 0xFFFFFF, -1, 206, 178, 90, QStringLiteral("center"));
+    RotuloPasse* campo = TextoPasse::rotulo(QStringLiteral("1"), 14, 0xFFFFFF, -1, 206, 178, 90, RotuloPasse::Centro);
     campo->setObjectName(QStringLiteral("quantidade"));
     c->addChild(campo);
-    RotuloPasse* custo = TextoPasse::rotulo(QString(), 12, TINTA, -1, 60, 214, 440, QStringLiteral("left"), true, true);
+    RotuloPasse* custo = TextoPasse::rotulo(QString(), 12, TINTA, -1, 60, 214, 440, RotuloPasse::Esquerda, true, true);
     custo->setObjectName(QStringLiteral("custo"));
     c->addChild(custo);
     QPointer<ModeloPasse> mp(&j.modelo());

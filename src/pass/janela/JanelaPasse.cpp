@@ -40,13 +40,13 @@ JanelaPasse::JanelaPasse(Passe& passe, int abaInicial)
 
     addChild(kit_->imagem(QStringLiteral("bit13")));
     addChild(TextoPasse::rotulo(QStringLiteral("PASSE DE BATALHA"), 26, 0xFFE9A0, 0x5A3212, 0, 44, 1000,
-                                QStringLiteral("center")));
+                                RotuloPasse::Centro));
     faixaAbas_ = new Node(this);
-    data_ = TextoPasse::rotulo(QString(), 13, 0xE8D5B5, 0x0A0F1F, 560, 126, 360, QStringLiteral("right"), false);
+    data_ = TextoPasse::rotulo(QString(), 13, 0xE8D5B5, 0x0A0F1F, 560, 126, 360, RotuloPasse::Direita, false);
     addChild(data_);
     suporte_ = new Node(this);
     carregando_ = TextoPasse::rotulo(QStringLiteral("Carregando o Passe de Batalha..."), 16, 0x5A3212, -1, 80, 330,
-                                     826, QStringLiteral("center"));
+                                     826, RotuloPasse::Centro);
     addChild(carregando_);
     montarFechar();
 

@@ -20,14 +20,12 @@ QFont TextoPasse::fonte(double tam, bool negrito)
 }
 
 RotuloPasse* TextoPasse::rotulo(const QString& texto, double tam, QRgb cor, int contorno, double x, double y,
-                                double largura, const QString& alinha, bool negrito, bool multilinha, bool html)
+                                double largura, RotuloPasse::Alinha alinha, bool negrito, bool multilinha, bool html)
 {
     auto* t = new RotuloPasse;
     t->setFonte(fonte(tam, negrito));
     t->setCor(QColor(cor));
-    t->setAlinha(alinha == QLatin1String("center")  ? RotuloPasse::Centro
-                 : alinha == QLatin1String("right") ? RotuloPasse::Direita
-                                                    : RotuloPasse::Esquerda);
+    t->setAlinha(alinha);
     t->setMultilinha(multilinha);
     if (largura > 0) {
         t->setLargura(largura);

@@ -10,7 +10,7 @@ public:
 
     // A label; contorno -1: no outline; largura 0: as wide as the text.
     static RotuloPasse* rotulo(const QString& texto, double tam, QRgb cor, int contorno = -1, double x = 0,
-                               double y = 0, double largura = 0, const QString& alinha = QStringLiteral("left"),
+                               double y = 0, double largura = 0, RotuloPasse::Alinha alinha = RotuloPasse::Esquerda,
                                bool negrito = true, bool multilinha = false, bool html = false);
     // The font of every pass label at `tam` units.
     static QFont fonte(double tam, bool negrito = true);

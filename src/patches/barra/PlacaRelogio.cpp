@@ -16,8 +16,7 @@ namespace {
 const char* const DIAS[] = {"Dom", "Seg", "Ter", "Qua", "Qui", "Sex", "Sáb"};
 // The box the plate's art leaves for the text, from the background's corner.
 constexpr double CAIXA_X = 4, CAIXA_Y = 17, CAIXA_L = 108, CAIXA_A = 28;
-// The web game writes it in Arial bold; the app carries its own bold sans.
-const char* const FONTE = "VK Inter 700";
+const char* const FONTE = "Arial";
 constexpr double TAMANHO = 11;
 constexpr QRgb COR = 0xFFEFC2;
 }  // namespace
@@ -45,6 +44,7 @@ PlacaRelogio::PlacaRelogio(ClassSpace* space, ModuleServices* services, Node* bo
 
     auto* t = new Text(botao);
     t->setFont(QString::fromLatin1(FONTE), TAMANHO);
+    t->setBold(true);
     t->setColor(QColor(COR));
     t->setLetterSpacing(0.2);
     t->setInteractive(false);

@@ -1,6 +1,5 @@
 #include "ReguaMinimapa.h"
 #include "runtime/Filters.h"
-#include "runtime/Fonts.h"
 #include "runtime/Shape.h"
 #include "runtime/Text.h"
 #include <cmath>
@@ -11,6 +10,7 @@ namespace {
 constexpr double PASSO_MINIMO = 6;
 constexpr double PASSO_MEIO = 10;  // from here on, half ticks too
 constexpr double ALTURA_MINIMA = 40;
+constexpr double MOLDURA = 3;
 
 double arred(double v) { return std::floor(v + 0.5); }
 
@@ -56,17 +56,19 @@ Node* desenhar(double w, double h)
     }
     linhas->setFilters({brilho()});
 
-    const QString fonte = Fonts::has(QStringLiteral("Arial")) ? QStringLiteral("Arial") : QStringLiteral("VK Inter 700");
+    const QString fonte = QString::fromLatin1("Arial");
     for (const Traco& t : m.tracos) {
         if (t.numero <= 0)
             continue;
         auto* n = new Text(regua);
         n->setFont(fonte, 7);
+        n->setBold(true);
         n->setColor(Qt::white);
         n->setText(QString::number(t.numero));
         n->setName(QStringLiteral("numero%1").arg(t.numero));
         const double tw = n->textWidth();
-        n->setPos(std::min(t.x - tw / 2, w - tw), m.base - 3 - n->textHeight());
+        // Clear of the map's frame, which covers its outer pixels.
+        n->setPos(std::min(t.x - tw / 2, w - MOLDURA - tw), m.base - 3 - n->textHeight());
         n->setFilters({brilho()});
     }
     regua->setAlpha(0.8);

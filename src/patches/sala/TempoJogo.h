@@ -1,13 +1,14 @@
 #pragma once
+#include "runtime/AppNames.h"
 #include "runtime/ClassSpace.h"
 #include "sdk/GameSpace.h"
 #include <cmath>
 
 // The app's Tempo, reached through the class space (the session's space
-// resolves "vornak.base.Tempo" in the app's). Without it, frame counts stay
+// resolves the app's names in the app's space). Without it, frame counts stay
 // as written for 25 frames per second and seconds are seconds.
 namespace TempoJogo {
-constexpr const char* NOME = "vornak.base.Tempo";
+constexpr const char* NOME = AppName::Time;
 
 inline QObject* classe(const ClassSpace* espaco)
 {
@@ -16,10 +17,10 @@ inline QObject* classe(const ClassSpace* espaco)
 inline int quadros(const ClassSpace* espaco, double n)
 {
     const int sem = std::max(1, int(std::floor(n + 0.5)));
-    return std::max(1, GameSpace::call<int>(classe(espaco), "quadros", sem, n));
+    return std::max(1, GameSpace::call<int>(classe(espaco), AppName::TimeFrames, sem, n));
 }
 inline double segundos(const ClassSpace* espaco, double s)
 {
-    return GameSpace::call<double>(classe(espaco), "segundos", s, s);
+    return GameSpace::call<double>(classe(espaco), AppName::TimeSeconds, s, s);
 }
 }  // namespace TempoJogo

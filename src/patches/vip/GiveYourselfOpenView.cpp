@@ -156,6 +156,17 @@ void GiveYourselfOpenView::estadoPremio()
     }
 }
 
+QString GiveYourselfOpenView::nomeCaixa(int nivel) const
+{
+    const QString chave = QStringLiteral("volo.vip.vipChestName");
+    const QString nome = jogo_.texto(chave, nivel);
+    if (nome != chave)
+        return nome;
+    QObject* t = GameSpace::call<QObject*>(jogo_.instancia(GameName::ItemManager), "getTemplateById", nullptr,
+                                           GiveYourselfOpenViewClasse::caixas().value(nivel - 1).toInt());
+    return t ? t->property("Name").toString() : QString();
+}
+
 int GiveYourselfOpenView::nivel() const
 {
     QObject* eu = jogo_.eu();
@@ -226,7 +237,11 @@ void GiveYourselfOpenView::reward()
     if (!info_)
         return;
     info_->setProperty("escEnable", true);
-    GameSpace::invoke(info_.data(), "setItems", QVariantList{c[a - 1], c[a]});
+    // Levels 13 to 15 share the level-12 chest: each is named by its level, not by the template.
+    QVariantList caixas;
+    for (int nivel : {a, a + 1})
+        caixas.append(QVariantMap{{QStringLiteral("TemplateID"), c[nivel - 1]}, {QStringLiteral("Name"), nomeCaixa(nivel)}});
+    GameSpace::invoke(info_.data(), "setItems", caixas);
     connect(info_.data(), SIGNAL(response(int)), this, SLOT(aoInfo(int)));
     jogo_.camada(info_, 3, 1);
 }

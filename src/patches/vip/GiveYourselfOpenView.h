@@ -73,6 +73,7 @@ private:
     void abrirOuRenovar();
     void estadoPremio();
     void dinheiro();
+    QString nomeCaixa(int nivel) const;
     int nivel() const;
     AcessoJogo jogo_;
     QPointer<ModuleServices> services_;

@@ -1,4 +1,5 @@
 #include "PrivilegeViewItem.h"
+#include "runtime/Shape.h"
 #include "runtime/Text.h"
 
 PrivilegeViewItem::PrivilegeViewItem(ClassSpace* space, int kind, const QString& extra, Node* parent)
@@ -80,14 +81,39 @@ void PrivilegeViewItem::setItemContentForIcontype(const QVariantList& modelos)
     modelos_ = modelos;
     limpar();
     const QPointF em = jogo_.ponto(QStringLiteral("vip.levelPrivilegeItemTxtStartPos2"));
+    ClassSpace* espaco = jogo_.espaco();
     for (int i = 0; i < modelos.size(); ++i) {
-        auto* celula = new Node(this);
-        celula->setPos(em.x() + i * 45, em.y());
         QObject* modelo = modelos[i].value<QObject*>();
         const QVariant id = modelo ? modelo->property("TemplateID") : modelos[i];
+        // The game's item cell with the chest as its item, so it has the item's tooltip;
+        // its own picture gives way to the level's reward picture.
+        Node* celula = nullptr;
+        if (QObject* info = espaco ? espaco->create(QString::fromLatin1(GameName::InventoryItemInfo)) : nullptr) {
+            info->setProperty("TemplateID", id.toInt());
+            GameSpace::call<QObject*>(jogo_.instancia(GameName::ItemManager), "fill", nullptr, info);
+            QObject* o = espaco->create(QString::fromLatin1(GameName::BagCell));
+            celula = qobject_cast<Node*>(o);
+            if (celula) {
+                auto* fundo = new Shape;
+                fundo->beginFill(QColor(0, 0, 0), 0);
+                fundo->drawRect(0, 0, 40, 32);  // within the 34-unit row
+                fundo->endFill();
+                info->setParent(celula);
+                addChild(celula);
+                GameSpace::invoke(celula, "build", 0, info, true, static_cast<QObject*>(fundo), false);
+                celula->setProperty("allowDrag", false);
+                GameSpace::invoke(celula, "setCountNotVisible");
+                GameSpace::invoke(celula, "setPictureVisible", false);
+            } else {
+                delete o;
+                delete info;
+            }
+        }
+        if (!celula)
+            celula = new Node(this);
+        celula->setPos(em.x() + i * 45, em.y());
         celula->setProperty("item", id);
         celula->setProperty("cell", QStringLiteral("item:") + id.toString());
-        celula->setProperty("tipData", modelo ? modelo->property("Name") : QVariant());
         if (Node* figura = jogo_.figura(QStringLiteral("vip.reward.lv%1").arg(i + 1), celula)) {
             const double s = 32.0 / std::max(1.0, std::max(figura->width(), figura->height()));
             figura->setScaleXY(s, s);

@@ -29,9 +29,9 @@ VipFrameHead::VipFrameHead(ClassSpace* space, bool recarga, Node* parent) : Node
     area->endFill();
     area->setPos(em);
     area_ = area;
-    area->on(PointerType::Move, [this](PointerEvent&) { dica(true); });
-    area->on(PointerType::Down, [this](PointerEvent&) { dica(true); });
-    area->on(PointerType::Up, [this](PointerEvent&) { dica(false); });
+    // Shown while the pointer is over the area (a finger: while it touches).
+    area->on(PointerType::Over, [this](PointerEvent&) { dica(true); });
+    area->on(PointerType::Out, [this](PointerEvent&) { dica(false); });
     dica_ = new Node(this);
     dica_->setInteractive(false);
     dica_->setPos(em.x(), em.y() + 25);
@@ -64,7 +64,7 @@ void VipFrameHead::aoRegras()
         return;
     jogo_.som();
     if (Node* janela = jogo_.parte(QStringLiteral("vip.VipPrivilegeFrame")))
-        jogo_.camada(janela, 2, 1);
+        GameSpace::invoke(jogo_.instancia(GameName::LayerManager), "addToLayer", static_cast<QObject*>(janela), 2, true, 2);
 }
 
 void VipFrameHead::dica(bool mostrar)

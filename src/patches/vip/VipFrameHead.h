@@ -30,6 +30,7 @@ class VipFrameHead : public Node, public Disposeable {
     Q_PROPERTY(QString progressText READ progressText)
     Q_PROPERTY(QString tipText READ tipText)
     Q_PROPERTY(bool tipShown READ tipShown)
+    Q_PROPERTY(QObject* tipArea READ tipArea)
     Q_PROPERTY(QObject* badge READ badge)
 public:
     VipFrameHead(ClassSpace* space, bool recarga = false, Node* parent = nullptr);
@@ -41,6 +42,7 @@ public:
     QString tipText() const;
     bool tipShown() const;
     QObject* badge() const { return badge_; }
+    QObject* tipArea() const { return area_; }
     Q_INVOKABLE void upView();
     Q_INVOKABLE void dispose() override;
 

@@ -43,7 +43,12 @@ void VipLevelIcon::setInfo(QObject* player, bool withTip, bool noTap)
     QObject* eu = jogo_.eu();
     const bool meu = eu && eu->property("ID") == player->property("ID");
     toque_ = meu && !noTap;
-    setInteractive(withTip || toque_);
+    // Without a tip the badge takes no touches; the own badge's tap shows a hand.
+    setInteractive(withTip);
+    if (withTip && toque_)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
     if (meu) {
         const QVariantList tabela = jogo_.tabelaVip();
         const int topo = jogo_.vipMax();

@@ -5,14 +5,56 @@
 
 namespace Balao {
 
-QString limpar(QString s)
+namespace {
+QColor corDaClasse(const QString& etiqueta)
 {
-    s.replace(QRegularExpression(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption),
-              QStringLiteral("\n"));
-    s.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
-    s.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    return s.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    static const QRegularExpression classe(QStringLiteral("class\\s*=\\s*['\"]?(red|blue|green)\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString nome = classe.match(etiqueta).captured(1).toLower();
+    if (nome == QLatin1String("red"))
+        return QColor(0xFF0000);
+    if (nome == QLatin1String("blue"))
+        return QColor(0x0000FF);
+    if (nome == QLatin1String("green"))
+        return QColor(0x00FF00);
+    return QColor();
 }
+}  // namespace
+
+Marcado ler(const QString& s)
+{
+    static const QRegularExpression etiqueta(QStringLiteral("<[^>]*>"));
+    Marcado m;
+    QVector<QColor> pilha;  // the colour each open element gives its text
+    auto juntar = [&m, &pilha](QString trecho) {
+        trecho.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+        trecho.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const QColor cor = pilha.isEmpty() ? QColor() : pilha.last();
+        if (cor.isValid() && !trecho.isEmpty())
+            m.cores.append({int(m.plano.size()), int(trecho.size()), cor});
+        m.plano += trecho;
+    };
+    int em = 0;
+    for (auto it = etiqueta.globalMatch(s); it.hasNext();) {
+        const QRegularExpressionMatch t = it.next();
+        juntar(s.mid(em, t.capturedStart() - em));
+        em = t.capturedEnd();
+        const QString e = t.captured().mid(1, t.capturedLength() - 2).trimmed();
+        if (e.startsWith(QLatin1String("br"), Qt::CaseInsensitive) && (e.size() == 2 || !e.at(2).isLetter())) {
+            m.plano += QLatin1Char('\n');
+        } else if (e.startsWith(QLatin1Char('/'))) {
+            if (!pilha.isEmpty())
+                pilha.removeLast();
+        } else if (!e.endsWith(QLatin1Char('/'))) {
+            const QColor propria = corDaClasse(e);
+            pilha.append(propria.isValid() ? propria : pilha.isEmpty() ? QColor() : pilha.last());
+        }
+    }
+    juntar(s.mid(em));
+    return m;
+}
+
+QString limpar(QString s) { return ler(s).plano; }
 
 double larguraNpc(const QString& plano)
 {
@@ -51,7 +93,7 @@ void Digitacao::ligar(Node* pai, Text* campo)
     imagem_->setVisible(false);
 }
 
-void Digitacao::comecar(const QString& plano)
+void Digitacao::comecar(const QString& plano, const QVector<Text::ColorRun>& cores)
 {
     plano_ = plano;
     contagem_ = 0;
@@ -59,6 +101,7 @@ void Digitacao::comecar(const QString& plano)
     if (!campo_ || !imagem_)
         return;
     imagem_->setText(plano);
+    imagem_->setColorRuns(cores);
     imagem_->setPos(campo_->pos());
     imagem_->setMask(retangulo(QRectF(0, -4, 0.01, 0.01)));
     imagem_->setVisible(true);

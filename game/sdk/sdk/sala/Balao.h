@@ -14,7 +14,17 @@ constexpr int SONS_DIGITANDO = 15;   // ticks that play the typing sound
 constexpr QRgb TINTA = 0x2A1A08;
 constexpr QRgb BORDA = 0xFFCC11;
 
-// The text without its markup (<p>, <font>, <span class="red">...), line breaks kept.
+// A balloon's markup read: its plain text and the stretches in the colour
+// classes red, blue and green.
+struct Marcado {
+    QString plano;
+    QVector<Text::ColorRun> cores;
+};
+// <p>, <font>, <span class="red">...: the tags go, line breaks and the
+// classes' colours stay (nested elements inherit their parent's).
+Marcado ler(const QString& s);
+
+// The text without its markup, line breaks kept.
 QString limpar(QString s);
 
 // The NPC balloon narrows for short lines: L = the longest line + 2.
@@ -32,7 +42,7 @@ public:
 
     void ligar(Node* pai, Text* campo);
     // A new text: the image shows it with nothing uncovered yet.
-    void comecar(const QString& plano);
+    void comecar(const QString& plano, const QVector<Text::ColorRun>& cores = {});
     // One tick; `som` says whether this tick plays the typing sound.
     Passo passo(bool* som);
     // The real text shown, the image and its mask gone.

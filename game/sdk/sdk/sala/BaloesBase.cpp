@@ -37,9 +37,10 @@ bool ChatBallTextAreaNPC::textoParaDigitar(const QString& t, Balao::Digitacao& d
 {
     if (encerrado_ || !servicos_)
         return false;
-    plano_ = Balao::limpar(t);
+    const Balao::Marcado m = Balao::ler(t);
+    plano_ = m.plano;
     ChatBallTextAreaBase::setText(t);
     campo_->setWrapWidth(Balao::MAX_LARGURA);
-    d.comecar(plano_);
+    d.comecar(plano_, m.cores);
     return true;
 }

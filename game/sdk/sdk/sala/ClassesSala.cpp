@@ -45,8 +45,10 @@ QObject* resultado()
 
 void definirTexto(Text* campo, const QString& t)
 {
+    const Balao::Marcado m = Balao::ler(t);
     campo->setText(QString());
-    campo->setText(Balao::limpar(t));
+    campo->setText(m.plano);
+    campo->setColorRuns(m.cores);
 }
 
 void formatar(Text* campo, const QVariantMap& f)
