@@ -8,7 +8,7 @@ namespace {
 // An image with an alpha channel whose pixels are all opaque draws as one
 // without: a scaled draw copies pixels instead of blending them, and an
 // unscaled one becomes a plain copy.
-QImage sinAlfa(const QImage& image)
+QImage withoutAlpha(const QImage& image)
 {
     const QImage::Format f = image.format();
     if (f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
@@ -31,7 +31,7 @@ void Picture::setImage(const QImage& image)
 {
     contentChanged();
     image_ = image;
-    shown_ = sinAlfa(image);
+    shown_ = withoutAlpha(image);
     scaled_ = Scaled();
     joinCovers();
     w_ = image.width() / qMax(1e-6, image.devicePixelRatio());
@@ -105,7 +105,7 @@ bool Picture::paintScaledCopy(QPainter* painter)
         q.setTransform(key * QTransform::fromTranslate(-r.left(), -r.top()));
         q.drawImage(QRectF(0, 0, w_, h_), shown_);
         q.end();
-        scaled_.image = sinAlfa(img);
+        scaled_.image = withoutAlpha(img);
         scaled_.offset = r.topLeft();
     }
     const QPoint at = scaled_.offset + QPoint(int(ix), int(iy));

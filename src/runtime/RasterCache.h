@@ -20,6 +20,9 @@ public:
     // Larger drawings are drawn directly: a card or a bar across a phone's
     // screen fits (8 MiB of pixels), a full-screen veil does not.
     static constexpr int MAX_PIXELS = 2048 * 1024;
+
+    // `largest`: the most pixels a kept drawing may have (a label keeps less than a card).
+    explicit RasterCache(int largest = MAX_PIXELS) : largest_(largest) {}
     // What the kept poses may hold together: a spinner's 32 angles at 24 dp on a dense screen.
     static constexpr int POSE_PIXELS = 160 * 1024;
 
@@ -56,6 +59,7 @@ private:
     const QImage& pose(const Key& key, const QTransform& device, const QRect& rect,
                        const std::function<void(QPainter*)>& draw);
     static constexpr int SEEN = 64;  // recent poses remembered without their pixels
+    int largest_;
     QVector<Pose> poses_;
     QVector<Key> seen_;
     quint64 uses_ = 0;

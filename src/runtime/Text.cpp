@@ -5,7 +5,10 @@
 #include <cmath>
 #include <QTextOption>
 
-Text::Text(Node* parent) : Node(parent), raster_(std::make_unique<RasterCache>())
+// A label keeps at most a few lines across a screen as pixels; a page of text is drawn anew.
+constexpr int LARGEST_LABEL = 256 * 1024;
+
+Text::Text(Node* parent) : Node(parent), raster_(std::make_unique<RasterCache>(LARGEST_LABEL))
 {
     setFlag(ItemHasNoContents, false);
     relayout();
