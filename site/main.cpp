@@ -28,7 +28,8 @@ int main(int argc, char** argv)
     p.addOption({QStringLiteral("listen"), QStringLiteral("Endereco e porta (padrao 127.0.0.1:8787)."), QStringLiteral("host:porta"),
                  QStringLiteral("127.0.0.1:8787")});
     p.addOption({QStringLiteral("data"), QStringLiteral("Pasta dos dados (banco, arquivos do jogo, certificado)."), QStringLiteral("pasta")});
-    p.addOption({QStringLiteral("jogo"), QStringLiteral("Pasta dos arquivos do jogo (padrao: a pasta do jogo dentro de --data)."),
+    p.addOption({QStringLiteral("jogo"), QStringLiteral("Pasta dos arquivos do jogo (padrao: a pasta do jogo dentro de --data; vazia, a da compilacao: "
+                                "" VORNAK_GAME_FILES ")."),
                  QStringLiteral("pasta")});
     p.addOption({QStringLiteral("config"), QStringLiteral("Arquivo JSON de configuracao."), QStringLiteral("arquivo")});
     p.addOption({QStringLiteral("tls"), QStringLiteral("Servir HTTPS e WSS com um certificado gerado.")});
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
                     : QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     o.configFile = p.value(QStringLiteral("config"));
     o.gameFiles = p.value(QStringLiteral("jogo"));
+    o.builtGameFiles = QStringLiteral(VORNAK_GAME_FILES);
     o.tls = p.isSet(QStringLiteral("tls"));
     if (!o.address.isLoopback())
         QTextStream(stderr) << "vornak-site: aviso: ouvindo fora do loopback (" << host << ")\n";

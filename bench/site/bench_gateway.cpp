@@ -1,5 +1,6 @@
 #include "EchoPeer.h"
 #include "TestRuntime.h"
+#include "RatioRun.h"
 #include "net/WebSocketCliente.h"
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -128,15 +129,6 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     TestRuntime rt;  // the app's client runs on the runtime's clock; its log stays out of the home folder
-    // Repetitions of the baseline and the gateway runs are interleaved, so
-    // that a slow spell of the machine weighs on both alike.
-    std::vector<char*> args(argv, argv + argc);
-    char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    report();
-    return 0;
+    RatioReporter reporter([](RatioReporter::Times&) { report(); });
+    return runInterleaved(argc, argv, reporter);
 }

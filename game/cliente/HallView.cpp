@@ -173,16 +173,37 @@ void HallView::plate(QObject* self)
             delete icon;
         }
     }
-    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     auto* coin = new Shape(p);
     coin->beginGradientFill(Gradient::radial(QRectF(152, 68, 14, 14), {{0, QColor(GOLD_LIGHT)}, {1, QColor(GOLD_DARK)}}));
     coin->drawCircle(159, 75, 7);
     coin->endFill();
-    Text* coupons = GameDraw::text(p, br.toString(self ? self->property("Gift").toInt() : 0) + QStringLiteral(" cupons"),
-                                   13, GOLD_LIGHT, BOLD_FONT);
-    coupons->setPos(170, 66);
-    Text* lv = GameDraw::text(p, QStringLiteral("VIP %1").arg(self ? self->property("VIPLevel").toInt() : 0), 13, GOLD, BOLD_FONT);
-    lv->setPos(94, 66);
+    coupons_ = GameDraw::text(p, QString(), 13, GOLD_LIGHT, BOLD_FONT);
+    coupons_->setPos(170, 66);
+    vip_ = GameDraw::text(p, QString(), 13, GOLD, BOLD_FONT);
+    vip_->setPos(94, 66);
+    self_ = self;
+    onSelfChanged(QStringLiteral("Gift"));
+    onSelfChanged(QStringLiteral("VIPLevel"));
+    // The plate follows the one player model: purchases and prizes change it.
+    if (self)
+        connect(self, SIGNAL(propertyChanged(QString)), this, SLOT(onSelfChanged(QString)));
+}
+
+void HallView::onSelfChanged(const QString& name)
+{
+    if (disposed_)
+        return;
+    if (name == QLatin1String("Gift") && coupons_) {
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        coupons_->setText(br.toString(self_ ? self_->property("Gift").toInt() : 0) + QStringLiteral(" cupons"));
+    } else if (name == QLatin1String("VIPLevel") && vip_) {
+        vip_->setText(QStringLiteral("VIP %1").arg(self_ ? self_->property("VIPLevel").toInt() : 0));
+    }
+}
+
+QString HallView::couponsText() const
+{
+    return coupons_ ? coupons_->text() : QString();
 }
 
 QString HallView::clockText() const
@@ -252,6 +273,8 @@ void HallView::dispose()
         return;
     disposed_ = true;
     timer_.cancel();
+    if (self_)
+        self_->disconnect(this);
     QObject* bar = ctx_->space()->field(QString::fromLatin1(GameName::DailyButtunBar), "Insance").value<QObject*>();
     GameSpace::invoke(bar, "dispose");
     if (badge_)

@@ -21,6 +21,7 @@ class HallView : public Node, public Disposeable {
     Q_PROPERTY(QObject* column READ column)
     Q_PROPERTY(QObject* notice READ notice)
     Q_PROPERTY(QString clockText READ clockText)
+    Q_PROPERTY(QString couponsText READ couponsText)
 public:
     explicit HallView(GameContext* ctx, Node* parent = nullptr);
     ~HallView() override;
@@ -30,6 +31,7 @@ public:
     QObject* column() const { return column_; }
     QObject* notice() const { return notice_; }
     QString clockText() const;
+    QString couponsText() const;
 
     Q_INVOKABLE void build();
     Q_INVOKABLE void dispose() override;
@@ -45,6 +47,7 @@ private slots:
     void onPacket(QObject* packageIn);
     void onExitAnswer(int code);
     void onIcon(const QString& id);
+    void onSelfChanged(const QString& name);
 
 private:
     void assemble();
@@ -60,5 +63,8 @@ private:
     QPointer<Node> column_;
     QPointer<QObject> notice_;
     QPointer<Text> clock_;
+    QPointer<Text> coupons_;
+    QPointer<Text> vip_;
+    QPointer<QObject> self_;
     Handle timer_;
 };

@@ -4,15 +4,24 @@
 
 LayerManager::LayerManager(GameContext* ctx, Node* stage, QObject* parent) : QObject(parent), ctx_(ctx)
 {
-    for (int i = 0; i < LAYERS; ++i) {
+    for (int i : {0, 4, 1, 3, 2}) {
         layers_[i] = new Node(stage);
         layers_[i]->setName(QStringLiteral("layer%1").arg(i));
     }
+    tips_ = new Node(stage);
+    tips_->setName(QStringLiteral("tips"));
+    tips_->setInteractive(false);
+    tips_->setChildrenInteractive(false);
 }
 
 QObject* LayerManager::getLayerByType(int type) const
 {
     return type >= 0 && type < LAYERS ? layers_[type].data() : nullptr;
+}
+
+QObject* LayerManager::getTipLayer() const
+{
+    return tips_.data();
 }
 
 bool LayerManager::addToLayer(QObject* item, int type, bool center, int blockBackground, bool)

@@ -5,7 +5,8 @@ class GameContext;
 class PlayerInfo;
 
 // "volo.manager.PlayerManager" Instance: Self, the player, filled from the
-// server's PLAYER reply (and the login reply's id).
+// server's PLAYER reply (and the login reply's id); its money follows the
+// server's MONEY notices, sent after every answer that changed the wallet.
 class PlayerManager : public QObject {
     Q_OBJECT
     Q_CLASSINFO("qualifiedName", "volo.manager.PlayerManager")
@@ -24,6 +25,7 @@ private slots:
     void onPacket(QObject* packageIn);
 
 private:
+    void readMoney(QObject* packageIn);
     GameContext* ctx_;
     PlayerInfo* self_;
     bool ready_ = false;

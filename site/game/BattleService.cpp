@@ -1,11 +1,14 @@
 #include "game/BattleService.h"
 #include "store/BattleStore.h"
 #include "store/SiteContext.h"
+#include "game/VipService.h"
+#include "store/VipStore.h"
 #include "protocol/BattleCodes.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"
 #include <algorithm>
+#include <cmath>
 
 namespace {
 QString bossLine(int kind)
@@ -77,7 +80,7 @@ void BattleService::start(PacketReader& in)
         return;
     }
     const int id = clientId_ * 1000 + (++count_ % 1000);
-    const quint32 seed = quint32(ctx_.now()) ^ quint32(characterId_ * 7919) ^ quint32(id);
+    const quint32 seed = ctx_.battleSeed ? ctx_.battleSeed : quint32(ctx_.now()) ^ quint32(characterId_ * 7919) ^ quint32(id);
     battle_ = std::make_unique<Battle>(id, mission, nickname_, seed);
     missed_ = 0;
     ctx_.log(QStringLiteral("%1: batalha #%2 comecou (missao %3)").arg(who_).arg(id).arg(mission));
@@ -209,7 +212,12 @@ void BattleService::finish(const QString& reason)
     const int hurtExp = battle_->damageDealt() / 10;
     const int killExp = win ? 50 : 0;
     const int fightExp = win ? 100 : 20;
-    const int gained = hurtExp + killExp + fightExp;
+    // An active VIP earns the bonus its level's published rate promises.
+    const qint64 now = ctx_.now();
+    const auto vip = ctx_.vip->player(characterId_, now);
+    const double rate = vip && vip->isVip(now) ? VipService::expRate(vip->level()) : 1;
+    const int vipExp = int(std::lround((hurtExp + killExp + fightExp) * (rate - 1)));
+    const int gained = hurtExp + killExp + fightExp + vipExp;
     const std::optional<qint64> total = BattleStore(ctx_.db.connection()).add(characterId_, gained, win);
     if (!total)
         ctx_.log(QStringLiteral("%1: batalha #%2: experiencia nao gravada (erro no banco)").arg(who_).arg(battle_->id()));
@@ -224,6 +232,7 @@ void BattleService::finish(const QString& reason)
                                       .writeInt(fightExp)
                                       .writeInt(hurtExp)
                                       .writeInt(killExp)
+                                      .writeInt(vipExp)
                                       .body());
     ctx_.log(QStringLiteral("%1: batalha #%2 terminou: %3 (%4), +%5 exp")
                  .arg(who_).arg(battle_->id()).arg(win ? QStringLiteral("vitoria") : QStringLiteral("derrota"), reason)

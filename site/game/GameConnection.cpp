@@ -4,11 +4,12 @@
 #include "game/SalaService.h"
 #include "game/VipService.h"
 #include "store/SiteContext.h"
+#include "store/VipStore.h"
+#include "protocol/HallCodes.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketHeader.h"
 #include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"
-#include <QTimer>
 
 namespace {
 constexpr qint64 READ_BUFFER = 64 * 1024;  // what the socket holds unread before TCP slows the client
@@ -45,7 +46,7 @@ void GameConnection::close(const QString& reason)
     // What was written last (a refusal) still goes out before the socket closes,
     // unless the client stops taking bytes.
     socket_->disconnectFromHost();
-    QTimer::singleShot(CLOSE_WAIT_MS, this, [this] {
+    SiteTimer::singleShot(ctx_.timers, CLOSE_WAIT_MS, this, [this] {
         socket_->abort();
         finish();
     });
@@ -145,15 +146,19 @@ void GameConnection::handle(const PacketHeader& h, const QByteArray& packet)
     } else if (!loggedIn_) {
         ctx_.log(QStringLiteral("jogo #%1: pacote %2 antes do login (ignorado)").arg(clientId_).arg(h.code));
     } else if (h.code == PacketCode::PASS) {
-        pass(in);
+        followMoney([&] { pass(in); });
     } else if (SalaService::handles(h.code)) {
-        if (sala_)
-            if (const auto body = sala_->handle(h.code, in))
-                send(h.code, *body);
+        followMoney([&] {
+            if (sala_)
+                if (const auto body = sala_->handle(h.code, in))
+                    send(h.code, *body);
+        });
     } else if (VipService::handles(h.code)) {
-        VipService vip(ctx_, characterId_, nickname_, QStringLiteral("jogo #%1").arg(clientId_));
-        for (const auto& [code, body] : vip.handle(h.code, in))
-            send(code, body);
+        followMoney([&] {
+            VipService vip(ctx_, characterId_, nickname_, QStringLiteral("jogo #%1").arg(clientId_));
+            for (const auto& [code, body] : vip.handle(h.code, in))
+                send(code, body);
+        });
     } else if (BattleService::handles(h.code)) {
         if (!battle_)
             battle_ = std::make_unique<BattleService>(ctx_, characterId_, nickname_, QStringLiteral("jogo #%1").arg(clientId_),
@@ -233,6 +238,17 @@ void GameConnection::heartbeat(PacketReader& in)
     }
     send(PacketCode::HEARTBEAT,
          PacketWriter().writeInt(seq).writeDate(QDateTime::fromMSecsSinceEpoch(ctx_.now(), Qt::UTC)).body());
+}
+
+void GameConnection::followMoney(const std::function<void()>& answer)
+{
+    const auto before = ctx_.vip->coupons(characterId_);
+    answer();
+    const auto after = ctx_.vip->coupons(characterId_);
+    if (after && after != before) {
+        const qint32 c = qint32(qBound<qint64>(0, *after, qint64(INT32_MAX)));
+        send(HallCode::MONEY, PacketWriter().writeInt(c).writeInt(c).body());
+    }
 }
 
 void GameConnection::send(quint16 code, const QByteArray& body)

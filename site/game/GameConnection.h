@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <QByteArray>
 #include <QObject>
 #include <QTcpSocket>
@@ -43,6 +44,8 @@ private:
     void login(PacketReader& in);
     void heartbeat(PacketReader& in);
     void pass(PacketReader& in);
+    // Runs an answer; when it changed the wallet, tells the client (MONEY).
+    void followMoney(const std::function<void()>& answer);
     void send(quint16 code, const QByteArray& body);
 
     QTcpSocket* socket_;

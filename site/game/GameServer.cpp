@@ -9,14 +9,14 @@ constexpr int BACKLOG = 1024;
 constexpr int ACCEPT_RETRY_MS = 1000;
 }
 
-GameServer::GameServer(SiteContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx)
+GameServer::GameServer(SiteContext& ctx, QObject* parent) : QObject(parent), ctx_(ctx), sweep_(ctx.timers)
 {
     connect(&server_, &QTcpServer::newConnection, this, &GameServer::acceptPending);
-    connect(&sweep_, &QTimer::timeout, this, &GameServer::checkDeadlines);
+    connect(&sweep_, &SiteTimer::timeout, this, &GameServer::checkDeadlines);
     // Out of descriptors, Qt stops accepting for good: try again shortly.
     connect(&server_, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
         ctx_.log(QStringLiteral("jogo: erro ao aceitar conexao (%1); tentando de novo").arg(server_.errorString()));
-        QTimer::singleShot(ACCEPT_RETRY_MS, this, [this] { server_.resumeAccepting(); });
+        SiteTimer::singleShot(ctx_.timers, ACCEPT_RETRY_MS, this, [this] { server_.resumeAccepting(); });
     });
     limits_.maxConnections = qMin(limits_.maxConnections, DescriptorBudget::share(3));
 }

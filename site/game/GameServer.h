@@ -2,7 +2,7 @@
 #include <QObject>
 #include <QSet>
 #include <QTcpServer>
-#include <QTimer>
+#include "common/SiteTimer.h"
 
 struct SiteContext;
 class GameConnection;
@@ -43,6 +43,6 @@ private:
     QTcpServer server_;
     QSet<GameConnection*> connections_;
     GameLimits limits_;
-    QTimer sweep_;
+    SiteTimer sweep_;
     int counter_ = 0;
 };

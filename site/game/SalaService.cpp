@@ -1,5 +1,6 @@
 #include "game/SalaService.h"
 #include "store/SiteContext.h"
+#include "store/VipStore.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"
@@ -168,9 +169,16 @@ QByteArray SalaService::openBox()
     const int left = secondsLeft();
     if (left > 0)
         return refuse(QStringLiteral("faltam %1 s").arg(left), QStringLiteral("O baú ainda não está pronto."));
-    if (!storeOpened(n + 1))
+    // The opening and the coupons it announces land together or not at all.
+    const int prize = 50 * (n + 1);
+    const auto wallet = ctx_.vip->coupons(characterId_);
+    if (!wallet || !ctx_.vip->begin())
+        return refuse(QStringLiteral("carteira indisponivel"), QStringLiteral("O baú não abriu agora. Tente de novo."));
+    if (!storeOpened(n + 1) || !ctx_.vip->setCoupons(characterId_, *wallet + prize) || !ctx_.vip->commit()) {
+        ctx_.vip->rollback();
         return refuse(QStringLiteral("gravacao falhou"), QStringLiteral("O baú não abriu agora. Tente de novo."));
+    }
     since_ = ctx_.now();
-    ctx_.log(who_ + QStringLiteral(": bau %1 de %2 aberto").arg(n + 1).arg(BOXES));
-    return boxBody(true, true, QStringLiteral("Você abriu o baú e ganhou %1 cupons!").arg(50 * (n + 1)));
+    ctx_.log(who_ + QStringLiteral(": bau %1 de %2 aberto, +%3 cupons").arg(n + 1).arg(BOXES).arg(prize));
+    return boxBody(true, true, QStringLiteral("Você abriu o baú e ganhou %1 cupons!").arg(prize));
 }

@@ -63,6 +63,19 @@ QList<QPair<QString, QString>> VipService::configEntries()
     };
 }
 
+double VipService::expRate(int level)
+{
+    for (const auto& [name, value] : configEntries()) {
+        if (name != QLatin1String("VIPRateForGP"))
+            continue;
+        const QStringList rates = value.split(QLatin1Char(','));
+        bool ok = false;
+        const double r = level >= 1 && level <= rates.size() ? rates[level - 1].toDouble(&ok) : 1;
+        return ok && r >= 1 ? r : 1;
+    }
+    return 1;
+}
+
 int VipService::chestOf(int level)
 {
     return level >= 1 && level <= int(std::size(CHESTS)) ? CHESTS[level - 1] : 0;

@@ -31,6 +31,9 @@ public:
     static QList<QPair<QString, QString>> configEntries();
     // Item template of the VIP chest of `level` (1 to 15), 0 outside.
     static int chestOf(int level);
+    // The experience factor of a VIP `level` (1..15) as the published table
+    // "VIPRateForGP" says; 1 for any other level.
+    static double expRate(int level);
 
 private:
     QList<Reply> buy(PacketReader& in);

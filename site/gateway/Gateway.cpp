@@ -9,10 +9,11 @@ constexpr int REFUSAL_WAIT_MS = 5000;
 }
 
 Gateway::Gateway(QString host, quint16 port, std::function<qint64()> now, std::function<void(const QString&)> log,
-                 QObject* parent)
-    : QObject(parent), host_(std::move(host)), port_(port), now_(std::move(now)), log_(std::move(log))
+                 SiteScheduler* timers, QObject* parent)
+    : QObject(parent), host_(std::move(host)), port_(port), now_(std::move(now)), log_(std::move(log)), timers_(timers),
+      sweep_(timers)
 {
-    connect(&sweep_, &QTimer::timeout, this, &Gateway::checkDeadlines);
+    connect(&sweep_, &SiteTimer::timeout, this, &Gateway::checkDeadlines);
     sweep_.start(SWEEP_MS);
     // A link holds two descriptors here and the game server's end a third.
     limits_.maxLinks = qMin(limits_.maxLinks, DescriptorBudget::share(5));
@@ -34,7 +35,7 @@ void Gateway::adopt(QTcpSocket* socket, const QByteArray& early)
         refuse(socket, QStringLiteral("limite de %1 WebSockets de %2 atingido").arg(limits_.maxPerAddress).arg(address));
         return;
     }
-    auto* link = new GatewayLink(socket, early, host_, port_, ++counter_, limits_, now_, log_, this);
+    auto* link = new GatewayLink(socket, early, host_, port_, ++counter_, limits_, now_, log_, timers_, this);
     links_.insert(link);
     ++perAddress_[address];
     connect(link, &GatewayLink::finished, this, [this, link, address] {
@@ -57,7 +58,7 @@ void Gateway::refuse(QTcpSocket* socket, const QString& why)
                                               "Retry-After: 5\r\n"));
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QPointer<QTcpSocket> s(socket);
-    QTimer::singleShot(REFUSAL_WAIT_MS, this, [s] {
+    SiteTimer::singleShot(timers_, REFUSAL_WAIT_MS, this, [s] {
         if (s)
             s->abort(), s->deleteLater();
     });

@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QSet>
 #include <QTcpSocket>
-#include <QTimer>
+#include "common/SiteTimer.h"
 #include <functional>
 
 // The WebSocket gateway at "/ws": each WebSocket gets its own TCP
@@ -15,8 +15,9 @@ class Gateway : public QObject {
 public:
     static constexpr qint64 DEFAULT_BOUND = GatewayLimits().bound;
 
+    // `timers`: what its sweep and close waits run on; null, real time.
     Gateway(QString host, quint16 port, std::function<qint64()> now, std::function<void(const QString&)> log,
-            QObject* parent = nullptr);
+            SiteScheduler* timers = nullptr, QObject* parent = nullptr);
     ~Gateway() override;
 
     // Takes an upgrade request's socket: its unread bytes start with the
@@ -49,6 +50,7 @@ private:
     GatewayLimits limits_;
     QSet<GatewayLink*> links_;
     QHash<QString, int> perAddress_;
-    QTimer sweep_;
+    SiteScheduler* timers_;
+    SiteTimer sweep_;
     int counter_ = 0;
 };

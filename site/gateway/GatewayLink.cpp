@@ -25,8 +25,8 @@ void appendAvailable(QByteArray& to, QIODevice& from)
 
 GatewayLink::GatewayLink(QTcpSocket* socket, const QByteArray& early, const QString& host, quint16 port, int number,
                          const GatewayLimits& limits, std::function<qint64()> now,
-                         std::function<void(const QString&)> log, QObject* parent)
-    : QObject(parent), ws_(socket), limits_(limits), now_(std::move(now)), log_(std::move(log)), host_(host),
+                         std::function<void(const QString&)> log, SiteScheduler* timers, QObject* parent)
+    : QObject(parent), ws_(socket), closeWait_(timers), limits_(limits), now_(std::move(now)), log_(std::move(log)), host_(host),
       port_(port), number_(number), in_(early)
 {
     ws_->setParent(this);
@@ -38,7 +38,7 @@ GatewayLink::GatewayLink(QTcpSocket* socket, const QByteArray& early, const QStr
     tcp_.setReadBufferSize(limits_.bound);
     closeWait_.setSingleShot(true);
     closeWait_.setInterval(CLOSE_WAIT_MS);
-    connect(&closeWait_, &QTimer::timeout, this, [this] {
+    connect(&closeWait_, &SiteTimer::timeout, this, [this] {
         log_(QStringLiteral("gateway #%1: sem resposta ao fechar, cortado").arg(number_));
         if (ws_)
             ws_->abort();

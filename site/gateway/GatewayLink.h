@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
-#include <QTimer>
+#include "common/SiteTimer.h"
 #include <functional>
 
 // What the gateway allows each WebSocket and how long each state may last.
@@ -31,7 +31,7 @@ public:
     // (`early` holds any of it already read).
     GatewayLink(QTcpSocket* socket, const QByteArray& early, const QString& host, quint16 port, int number,
                 const GatewayLimits& limits, std::function<qint64()> now, std::function<void(const QString&)> log,
-                QObject* parent = nullptr);
+                SiteScheduler* timers = nullptr, QObject* parent = nullptr);
     ~GatewayLink() override;
 
     int number() const { return number_; }
@@ -69,7 +69,7 @@ private:
 
     QPointer<QTcpSocket> ws_;  // the app's side: its own socket, ours since the upgrade
     QTcpSocket tcp_;           // the game server's side
-    QTimer closeWait_;
+    SiteTimer closeWait_;
     GatewayLimits limits_;
     std::function<qint64()> now_;
     std::function<void(const QString&)> log_;

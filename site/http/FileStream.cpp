@@ -1,33 +1,51 @@
 #include "http/FileStream.h"
+#include <QAbstractSocket>
 
-FileStream* FileStream::start(std::unique_ptr<QFile> file, QTcpSocket* socket)
+FileStream* FileStream::start(QByteArray head, std::unique_ptr<QFile> file, QIODevice* device)
 {
-    auto* s = new FileStream(std::move(file), socket);
+    auto* s = new FileStream(std::move(head), std::move(file), device);
     s->pump();
     return s;
 }
 
-FileStream::FileStream(std::unique_ptr<QFile> file, QTcpSocket* socket)
-    : QObject(socket), file_(std::move(file)), socket_(socket)
+FileStream::FileStream(QByteArray head, std::unique_ptr<QFile> file, QIODevice* device)
+    : QObject(device), head_(std::move(head)), file_(std::move(file)), device_(device)
 {
-    connect(socket, &QIODevice::bytesWritten, this, &FileStream::pump);
-    connect(socket, &QAbstractSocket::disconnected, this, &QObject::deleteLater);
+    connect(device, &QIODevice::bytesWritten, this, &FileStream::pump);
+    connect(device, &QIODevice::aboutToClose, this, &QObject::deleteLater);
+    if (auto* socket = qobject_cast<QAbstractSocket*>(device))
+        connect(socket, &QAbstractSocket::disconnected, this, &QObject::deleteLater);
 }
 
 void FileStream::pump()
 {
-    if (!socket_)
+    if (!device_)
         return;
-    while (socket_->bytesToWrite() < HIGH_WATER) {
-        const QByteArray chunk = file_->read(CHUNK);
-        if (chunk.isEmpty()) {
-            // Done, or a read error: a short body tells the client the transfer failed.
-            if (!file_->atEnd())
-                socket_->disconnectFromHost();
+    while (device_->bytesToWrite() < HIGH_WATER) {
+        QByteArray chunk = file_->read(CHUNK);
+        const bool done = chunk.isEmpty();
+        // Done, or a read error: a short body tells the client the transfer failed.
+        const bool failed = done && !file_->atEnd();
+        if (!head_.isEmpty()) {
+            chunk.prepend(head_);
+            head_.clear();
+        }
+        if (!chunk.isEmpty() && !failed)
+            device_->write(chunk);
+        if (done) {
+            disconnect(device_, nullptr, this, nullptr);
             deleteLater();
-            disconnect(socket_, nullptr, this, nullptr);
+            if (failed)
+                cut();
             return;
         }
-        socket_->write(chunk);
     }
+}
+
+void FileStream::cut()
+{
+    if (auto* socket = qobject_cast<QAbstractSocket*>(device_.data()))
+        socket->disconnectFromHost();
+    else
+        device_->close();
 }

@@ -1,4 +1,5 @@
 #include "http/HttpConnection.h"
+#include "http/FileStream.h"
 #include "http/HttpHead.h"
 #include "http/HttpStatus.h"
 #include <QJsonDocument>
@@ -202,27 +203,39 @@ void HttpConnection::deliver()
         refuse(400, QStringLiteral("Pedido de WebSocket inválido."));
 }
 
-void HttpConnection::answerStarted(const QByteArray& head, const QByteArray& body)
+bool HttpConnection::beginAnswer(const QByteArray& head, QByteArray& out)
 {
     if (!socket_ || state_ != State::Answering || answered_)
-        return;
+        return false;
     answered_ = true;
-    QByteArray out = head;
+    out = head;
     if (closeAfter_)
         out += "Connection: close\r\n";
     out += "\r\n";
+    return true;
+}
+
+void HttpConnection::answerStarted(const QByteArray& head, const QByteArray& body)
+{
+    QByteArray out;
+    if (!beginAnswer(head, out))
+        return;
+    // One write for head and body, so neither waits on the peer's acknowledgement of the other.
     out += body;
     socket_->write(out);
     lastWrite_ = now_();
-    if (!dispatching_ && !streaming_)
+    if (!dispatching_)
         finishAnswer();
 }
 
-void HttpConnection::answerStreams(QObject* stream)
+void HttpConnection::answerWithFile(const QByteArray& head, std::unique_ptr<QFile> file)
 {
-    if (!stream || state_ != State::Answering)
+    QByteArray out;
+    if (!file || !beginAnswer(head, out))
         return;
     streaming_ = true;
+    FileStream* stream = FileStream::start(std::move(out), std::move(file), socket_);
+    lastWrite_ = now_();
     connect(stream, &QObject::destroyed, this, [this] {
         streaming_ = false;
         if (!dispatching_ && state_ == State::Answering)

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <functional>
+#include <memory>
+
+class QFile;
 
 // One client connection of the HTTP server: reads one request at a time
 // under the size caps, holds it to its deadlines, and refuses conflicting
@@ -36,9 +39,10 @@ public:
     std::function<void(HttpConnection*)> onGone;
     std::function<void(const QString&)> log;
 
-    // The responder's side.
+    // The responder's side: `head` is the status line and headers, without the blank line.
     void answerStarted(const QByteArray& head, const QByteArray& body);
-    void answerStreams(QObject* stream);
+    // The body is `file`, streamed; the head leaves with its first chunk.
+    void answerWithFile(const QByteArray& head, std::unique_ptr<QFile> file);
 
 private:
     void readMore();
@@ -46,6 +50,8 @@ private:
     void readBody();
     void deliver();
     void finishAnswer();
+    // Starts the answer; the head with this connection's own headers and the blank line.
+    bool beginAnswer(const QByteArray& head, QByteArray& out);
     // A raw error answer, then the connection closes without reading further.
     void refuse(int status, const QString& text);
     void close();

@@ -1,6 +1,5 @@
 #include "http/HttpResponder.h"
 #include "http/HttpStatus.h"
-#include "http/FileStream.h"
 #include "http/HttpConnection.h"
 #include <QFile>
 
@@ -30,9 +29,11 @@ void HttpResponder::writeBody(const QByteArray& body)
     head_.clear();
 }
 
-void HttpResponder::streamFile(std::unique_ptr<QFile> file)
+void HttpResponder::sendFile(std::unique_ptr<QFile> file)
 {
-    if (!connection_ || !bodyWritten_)
+    if (!connection_ || bodyWritten_)
         return;
-    connection_->answerStreams(FileStream::start(std::move(file), connection_->socket()));
+    bodyWritten_ = true;
+    connection_->answerWithFile(head_, std::move(file));
+    head_.clear();
 }

@@ -17,8 +17,8 @@ public:
     void writeHeader(const QByteArray& name, const QByteArray& value);
     // Ends the headers and sends `body`; without a stream to follow, the answer is complete.
     void writeBody(const QByteArray& body);
-    // After writeBody: the rest of the body comes from `file`, a chunk at a time.
-    void streamFile(std::unique_ptr<QFile> file);
+    // Ends the headers and sends `file` as the body, a chunk at a time.
+    void sendFile(std::unique_ptr<QFile> file);
     QTcpSocket* socket() const;
 
 private:

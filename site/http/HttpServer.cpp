@@ -6,15 +6,17 @@
 #include <QSslServer>
 
 HttpServer::HttpServer(const SiteLimits& limits, std::function<qint64()> now,
-                       std::function<void(const QString&)> log, QObject* parent)
+                       std::function<void(const QString&)> log, SiteScheduler* timers, QObject* parent)
     : QObject(parent),
       limits_(limits),
       now_(std::move(now)),
       log_(std::move(log)),
-      limiter_(qMin(limits.maxConnections, DescriptorBudget::share(3)), limits.maxPerAddress)
+      limiter_(qMin(limits.maxConnections, DescriptorBudget::share(3)), limits.maxPerAddress),
+      timers_(timers),
+      sweeper_(timers)
 {
     sweeper_.setInterval(limits_.sweepMs);
-    connect(&sweeper_, &QTimer::timeout, this, &HttpServer::sweep);
+    connect(&sweeper_, &SiteTimer::timeout, this, &HttpServer::sweep);
 }
 
 HttpServer::~HttpServer()
@@ -55,7 +57,8 @@ quint16 HttpServer::listen(const QHostAddress& address, quint16 port)
     // A crowd arriving at once waits in the kernel, not in refused connects.
     server->setListenBacklogSize(1024);
     if (!server->listen(address, port)) {
-        log_(QStringLiteral("http: nao deu para ouvir: %1").arg(server->errorString()));
+        listenError_ = server->errorString();
+        log_(QStringLiteral("http: nao deu para ouvir: %1").arg(listenError_));
         delete server;
         return 0;
     }
@@ -71,6 +74,8 @@ void HttpServer::acceptPending()
         QTcpSocket* socket = listener_->nextPendingConnection();
         if (!socket)
             return;
+        // Answers go out as soon as they are written, not after the peer acknowledges the last one.
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         const QString address = socket->peerAddress().toString();
         if (!limiter_.admit(address)) {
             refuseBusy(socket);
@@ -118,7 +123,7 @@ void HttpServer::refuseBusy(QTcpSocket* socket)
                   + QByteArray::number(body.size()) + "\r\n\r\n" + body);
     connect(socket, &QAbstractSocket::disconnected, socket, &QObject::deleteLater);
     socket->disconnectFromHost();
-    QTimer::singleShot(5000, socket, &QAbstractSocket::abort);
+    SiteTimer::singleShot(timers_, 5000, socket, [socket] { socket->abort(); });
 }
 
 void HttpServer::sweep()

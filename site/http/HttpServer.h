@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QTcpServer>
-#include <QTimer>
+#include "common/SiteTimer.h"
 #include <functional>
 #include <memory>
 
@@ -22,12 +22,14 @@ class HttpConnection;
 class HttpServer : public QObject {
     Q_OBJECT
 public:
+    // `timers`: what its sweep runs on; null, real time.
     HttpServer(const SiteLimits& limits, std::function<qint64()> now, std::function<void(const QString&)> log,
-               QObject* parent = nullptr);
+               SiteScheduler* timers = nullptr, QObject* parent = nullptr);
     ~HttpServer() override;
 
-    // The port listened on, 0 on failure.
+    // The port listened on, 0 on failure (then listenError() says why).
     quint16 listen(const QHostAddress& address, quint16 port);
+    QString listenError() const { return listenError_; }
     void sslSetup(const QSslCertificate& certificate, const QSslKey& key, QSsl::SslProtocol protocol);
     // Closes the listener and every HTTP connection.
     void stop();
@@ -56,9 +58,11 @@ private:
     std::function<void(const QString&)> log_;
     ConnectionLimiter limiter_;
     QPointer<QTcpServer> listener_;
+    QString listenError_;
     std::function<void(QTcpSocket*)> onUpgrade_;
     QHash<QTcpSocket*, HttpConnection*> connections_;
-    QTimer sweeper_;
+    SiteScheduler* timers_;
+    SiteTimer sweeper_;
     QSslConfiguration ssl_;
     bool tls_ = false;
     int refusedBusy_ = 0;

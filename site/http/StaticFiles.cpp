@@ -67,6 +67,5 @@ void StaticFiles::serve(const HttpRequest& request, HttpResponder& responder, co
     responder.writeHeader("Content-Length", QByteArray::number(file->size()));
     responder.writeHeader("Last-Modified", lastModified);
     responder.writeHeader("Cache-Control", "no-cache");
-    responder.writeBody(QByteArray());
-    responder.streamFile(std::move(file));
+    responder.sendFile(std::move(file));
 }

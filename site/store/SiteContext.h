@@ -5,6 +5,7 @@
 #include "common/SiteConfig.h"
 #include "store/SiteDatabase.h"
 #include "store/VipStore.h"
+#include "common/SiteTimer.h"
 #include <functional>
 #include <memory>
 
@@ -17,7 +18,9 @@ struct SiteContext {
     std::unique_ptr<PassStore> pass;  // battle pass tables, in the same file
     std::unique_ptr<VipStore> vip;    // VIP tables, in the same file
     std::function<qint64()> now;  // wall-clock milliseconds since the epoch
+    quint32 battleSeed = 0;       // fixed battle seed (repeatable runs); 0: from the clock
     std::function<void(const QString&)> log;
+    SiteScheduler* timers = nullptr;  // what its timers run on; null: real time
     QString dataDir;
     QString publicBase;  // scheme, host and port, no trailing "/"
     qint64 startedAt = 0;

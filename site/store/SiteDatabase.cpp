@@ -1,5 +1,4 @@
 #include "store/SiteDatabase.h"
-#include "common/NameRules.h"
 #include "common/Secrets.h"
 #include <QSqlError>
 #include <QSqlQuery>
@@ -73,15 +72,25 @@ bool SiteDatabase::open(const QString& path, QString& error)
 
 bool SiteDatabase::addLookAlikeKeys(QString& error)
 {
-    // Names are compared on their skeleton. Files from before get the column
-    // and its values once; an index, not a constraint, so two old accounts
-    // that happen to look alike both keep working.
+    // Names are compared on their look-alike keys. Files from before get the
+    // columns, and every row its keys again whenever the way keys are made has
+    // changed (an older site's, another version of the confusable data); an
+    // index, not a constraint, so two old accounts that look alike both keep
+    // working.
+    enum Kind { Folded, Cased, Email };
     struct Key {
         const char* table;
-        const char* name;
+        const char* source;
         const char* key;
+        Kind kind;
     };
-    for (const Key k : {Key{"users", "username", "name_key"}, Key{"characters", "nickname", "nick_key"}}) {
+    const Key keys[] = {{"users", "username", "name_key", Folded},
+                        {"users", "username", "name_key_cased", Cased},
+                        {"users", "email", "email_key", Email},
+                        {"characters", "nickname", "nick_key", Folded},
+                        {"characters", "nickname", "nick_key_cased", Cased}};
+    QSqlQuery q(db_);
+    for (const Key& k : keys) {
         const QString table = QString::fromLatin1(k.table);
         const QString key = QString::fromLatin1(k.key);
         QSqlQuery info(db_);
@@ -89,26 +98,54 @@ bool SiteDatabase::addLookAlikeKeys(QString& error)
         info.exec(QStringLiteral("PRAGMA table_info(%1)").arg(table));
         while (info.next())
             present = present || info.value(1).toString() == key;
-        QSqlQuery q(db_);
         if (!present && !q.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, key))) {
             error = q.lastError().text();
             return false;
         }
-        QSqlQuery missing(db_);
-        missing.exec(QStringLiteral("SELECT id, %1 FROM %2 WHERE %3 IS NULL").arg(QString::fromLatin1(k.name), table, key));
-        QList<QPair<qint64, QString>> rows;
-        while (missing.next())
-            rows.append({missing.value(0).toLongLong(), NameRules::skeleton(missing.value(1).toString())});
-        db_.transaction();
-        for (const auto& r : rows)
-            prepared(db_, QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(table, key), {r.second, r.first});
-        db_.commit();
     }
-    QSqlQuery q(db_);
-    if (!q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS users_name_key ON users(name_key)"))
-        || !q.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS characters_nick_key ON characters(area_id, nick_key)"))) {
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS look_alike_keys (version TEXT NOT NULL)"))) {
         error = q.lastError().text();
         return false;
+    }
+    const QString version = NameCheck::version();
+    q.exec(QStringLiteral("SELECT version FROM look_alike_keys"));
+    const bool stale = !q.next() || q.value(0).toString() != version;
+    db_.transaction();
+    for (const Key& k : keys) {
+        const QString table = QString::fromLatin1(k.table);
+        const QString key = QString::fromLatin1(k.key);
+        QSqlQuery rows(db_);
+        rows.exec(QStringLiteral("SELECT id, %1 FROM %2%3")
+                      .arg(QString::fromLatin1(k.source), table,
+                           stale ? QString() : QStringLiteral(" WHERE %1 IS NULL").arg(key)));
+        QList<QPair<qint64, QString>> found;
+        while (rows.next()) {
+            const QString text = rows.value(1).toString();
+            const NameCheck::Keys n = names_.nameKeys(text);
+            found.append({rows.value(0).toLongLong(),
+                          k.kind == Folded ? n.folded : k.kind == Cased ? n.cased : names_.emailKey(text)});
+        }
+        for (const auto& r : found)
+            prepared(db_, QStringLiteral("UPDATE %1 SET %2 = ? WHERE id = ?").arg(table, key), {r.second, r.first});
+    }
+    if (stale) {
+        q.exec(QStringLiteral("DELETE FROM look_alike_keys"));
+        prepared(db_, QStringLiteral("INSERT INTO look_alike_keys (version) VALUES (?)"), {version});
+    }
+    if (!db_.commit()) {
+        error = db_.lastError().text();
+        db_.rollback();
+        return false;
+    }
+    for (const char* sql : {"CREATE INDEX IF NOT EXISTS users_name_key ON users(name_key)",
+                            "CREATE INDEX IF NOT EXISTS users_name_key_cased ON users(name_key_cased)",
+                            "CREATE INDEX IF NOT EXISTS users_email_key ON users(email_key)",
+                            "CREATE INDEX IF NOT EXISTS characters_nick_key ON characters(area_id, nick_key)",
+                            "CREATE INDEX IF NOT EXISTS characters_nick_key_cased ON characters(area_id, nick_key_cased)"}) {
+        if (!q.exec(QString::fromLatin1(sql))) {
+            error = q.lastError().text();
+            return false;
+        }
     }
     return true;
 }
@@ -160,21 +197,23 @@ bool SiteDatabase::exists(const QString& sql, const QStringList& values)
 
 bool SiteDatabase::usernameTaken(const QString& username)
 {
-    return exists(QStringLiteral("SELECT 1 FROM users WHERE username = ? OR name_key = ?"),
-                  {username, NameRules::skeleton(username)});
+    const NameCheck::Keys k = names_.nameKeys(username);
+    return exists(QStringLiteral("SELECT 1 FROM users WHERE username = ? OR name_key = ? OR name_key_cased = ?"),
+                  {username, k.folded, k.cased});
 }
 
 bool SiteDatabase::emailTaken(const QString& email)
 {
-    return exists(QStringLiteral("SELECT 1 FROM users WHERE email = ?"), {email});
+    return exists(QStringLiteral("SELECT 1 FROM users WHERE email = ? OR email_key = ?"), {email, names_.emailKey(email)});
 }
 
 bool SiteDatabase::addUser(const UserRow& u, qint64 now)
 {
+    const NameCheck::Keys k = names_.nameKeys(u.username);
     QSqlQuery q = prepared(db_,
-                           QStringLiteral("INSERT INTO users (username, email, pass_hash, u_hash, created, name_key)"
-                                          " VALUES (?, ?, ?, ?, ?, ?)"),
-                           {u.username, u.email, u.passHash, u.uhash, now, NameRules::skeleton(u.username)});
+                           QStringLiteral("INSERT INTO users (username, email, pass_hash, u_hash, created, name_key,"
+                                          " name_key_cased, email_key) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {u.username, u.email, u.passHash, u.uhash, now, k.folded, k.cased, names_.emailKey(u.email)});
     return q.numRowsAffected() == 1;
 }
 
@@ -253,15 +292,18 @@ QList<CharacterRow> SiteDatabase::characters(qint64 userId, const QString& areaI
 
 bool SiteDatabase::nicknameTaken(const QString& areaId, const QString& nickname)
 {
-    return exists(QStringLiteral("SELECT 1 FROM characters WHERE area_id = ? AND (nickname = ? OR nick_key = ?)"),
-                  {areaId, nickname, NameRules::skeleton(nickname)});
+    const NameCheck::Keys k = names_.nameKeys(nickname);
+    return exists(QStringLiteral("SELECT 1 FROM characters WHERE area_id = ?"
+                                 " AND (nickname = ? OR nick_key = ? OR nick_key_cased = ?)"),
+                  {areaId, nickname, k.folded, k.cased});
 }
 
 bool SiteDatabase::addCharacter(qint64 userId, const QString& areaId, const CharacterRow& c, qint64 now)
 {
+    const NameCheck::Keys k = names_.nameKeys(c.nickname);
     QSqlQuery q = prepared(db_,
-                           QStringLiteral("INSERT INTO characters (user_id, area_id, nickname, boy, grade, created, nick_key)"
-                                          " VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                           {userId, areaId, c.nickname, c.boy ? 1 : 0, c.grade, now, NameRules::skeleton(c.nickname)});
+                           QStringLiteral("INSERT INTO characters (user_id, area_id, nickname, boy, grade, created,"
+                                          " nick_key, nick_key_cased) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                           {userId, areaId, c.nickname, c.boy ? 1 : 0, c.grade, now, k.folded, k.cased});
     return q.numRowsAffected() == 1;
 }

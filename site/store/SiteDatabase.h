@@ -1,4 +1,5 @@
 #pragma once
+#include "names/NameCheck.h"
 #include <QByteArray>
 #include <QList>
 #include <QSqlDatabase>
@@ -67,4 +68,5 @@ private:
     bool exists(const QString& sql, const QStringList& values);
     QString name_;
     QSqlDatabase db_;
+    NameCheck names_;
 };

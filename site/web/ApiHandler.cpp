@@ -197,10 +197,13 @@ void ApiHandler::registerAccount(JsonBody& b, Done done)
     static const QRegularExpression emailForm(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]{2,}$"));
     if (letters(name) < 3 || letters(name) > 20)
         return done(fail(422, QStringLiteral("O nome de usuário precisa ter de 3 a 20 letras.")));
-    if (name.contains(QLatin1Char('<')) || name.contains(QLatin1Char('>')) || name.contains(QLatin1Char('@'))
-        || !NameRules::printable(name))
+    if (name.contains(QLatin1Char('<')) || name.contains(QLatin1Char('>')) || name.contains(QLatin1Char('@')))
         return done(fail(422, QStringLiteral("O nome de usuário não pode ter os sinais <, > e @.")));
-    if (email.size() > 120 || !NameRules::printable(email) || !emailForm.match(email).hasMatch())
+    if (const auto f = names_.nameFault(name); f != NameCheck::Fault::None)
+        return done(fail(422, NameCheck::message(f, NameCheck::Subject::Name)));
+    if (const auto f = names_.emailFault(email); f != NameCheck::Fault::None)
+        return done(fail(422, NameCheck::message(f, NameCheck::Subject::Email)));
+    if (email.size() > 120 || !emailForm.match(email).hasMatch())
         return done(fail(422, QStringLiteral("E-mail inválido. Exemplo: jogador@exemplo.com")));
     if (letters(password) < 8)
         return done(fail(422, QStringLiteral("A senha precisa ter pelo menos 8 caracteres.")));
@@ -273,8 +276,10 @@ ApiReply ApiHandler::createCharacter(JsonBody& b, const UserRow& user)
         return fail(422, QStringLiteral("Digite um apelido."));
     if (letters(nick) > 14)
         return fail(422, QStringLiteral("O apelido pode ter no máximo 14 letras."));
-    if (nick.contains(QLatin1Char('<')) || nick.contains(QLatin1Char('>')) || !NameRules::printable(nick))
+    if (nick.contains(QLatin1Char('<')) || nick.contains(QLatin1Char('>')))
         return fail(422, QStringLiteral("O apelido não pode ter os sinais < e >."));
+    if (const auto f = names_.nameFault(nick); f != NameCheck::Fault::None)
+        return fail(422, NameCheck::message(f, NameCheck::Subject::Nickname));
     if (!ctx_.db.characters(user.id, area).isEmpty())
         return fail(422, QStringLiteral("Você já tem um personagem neste servidor."));
     if (ctx_.db.nicknameTaken(area, nick))

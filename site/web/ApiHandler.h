@@ -1,6 +1,7 @@
 #pragma once
 #include "web/RateLimiter.h"
 #include "store/SiteDatabase.h"
+#include "names/NameCheck.h"
 #include <QJsonObject>
 #include <QString>
 #include <functional>
@@ -39,4 +40,5 @@ private:
     SiteContext& ctx_;
     RateLimiter loginLimit_;
     RateLimiter registerLimit_;
+    NameCheck names_;
 };

@@ -34,9 +34,11 @@ bool Site::start(const SiteOptions& o, QString& error)
             return false;
     }
     ctx_->now = o.now ? o.now : [] { return QDateTime::currentMSecsSinceEpoch(); };
+    ctx_->battleSeed = o.battleSeed;
     ctx_->log = o.log ? o.log : [](const QString& line) {
         QTextStream(stderr) << QDateTime::currentDateTime().toString(QStringLiteral("[HH:mm:ss] ")) << line << '\n';
     };
+    ctx_->timers = o.timers;
     ctx_->startedAt = ctx_->now() / 1000 * 1000;
     ctx_->dataDir = QDir(o.dataDir.isEmpty() ? QStringLiteral(".") : o.dataDir).absolutePath();
     if (!OwnerOnly::makeFolder(ctx_->dataDir) || !OwnerOnly::makeFolder(QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder))
@@ -82,19 +84,30 @@ bool Site::start(const SiteOptions& o, QString& error)
             return false;
         }
     }
-    gateway_ = std::make_unique<Gateway>(host, target, ctx_->now, ctx_->log);
+    gateway_ = std::make_unique<Gateway>(host, target, ctx_->now, ctx_->log, ctx_->timers);
 
     api_ = std::make_unique<ApiHandler>(*ctx_);
     pages_ = std::make_unique<ServerPages>(*ctx_, game_->port());
-    files_ = std::make_unique<StaticFiles>(
-        o.gameFiles.isEmpty() ? QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder) : o.gameFiles, ctx_->log);
+    gameFiles_ = o.gameFiles;
+    if (gameFiles_.isEmpty()) {
+        // A data folder without game files of its own serves the build's, so a site started by hand has a game.
+        gameFiles_ = QDir(ctx_->dataDir).filePath(ctx_->config.gameFolder);
+        if (QDir(gameFiles_).isEmpty(QDir::Files) && !o.builtGameFiles.isEmpty())
+            gameFiles_ = o.builtGameFiles;
+    }
+    gameFiles_ = QDir(gameFiles_).absolutePath();
+    files_ = std::make_unique<StaticFiles>(gameFiles_, ctx_->log);
     http_ = std::make_unique<SiteHttpServer>(*ctx_, *api_, *pages_, *files_);
     http_->setUpgradeHandler([this](QTcpSocket* socket) { gateway_->adopt(socket); });
     if (o.tls && (!prepareTls(o.address, error) || !tightenDataFolder(error)))
         return false;
     port_ = http_->listen(o.address, o.port);
     if (port_ == 0) {
-        error = QStringLiteral("nao deu para ouvir em %1:%2").arg(o.address.toString()).arg(o.port);
+        error = QStringLiteral("nao deu para ouvir em %1:%2 (%3); se outro programa usa a porta, escolha outra com "
+                               "--listen")
+                    .arg(o.address.toString())
+                    .arg(o.port)
+                    .arg(http_->listenError());
         return false;
     }
     const QString scheme = o.tls ? QStringLiteral("https://") : QStringLiteral("http://");
@@ -105,12 +118,13 @@ bool Site::start(const SiteOptions& o, QString& error)
                                                         : ctx_->config.publicUrl;
     while (ctx_->publicBase.endsWith(QLatin1Char('/')))
         ctx_->publicBase.chop(1);
-    ctx_->log(QStringLiteral("site: ouvindo %1 (jogo em 127.0.0.1:%2, gateway para %3:%4, dados em %5)")
+    ctx_->log(QStringLiteral("site: ouvindo %1 (jogo em 127.0.0.1:%2, gateway para %3:%4, dados em %5, arquivos do "
+                             "jogo em %6)")
                   .arg(ctx_->publicBase)
                   .arg(game_->port())
                   .arg(host)
                   .arg(target)
-                  .arg(ctx_->dataDir));
+                  .arg(ctx_->dataDir, gameFiles_));
     return true;
 }
 
@@ -128,6 +142,7 @@ void Site::stop()
     api_.reset();
     ctx_.reset();
     tls_ = TlsCertificate();
+    gameFiles_.clear();
     port_ = 0;
 }
 

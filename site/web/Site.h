@@ -1,5 +1,6 @@
 #pragma once
 #include "common/SiteConfig.h"
+#include "common/SiteTimer.h"
 #include "common/TlsCertificate.h"
 #include <QHostAddress>
 #include <QObject>
@@ -19,11 +20,14 @@ struct SiteOptions {
     quint16 port = 8787;  // 0 picks a free one
     QString dataDir;
     QString gameFiles;                 // folder served as the game files; empty: dataDir + "/" + gameFolder
+    QString builtGameFiles;            // served instead when gameFiles is empty and that folder holds no file
     QString configFile;                // empty: `config`
     SiteConfig config = SiteConfig::defaults();
     bool tls = false;
     std::function<qint64()> now;                // default: the system clock
+    quint32 battleSeed = 0;                     // every battle's terrain and wind; 0: from the clock
     std::function<void(const QString&)> log;    // default: standard error
+    SiteScheduler* timers = nullptr;             // what the timers run on; default: real time
 };
 
 // One running demo site: HTTP (API, pages, files), the gateway and the game server.
@@ -40,6 +44,8 @@ public:
     quint16 gamePort() const;
     QString baseUrl() const;
     QString databasePath() const;
+    // The folder served as the game files.
+    QString gameFilesFolder() const { return gameFiles_; }
     Gateway& gateway() { return *gateway_; }
     SiteHttpServer& http() { return *http_; }
     GameServer& gameServer() { return *game_; }
@@ -59,5 +65,6 @@ private:
     std::unique_ptr<Gateway> gateway_;
     std::unique_ptr<SiteHttpServer> http_;
     TlsCertificate tls_;
+    QString gameFiles_;
     quint16 port_ = 0;
 };

@@ -8,7 +8,7 @@
 
 SiteHttpServer::SiteHttpServer(SiteContext& ctx, ApiHandler& api, ServerPages& pages, StaticFiles& files,
                                QObject* parent)
-    : HttpServer(ctx.config.limits, ctx.now, ctx.log, parent), ctx_(ctx), api_(api), pages_(pages), files_(files)
+    : HttpServer(ctx.config.limits, ctx.now, ctx.log, ctx.timers, parent), ctx_(ctx), api_(api), pages_(pages), files_(files)
 {
 }
 

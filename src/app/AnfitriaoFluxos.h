@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/Controles.h"
 #include <QRect>
 #include <QString>
 
@@ -16,7 +17,7 @@ public:
     // The opening screen while it is up; null once another screen took over.
     virtual TelaAbertura* abertura() const = 0;
     virtual Tela* telaAtual() const = 0;
-    virtual void mostrarEntrar(const QString& mensagem = {}, const QString& tipo = QStringLiteral("erro"),
+    virtual void mostrarEntrar(const QString& mensagem = {}, Controles::Mensagem tipo = Controles::Mensagem::Erro,
                                const QString& usuario = {}, bool semUsuario = false) = 0;
     virtual void mostrarInicio() = 0;
     virtual void mostrarPersonagem(const Servidor& servidor) = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/Controles.h"
 #include <QString>
 #include <functional>
 
@@ -19,7 +20,7 @@ public:
     static QString versao();
 
     // With no user given, the first remembered account's user is filled in, unless semUsuario.
-    virtual void mostrarEntrar(const QString& mensagem = {}, const QString& tipo = QStringLiteral("erro"),
+    virtual void mostrarEntrar(const QString& mensagem = {}, Controles::Mensagem tipo = Controles::Mensagem::Erro,
                                const QString& usuario = {}, bool semUsuario = false) = 0;
     virtual void mostrarCadastro() = 0;
     virtual void mostrarInicio() = 0;

@@ -106,7 +106,7 @@ void FluxosConta::entrarAutomatico()
         const QString usuarioConta = conta->usuario;
         entrarConta(usuarioConta, *senha, true, [this, usuarioConta](bool ok, const QString& msg) {
             if (!ok)
-                app_.mostrarEntrar(msg, QStringLiteral("erro"), usuarioConta);
+                app_.mostrarEntrar(msg, Controles::Mensagem::Erro, usuarioConta);
         });
     }));
 }
@@ -201,7 +201,7 @@ void FluxosConta::criarConta(const QString& nome, const QString& email, const QS
         Log::info(QStringLiteral("conta criada pelo app"));
         entrarConta(nome, senha, true, [this, nome, fim](bool entrou, const QString&) {
             if (!entrou)
-                app_.mostrarEntrar(QStringLiteral("Conta criada! Entre com o seu usuário e a senha."), QStringLiteral("ok"),
+                app_.mostrarEntrar(QStringLiteral("Conta criada! Entre com o seu usuário e a senha."), Controles::Mensagem::Ok,
                                    nome);
             if (fim)
                 fim(true, QString());
@@ -214,7 +214,7 @@ void FluxosConta::renovarToken(std::function<void()> depois)
     const QString usuario = conta_.usuario();
     auto expirou = [this, usuario] {
         app_.encerrarSessao(QStringLiteral("token vencido"));
-        app_.mostrarEntrar(QStringLiteral("A sua sessão expirou. Entre de novo."), QStringLiteral("aviso"), usuario);
+        app_.mostrarEntrar(QStringLiteral("A sua sessão expirou. Entre de novo."), Controles::Mensagem::Aviso, usuario);
     };
     Dados::senhaDe(Dados::conta(usuario), vivo([this, usuario, depois, expirou](const std::optional<QString>& senha) {
         if (!senha) {
@@ -350,7 +350,7 @@ void FluxosConta::sairDaConta(bool esquecer)
     }
     conta_.saiu();
     if (esquecer)
-        app_.mostrarEntrar(QStringLiteral("Você saiu da conta."), QStringLiteral("ok"), anterior);
+        app_.mostrarEntrar(QStringLiteral("Você saiu da conta."), Controles::Mensagem::Ok, anterior);
     else
-        app_.mostrarEntrar(QString(), QStringLiteral("erro"), QString(), true);
+        app_.mostrarEntrar(QString(), Controles::Mensagem::Erro, QString(), true);
 }

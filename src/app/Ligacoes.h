@@ -1,5 +1,6 @@
 #pragma once
 #include "net/Servidor.h"
+#include "ui/Controles.h"
 #include <QString>
 #include <functional>
 
@@ -12,7 +13,8 @@ struct Ligacoes {
     // Launch flow, started 450 ms after the opening screen shows.
     std::function<void(VornakCelular&)> iniciarAbertura;
     // Screen factories; empty means the app's own screen (tests put stand-ins here).
-    std::function<Tela*(VornakCelular&, const QString& mensagem, const QString& tipo, const QString& usuario)> telaEntrar;
+    std::function<Tela*(VornakCelular&, const QString& mensagem, Controles::Mensagem tipo,
+                             const QString& usuario)> telaEntrar;
     std::function<Tela*(VornakCelular&)> telaCadastro;
     std::function<Tela*(VornakCelular&)> telaInicio;
     std::function<Tela*(VornakCelular&, const Servidor&)> telaPersonagem;

@@ -58,7 +58,7 @@ void PilhaTelas::trocarTela(Tela* nova)
         Animacao::para(fundo, 0.3, {{QStringLiteral("alpha"), 1}});
     }
     fundoPendente_.cancel();
-    const QString estilo = nova->estiloFundo();
+    const Fundo::Estilo estilo = nova->estiloFundo();
     auto montarFundo = [this, estilo] {
         camadas_.fundo()->montar(geometria_.larguraTela(), geometria_.alturaTela(), estilo);
         camadas_.fundo()->ligar();

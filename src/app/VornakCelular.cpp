@@ -117,7 +117,7 @@ void VornakCelular::encerrar()
 
 void VornakCelular::trocarTela(Tela* nova) { pilha_.trocarTela(nova); }
 
-void VornakCelular::mostrarEntrar(const QString& mensagem, const QString& tipo, const QString& usuarioInicial,
+void VornakCelular::mostrarEntrar(const QString& mensagem, Controles::Mensagem tipo, const QString& usuarioInicial,
                                   bool semUsuario)
 {
     if (encerrado_)

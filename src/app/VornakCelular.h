@@ -42,7 +42,7 @@ public:
 
     // Screens and windows.
     void trocarTela(Tela* nova) override;
-    void mostrarEntrar(const QString& mensagem = {}, const QString& tipo = QStringLiteral("erro"),
+    void mostrarEntrar(const QString& mensagem = {}, Controles::Mensagem tipo = Controles::Mensagem::Erro,
                        const QString& usuario = {}, bool semUsuario = false) override;
     void mostrarCadastro() override;
     void mostrarInicio() override;

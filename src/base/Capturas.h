@@ -12,6 +12,7 @@ struct CapturaContexto {
     Stage& palco;
     ManualClock& relogio;
     QStringList argumentos;  // extra "chave=valor" arguments of the tool
+    quint32 semente = 1;     // the demo server's battles; 0: from the clock
 
     // The value of the first "chave=..." argument, or `padrao`.
     QString argumento(const QString& chave, const QString& padrao = {}) const;

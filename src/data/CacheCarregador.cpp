@@ -44,8 +44,10 @@ std::optional<CacheCarregador::Copia> CacheCarregador::ler()
     const QString data = QString::fromUtf8(linhas.value(0)).trimmed();
     bool numero = false;
     const qint64 tamanho = QString::fromUtf8(linhas.value(1)).trimmed().toLongLong(&numero);
-    if (data.isEmpty() || !numero || tamanho <= MIN_BYTES || QFileInfo(mod.fileName()).size() != tamanho)
+    if (data.isEmpty() || !numero || tamanho <= MIN_BYTES || QFileInfo(mod.fileName()).size() != tamanho) {
+        Log::info(QStringLiteral("carregador guardado: descartado (cabecalho nao confere com o arquivo)"));
         return std::nullopt;
+    }
     if (!mod.open(QIODevice::ReadOnly)) {
         Log::info(QStringLiteral("carregador guardado: nao deu para ler (") + mod.errorString() + QStringLiteral(")"));
         return std::nullopt;
@@ -55,8 +57,11 @@ std::optional<CacheCarregador::Copia> CacheCarregador::ler()
         Log::info(QStringLiteral("carregador guardado: nao deu para ler (") + mod.errorString() + QStringLiteral(")"));
         return std::nullopt;
     }
-    if (dados.size() != tamanho || !assinaturaValida(dados))
+    if (dados.size() != tamanho || !assinaturaValida(dados)) {
+        Log::info(dados.size() != tamanho ? QStringLiteral("carregador guardado: descartado (tamanho mudou na leitura)")
+                                          : QStringLiteral("carregador guardado: descartado (assinatura invalida)"));
         return std::nullopt;
+    }
     return Copia{dados, data};
 }
 

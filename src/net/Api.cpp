@@ -263,6 +263,17 @@ void Api::usarLimite(int ms) { interno().limite = qMax(1, ms); }
 
 int Api::enviados() { return interno().enviados; }
 
+int Api::emAndamento()
+{
+    const EstadoApi& e = interno();
+    if (!e.rede)
+        return 0;
+    int n = 0;
+    for (const ApiPedido* p : e.rede->findChildren<ApiPedido*>(QString(), Qt::FindDirectChildrenOnly))
+        n += p->acabou() ? 0 : 1;
+    return n;
+}
+
 void Api::reiniciar()
 {
     EstadoApi& e = interno();

@@ -67,6 +67,8 @@ public:
     // Tests: requests handed to the network since the last reset, counted as
     // they are sent, so a test can tell at once that a tap sent nothing more.
     static int enviados();
+    // Tests: requests whose one call has not come yet.
+    static int emAndamento();
     // Drops every request in flight without calling back and forgets the base.
     static void reiniciar();
 };

@@ -132,7 +132,7 @@ QString ApiPedido::mensagemPorStatus(int status, bool semConexao)
     return QStringLiteral("Não deu certo (erro ") + QString::number(status) + QStringLiteral("). Tente de novo.");
 }
 
-void ApiPedido::concluir(bool ok, ApiResultado::Erro motivo, const QString& detalhe)
+void ApiPedido::concluir(bool ok, ApiResultado::Erro motivo, const QString& causa)
 {
     if (acabou_)
         return;
@@ -144,7 +144,7 @@ void ApiPedido::concluir(bool ok, ApiResultado::Erro motivo, const QString& deta
         status_ = 0;  // an answer too large to take counts as none
     r.status = status_;
     r.erro = motivo;
-    r.detalhe = detalhe;
+    QString detalhe = causa;
     if (reply_ && !grande_) {
         r.corpo = reply_->readAll();
         r.cabecalhos = reply_->rawHeaderPairs();
@@ -155,6 +155,13 @@ void ApiPedido::concluir(bool ok, ApiResultado::Erro motivo, const QString& deta
             r.json = doc.object();
         else if (doc.isArray())
             r.json = doc.array();
+        else if (r.ok) {
+            // A good status over a body that is no answer (a proxy's page, a cut) is no success.
+            r.ok = false;
+            r.erro = ApiResultado::Erro::Ilegivel;
+            r.msg = QStringLiteral("O servidor mandou uma resposta que o app não entendeu. Tente de novo em instantes.");
+            detalhe = QStringLiteral("resposta nao e JSON");
+        }
         const QJsonValue erro = r.json.toObject().value(QLatin1String("error"));
         if (!erro.isUndefined() && !erro.isNull()) {
             r.ok = false;
@@ -162,6 +169,7 @@ void ApiPedido::concluir(bool ok, ApiResultado::Erro motivo, const QString& deta
             r.msg = textoDoErro(erro);
         }
     }
+    r.detalhe = detalhe;
     if (!r.ok && r.erro == ApiResultado::Erro::Nenhum)
         r.erro = ApiResultado::Erro::Status;
     if (!r.ok && r.msg.isEmpty()) {

@@ -21,6 +21,7 @@ struct ApiResultado {
         Grande,     // the answer was larger than the request takes
         Status,     // an HTTP error status
         Servidor,   // the site answered with its own error
+        Ilegivel,   // a good status over a body that is not the JSON asked for
     };
 
     bool ok = false;
@@ -54,6 +55,8 @@ public:
     void encerrar();
 
     static QString mensagemPorStatus(int status, bool semConexao);
+    // Its one call has been made (or it was dropped).
+    bool acabou() const { return acabou_; }
 
 private:
     void statusChegou();

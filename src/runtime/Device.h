@@ -1,6 +1,7 @@
 #pragma once
 #include <QByteArray>
 #include <QMargins>
+#include <QRandomGenerator>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -49,6 +50,9 @@ public:
     virtual double volume() const = 0;
     virtual bool openUrl(const QString& url) = 0;
     virtual void exit(int code) = 0;
+    // Where Random::below and unit draw from: the system's source unless a
+    // stand-in pins it. Random::bytes (keys) always takes the system's.
+    virtual QRandomGenerator& chance() { return *QRandomGenerator::system(); }
 
 protected:
     // Hands a reading to `done` on a later turn of the main loop.
@@ -80,6 +84,9 @@ public:
     void setSimulatedDpi(double dpi) { dpi_ = dpi; }
     void setSimulatedSafeInsets(const QMargins& insets) { insets_ = insets; hasInsets_ = true; }
     void setMeminfoPath(const QString& path) { meminfo_ = path; }
+    // A fixed sequence for Random::below and unit, so a run can be repeated.
+    void setChanceSeed(quint32 seed) { seeded_ = QRandomGenerator(seed); hasSeed_ = true; }
+    QRandomGenerator& chance() override { return hasSeed_ ? seeded_ : Device::chance(); }
 
 private:
     QString storage_;
@@ -90,4 +97,6 @@ private:
     bool hasInsets_ = false;
     double volume_ = 1;
     bool awake_ = false;
+    QRandomGenerator seeded_;
+    bool hasSeed_ = false;
 };

@@ -89,6 +89,16 @@ void ManualClock::advance(qint64 ms)
     advanceTo(exact_ + double(qMax<qint64>(0, ms)));
 }
 
+qint64 ManualClock::advanceToNextTimer(qint64 ms)
+{
+    start();
+    const qint64 before = now_;
+    const double limit = exact_ + double(qMax<qint64>(0, ms));
+    const qint64 due = nextTimerDue();
+    advanceTo(due >= 0 && double(due) < limit ? qMax(exact_, double(due)) : limit);
+    return now_ - before;
+}
+
 void ManualClock::stall(qint64 ms)
 {
     start();

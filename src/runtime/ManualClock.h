@@ -14,6 +14,9 @@ public:
     // Moves time forward by `ms` as a main loop too busy for repeating timers
     // would: one-shot timers and frames run, repeating timers miss their ticks.
     void stall(qint64 ms);
+    // Moves to the earliest due timer, but at most `ms` ahead, delivering the
+    // frames before it; answers how far time moved. A waiting test's step.
+    qint64 advanceToNextTimer(qint64 ms);
 
 private:
     void start();

@@ -1,4 +1,6 @@
 #include "runtime/Random.h"
+#include "runtime/Device.h"
+#include "runtime/Runtime.h"
 #include <QRandomGenerator>
 
 QByteArray Random::bytes(int count)
@@ -9,6 +11,6 @@ QByteArray Random::bytes(int count)
     return out;
 }
 
-quint32 Random::below(quint32 bound) { return bound ? QRandomGenerator::system()->bounded(bound) : 0; }
+quint32 Random::below(quint32 bound) { return bound ? Runtime::device().chance().bounded(bound) : 0; }
 
-double Random::unit() { return QRandomGenerator::system()->generateDouble(); }
+double Random::unit() { return Runtime::device().chance().generateDouble(); }

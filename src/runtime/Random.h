@@ -1,7 +1,8 @@
 #pragma once
 #include <QByteArray>
 
-// Cryptographic-quality randomness from the system source.
+// Randomness: bytes from the system source (keys); below and unit from the
+// device's chance source, which a capture or test may pin to a seed.
 class Random {
 public:
     static QByteArray bytes(int count);

@@ -381,7 +381,7 @@ void TelaCarregamento::montar(double largura, double altura, QRectF seguro)
     largura_ = largura;
     altura_ = altura;
     seguro_ = seguro.isValid() && !seguro.isEmpty() ? seguro : QRectF(0, 0, largura, altura);
-    fundo_->montar(largura, altura, QStringLiteral("abertura"));
+    fundo_->montar(largura, altura, Fundo::Estilo::Abertura);
     fundo_->ligar();
     if (conteudo_)
         conteudo_->destroy();

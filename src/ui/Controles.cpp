@@ -190,15 +190,15 @@ Controle* Controles::segmentos(const QStringList& opcoes, int i, double larguraD
     return c;
 }
 
-Node* Controles::caixaMensagem(const QString& texto, double larguraPx, const QString& tipo, double margemDp)
+Node* Controles::caixaMensagem(const QString& texto, double larguraPx, Mensagem tipo, double margemDp)
 {
     quint32 destaque = M::ERRO, corTexto = M::ERRO_TEXTO;
     QString nomeIcone = QStringLiteral("alerta");
-    if (tipo == QLatin1String("ok")) {
+    if (tipo == Mensagem::Ok) {
         destaque = M::OK;
         corTexto = 0xC9F7DC;
         nomeIcone = QStringLiteral("check");
-    } else if (tipo == QLatin1String("aviso")) {
+    } else if (tipo == Mensagem::Aviso) {
         destaque = M::AVISO;
         corTexto = 0xFFE2B0;
     }

@@ -11,6 +11,8 @@ class Controle;
 // the name says px.
 class Controles {
 public:
+    enum class Mensagem { Erro, Aviso, Ok };
+
     static Controle* caixinha(const QString& texto, bool marcada, std::function<void(bool)> aoMudar = nullptr);
     static bool marcada(const Node* caixinha);
     static Controle* chave(bool ligada, std::function<void(bool)> aoMudar = nullptr);
@@ -18,6 +20,6 @@ public:
                                std::function<void(int)> aoMudar = nullptr);
     static QVariant valor(const Node* controle);
     // `margemDp`: the inner margin; short screens pass a smaller one.
-    static Node* caixaMensagem(const QString& texto, double larguraPx, const QString& tipo = QStringLiteral("erro"),
+    static Node* caixaMensagem(const QString& texto, double larguraPx, Mensagem tipo = Mensagem::Erro,
                                double margemDp = 11);
 };

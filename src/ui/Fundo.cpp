@@ -40,7 +40,7 @@ Fundo::Fundo(Node* parent) : Node(parent)
     particulas_ = new Brilhos(this);
 }
 
-QImage Fundo::compor(int w, int h, const QString& estilo)
+QImage Fundo::compor(int w, int h, Estilo estilo)
 {
     w = std::max(1, w);
     h = std::max(1, h);
@@ -75,7 +75,7 @@ QImage Fundo::compor(int w, int h, const QString& estilo)
             q.setRenderHint(QPainter::SmoothPixmapTransform);
             q.drawImage(QRectF(0, 0, aw, ah), heroi);
         }
-        const double fx = estilo == QLatin1String("inicio") ? 0.8 : 0.62;
+        const double fx = estilo == Estilo::Inicio ? 0.8 : 0.62;
         const int x = int(std::floor((w - aw) * fx + 0.5));
         const int y = int(std::floor((h - ah) * 0.28 + 0.5));
         p.setRenderHint(QPainter::SmoothPixmapTransform, false);
@@ -91,18 +91,18 @@ QImage Fundo::compor(int w, int h, const QString& estilo)
             desbotar(p, QRectF(x - 1, y + ah - dy, aw + 2, dy + 1), QPointF(0, y + ah), QPointF(0, y + ah - dy));
     }
     const QRectF tudo(0, 0, w, h);
-    if (estilo == QLatin1String("inicio"))
+    if (estilo == Estilo::Inicio)
         sombra(p, tudo, {0, 0}, {double(w), 0}, {0.9, 0.6, 0.1, 0.25}, {0, 87, 158, 255});
-    else if (estilo == QLatin1String("abertura"))
+    else if (estilo == Estilo::Abertura)
         sombra(p, tudo, {0, 0}, {double(w), 0}, {0.7, 0.55, 0.7}, {0, 128, 255});
     else
         sombra(p, tudo, {0, 0}, {double(w), 0}, {0.5, 0.72, 0.5}, {0, 128, 255});
-    const double baixo = estilo == QLatin1String("abertura") ? 0.95 : 0.85;
+    const double baixo = estilo == Estilo::Abertura ? 0.95 : 0.85;
     sombra(p, tudo, {0, 0}, {0, double(h)}, {0.3, 0, 0.2, baixo}, {0, 56, 148, 255});
     return img;
 }
 
-void Fundo::montar(double w, double h, const QString& estilo)
+void Fundo::montar(double w, double h, Estilo estilo)
 {
     imagem_ = QImage();
     imagem_ = compor(int(std::round(w)), int(std::round(h)), estilo);

@@ -10,17 +10,19 @@ class Picture;
 class Fundo : public Node {
     Q_OBJECT
 public:
+    enum class Estilo { Login, Inicio, Abertura };
+    Q_ENUM(Estilo)
     static constexpr double ESCALA_MAX = 2;
     explicit Fundo(Node* parent = nullptr);
 
-    void montar(double w, double h, const QString& estilo = QStringLiteral("login"));
+    void montar(double w, double h, Estilo estilo = Estilo::Login);
     void ligar();
     void desligar();
     void limpar();
 
     QImage imagem() const { return imagem_; }
     Brilhos* particulas() const { return particulas_; }
-    static QImage compor(int w, int h, const QString& estilo);
+    static QImage compor(int w, int h, Estilo estilo);
 
 private:
     QImage imagem_;

@@ -64,7 +64,7 @@ private slots:
         QVERIFY(!app->raiz()->childAt(2)->isVisible());
         QVERIFY(app->telaAtual());
         QCOMPARE(app->telaAtual(), static_cast<Tela*>(app->abertura()));
-        QCOMPARE(app->telaAtual()->estiloFundo(), QStringLiteral("abertura"));
+        QCOMPARE(app->telaAtual()->estiloFundo(), Fundo::Estilo::Abertura);
         rt->clock.advance(449);
         QCOMPARE(aberturas, 0);
         rt->clock.advance(1);

@@ -127,6 +127,10 @@ struct BattleWire {
             in.readInt();
             gained = in.readInt();
             total = in.readInt();
+            in.readInt();
+            in.readInt();
+            in.readInt();
+            vipExp = in.readInt();
             break;
         default: break;
         }
@@ -165,5 +169,5 @@ struct BattleWire {
     QVector<Living> livings;
     bool ended = false, won = false;
     QString reason;
-    int gained = -1, total = -1;
+    int gained = -1, total = -1, vipExp = -1;
 };

@@ -116,7 +116,7 @@ private slots:
         QVERIFY(GameSpace::invoke(controller(), "leave"));
         QVERIFY2(g->pump([&] { return views.shows > 0; }), qPrintable(g->log.join('\n')));
         // The results view reads the battle as the server closed it, and the battle waits for it.
-        QCOMPARE(views.gained, 20);
+        QCOMPARE(views.gained, 20 + 14);  // a loss's 20, and 0.7 of it for the demo's VIP level 13
         QVERIFY(!views.win);
         g->f->rt.clock.advance(NO_RESULTS_WAIT_MS * 3);
         QVERIFY(current());

@@ -1,7 +1,11 @@
 #include "BattleWire.h"
+#include "WaitFor.h"
 #include "game/BattleService.h"
 #include "store/BattleStore.h"
 #include "game/GameServer.h"
+#include "game/HallService.h"
+#include "store/SiteContext.h"
+#include "store/VipStore.h"
 #include <QSqlQuery>
 
 class BattleServerTest : public QObject {
@@ -15,16 +19,21 @@ class BattleServerTest : public QObject {
         return int(std::count_if(f->logLines.begin(), f->logLines.end(), [&](const QString& l) { return l.contains(piece); }));
     }
     // Runs the event loop until the server wrote a log line with `piece`.
-    bool waitLog(const QString& piece) { return QTest::qWaitFor([&] { return logged(piece) > 0; }, 10000); }
+    bool waitLog(const QString& piece) { return waitFor([&] { return logged(piece) > 0; }, 10000); }
     qint64 storedExp()
     {
         return BattleStore(f->site->context().db.connection()).total(1).value_or(-1);
     }
     // Lets the player's turn time out and the boss play its turn after it.
-    void letTurnPass()
+    // Moves the clock, a second at a time (the game server checks its
+    // deadlines as often), until `lost` is logged, or by three turns at most.
+    void letTurnPass(const QString& lost = QString())
     {
-        f->rt.clock.advance(BattleService::TURN_MS * 3);
-        game().checkDeadlines();
+        for (qint64 t = 0; t < BattleService::TURN_MS * 3; t += 1000) {
+            if (!lost.isEmpty() && logged(lost) > 0)
+                return;
+            f->rt.clock.advance(1000);
+        }
     }
 
 private slots:
@@ -139,8 +148,9 @@ private slots:
             f->rt.clock.advance(BattleService::TURN_MS / 2);
             game().checkDeadlines();
             QCOMPARE(logged(QStringLiteral("perdido por tempo (%1/").arg(missed)), 0);
-            letTurnPass();
-            QVERIFY(waitLog(QStringLiteral("perdido por tempo (%1/%2)").arg(missed).arg(BattleService::MISSED_MAX)));
+            const QString lost = QStringLiteral("perdido por tempo (%1/%2)").arg(missed).arg(BattleService::MISSED_MAX);
+            letTurnPass(lost);
+            QVERIFY(waitLog(lost));
             if (missed < BattleService::MISSED_MAX) {
                 QVERIFY(w->read(w->expect(PacketCode::BATTLE_TURN)));  // the boss
                 QVERIFY(w->read(w->expect(PacketCode::BATTLE_TURN)));  // the player again
@@ -164,7 +174,7 @@ private slots:
         for (int i = 0; i < 60; ++i)
             w->fire(9, 50, 60);  // wrong turn, so none of them plays
         QVERIFY(waitLog(QStringLiteral("tiros demais")));
-        QVERIFY(QTest::qWaitFor([&] { return logged(QStringLiteral("recusas demais")) == 1; }, 10000));
+        QVERIFY(waitFor([&] { return logged(QStringLiteral("recusas demais")) == 1; }, 10000));
         // The log stays bounded however long the flood.
         QCOMPARE(logged(QStringLiteral("batalha: recusado")), BattleService::LOGGED_REFUSALS);
         QCOMPARE(game().connections(), 1);
@@ -208,7 +218,9 @@ private slots:
         QVERIFY(w->living(1).hp > 0);
         // Every shot of the player struck: 4 shots of 260 for the boss's 1000.
         QCOMPARE(turns, 4);
-        QCOMPARE(w->gained, 100 + 50 + 1000 / 10);
+        // The demo character is a VIP of level 13: 1.7 times the experience.
+        QCOMPARE(w->vipExp, 175);
+        QCOMPARE(w->gained, 100 + 50 + 1000 / 10 + 175);
         QCOMPARE(w->total, w->gained);
         QCOMPARE(storedExp(), qint64(w->gained));
         QCOMPARE(game().battles(), 0);
@@ -217,8 +229,31 @@ private slots:
         w->c.send(PacketCode::BATTLE_LEAVE, {});
         QVERIFY(w->read(w->expect(PacketCode::BATTLE_END)));
         QVERIFY(!w->won);
-        QCOMPARE(w->total, 250 + 20);
-        QCOMPARE(storedExp(), 270);
+        QCOMPARE(w->total, 425 + 20 + 14);
+        QCOMPARE(storedExp(), 459);
+    }
+
+    void vipExperienceFollowsThePublishedRate_data()
+    {
+        QTest::addColumn<qint64>("vipExp");     // the character's VIP experience
+        QTest::addColumn<qint64>("leftDays");   // negative: expired
+        QTest::addColumn<int>("bonus");         // on the 20 of a lost battle
+        QTest::newRow("level 13, rate 1.7") << qint64(VipStore::DEMO_TOP_EXP) << 10LL << 14;
+        QTest::newRow("level 15, rate 2") << qint64(VipStore::vipTable().last()) << 10LL << 20;
+        QTest::newRow("expired VIP") << qint64(VipStore::DEMO_TOP_EXP) << -1LL << 0;
+    }
+    void vipExperienceFollowsThePublishedRate()
+    {
+        QFETCH(qint64, vipExp);
+        QFETCH(qint64, leftDays);
+        QFETCH(int, bonus);
+        SiteContext& ctx = f->site->context();
+        QVERIFY(ctx.vip->seed(1, VipPlayer{vipExp, 1, ctx.now() + leftDays * 24LL * 3600 * 1000}));
+        QVERIFY(w->start());
+        w->c.send(PacketCode::BATTLE_LEAVE, {});
+        QVERIFY(w->read(w->expect(PacketCode::BATTLE_END)));
+        QCOMPARE(w->vipExp, bonus);
+        QCOMPARE(w->gained, 20 + bonus);
     }
 };
 

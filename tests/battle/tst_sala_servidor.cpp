@@ -1,5 +1,7 @@
 #include "GameClient.h"
 #include "SiteFixture.h"
+#include "store/PassStore.h"
+#include "protocol/HallCodes.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketReader.h"
 #include "protocol/PacketWriter.h"
@@ -84,10 +86,35 @@ private slots:
         QVERIFY(aberta.ok);
         QCOMPARE(aberta.abertas, 1);
         QCOMPARE(aberta.segundos, 300);  // the next box waits from the opening
+        QCOMPARE(aberta.mensagem, QStringLiteral("Você abriu o baú e ganhou 50 cupons!"));
         // The same box asked for again at once: refused, nothing counted.
         Caixa deNovo = pedir(PacketCode::BOX_OPEN);
         QVERIFY(!deNovo.ok);
         QCOMPARE(deNovo.abertas, 1);
+        // The coupons it announced were credited, and the client told once.
+        QCOMPARE(c->money, QList<int>{PassStore::DEMO_COUPONS + 50});
+    }
+
+    void premioGuardadoSobreviveANovaConexao()
+    {
+        entrar();
+        avancar(90000);
+        QVERIFY(pedir(PacketCode::BOX_OPEN).ok);
+        c.reset();
+        entrar();
+        c->send(HallCode::PLAYER, {});
+        PacketReader in(resposta(HallCode::PLAYER), PacketHeader::SIZE);
+        in.readUTF();
+        in.readInt();
+        in.readBoolean();
+        in.readInt();
+        in.readBoolean();
+        in.readInt();
+        in.readInt();
+        const int money = in.readInt(), coupons = in.readInt();
+        QVERIFY(in.ok());
+        QCOMPARE(money, PassStore::DEMO_COUPONS + 50);
+        QCOMPARE(coupons, PassStore::DEMO_COUPONS + 50);
     }
 
     void contaDoDiaSobreviveANovaConexao()

@@ -34,12 +34,8 @@ class TstVipServidor : public QObject {
 
     void connectDemo()
     {
-        const auto [uhash, key] = f->gameKey();
-        c = std::make_unique<GameClient>();
-        QVERIFY(c->connectTo(f->site->gamePort()));
-        c->send(PacketCode::LOGIN, PacketWriter().writeUTF(uhash).writeUTF(key).body());
-        QCOMPARE(GameClient::code(c->next()), PacketCode::LOGIN);
-        QCOMPARE(GameClient::code(c->next()), PacketCode::HALL);
+        c = demoNoSalao(*f);
+        QVERIFY(c);
         QCOMPARE(GameClient::code(c->next()), PacketCode::PASS);
         QSqlQuery q(ctx().db.connection());
         QVERIFY(q.exec("SELECT id, nickname FROM characters ORDER BY id LIMIT 1") && q.next());
@@ -165,6 +161,9 @@ private slots:
         // What the server answered is what it stored.
         QCOMPARE(ctx().vip->player(id, now())->expiresAt, after.expires);
         QCOMPARE(*ctx().vip->coupons(id), qint64(after.coupons));
+        // A purchase also tells the wallet on its own, for whatever shows the money.
+        info();
+        QCOMPARE(c->money, ok ? QList<int>{after.coupons} : QList<int>{});
     }
 
     void unreadablePurchaseIsRefusedAndTheConnectionGoesOn()

@@ -36,22 +36,25 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");      // null: no module file
         QTest::addColumn<bool>("valida");
         QTest::addColumn<QString>("data");
+        QTest::addColumn<QString>("linha");  // what the log says of a copy turned down; "" for nothing
         const QByteArray f = modulo("FWS", 1500);
+        const QString cab = "carregador guardado: descartado (cabecalho nao confere com o arquivo)";
+        const QString ass = "carregador guardado: descartado (assinatura invalida)";
         QTest::newRow("FWS") << QByteArray("Tue, 01 Jul 2025 10:00:00 GMT\n1500\n") << f << true
-                             << "Tue, 01 Jul 2025 10:00:00 GMT";
-        QTest::newRow("CWS") << QByteArray("d\n1001\n") << modulo("CWS", 1001) << true << "d";
-        QTest::newRow("ZWS") << QByteArray("d\n2000\n") << modulo("ZWS", 2000) << true << "d";
+                             << "Tue, 01 Jul 2025 10:00:00 GMT" << "";
+        QTest::newRow("CWS") << QByteArray("d\n1001\n") << modulo("CWS", 1001) << true << "d" << "";
+        QTest::newRow("ZWS") << QByteArray("d\n2000\n") << modulo("ZWS", 2000) << true << "d" << "";
         QTest::newRow("data com brancos e CR") << QByteArray("  Tue, 01 Jul 2025 \r\n1500\n") << f << true
-                                               << "Tue, 01 Jul 2025";
-        QTest::newRow("sem cabecalho") << QByteArray() << f << false << "";
-        QTest::newRow("sem modulo") << QByteArray("d\n1500\n") << QByteArray() << false << "";
-        QTest::newRow("sem linha 2") << QByteArray("d\n") << f << false << "";
-        QTest::newRow("linha 2 nao e numero") << QByteArray("d\nmil\n") << f << false << "";
-        QTest::newRow("tamanho diferente") << QByteArray("d\n1499\n") << f << false << "";
-        QTest::newRow("1000 bytes exatos") << QByteArray("d\n1000\n") << modulo("FWS", 1000) << false << "";
-        QTest::newRow("data vazia") << QByteArray(" \n1500\n") << f << false << "";
-        QTest::newRow("assinatura ruim") << QByteArray("d\n1500\n") << modulo("FWX", 1500) << false << "";
-        QTest::newRow("marca desconhecida") << QByteArray("d\n1500\n") << modulo("AWS", 1500) << false << "";
+                                               << "Tue, 01 Jul 2025" << "";
+        QTest::newRow("sem cabecalho") << QByteArray() << f << false << "" << "";
+        QTest::newRow("sem modulo") << QByteArray("d\n1500\n") << QByteArray() << false << "" << "";
+        QTest::newRow("sem linha 2") << QByteArray("d\n") << f << false << "" << cab;
+        QTest::newRow("linha 2 nao e numero") << QByteArray("d\nmil\n") << f << false << "" << cab;
+        QTest::newRow("tamanho diferente") << QByteArray("d\n1499\n") << f << false << "" << cab;
+        QTest::newRow("1000 bytes exatos") << QByteArray("d\n1000\n") << modulo("FWS", 1000) << false << "" << cab;
+        QTest::newRow("data vazia") << QByteArray(" \n1500\n") << f << false << "" << cab;
+        QTest::newRow("assinatura ruim") << QByteArray("d\n1500\n") << modulo("FWX", 1500) << false << "" << ass;
+        QTest::newRow("marca desconhecida") << QByteArray("d\n1500\n") << modulo("AWS", 1500) << false << "" << ass;
     }
     void validade()
     {
@@ -64,6 +67,11 @@ private slots:
             escrever(mod(), bytes);
         const auto copia = CacheCarregador::ler();
         QCOMPARE(copia.has_value(), valida);
+        QFETCH(QString, linha);
+        const QStringList linhas = Log::ultimas().filter("carregador guardado");
+        QCOMPARE(linhas.size(), linha.isEmpty() ? 0 : 1);
+        if (!linha.isEmpty())
+            QVERIFY2(linhas.first().endsWith(linha), qPrintable(linhas.first()));
         if (valida) {
             QCOMPARE(copia->dados, bytes);
             QTEST(copia->data, "data");

@@ -31,7 +31,7 @@ private slots:
         site = std::make_unique<HttpFixture>();
         Api::usarBase(site->base());
         stage = std::make_unique<Stage>(QSize(2340, 1080));
-        lig.telaEntrar = [](VornakCelular& a, const QString& m, const QString&, const QString& u) {
+        lig.telaEntrar = [](VornakCelular& a, const QString& m, Controles::Mensagem, const QString& u) {
             return new TelaMarcada(&a, "entrar", m, u);
         };
         lig.telaInicio = [](VornakCelular& a) { return new TelaMarcada(&a, "inicio"); };
@@ -73,7 +73,7 @@ private slots:
         rotas["/api/server"] = {json(426, corpo)};
         iniciar();
         ESPERAR(!app->janelas().isEmpty(), 10000);
-        QCOMPARE(app->abertura()->situacao(), QStringLiteral("erro"));
+        QCOMPARE(app->abertura()->situacao(), TelaAbertura::Situacao::Erro);
         QCOMPARE(app->abertura()->textoPasso(), QStringLiteral("Atualização necessária"));
         auto* alerta = qobject_cast<JanelaAviso*>(app->janelas().first());
         QVERIFY(alerta);
@@ -92,7 +92,7 @@ private slots:
     {
         Api::usarBase(QStringLiteral("http://127.0.0.1:%1").arg(HttpFixture::portaFechada()));
         iniciar();
-        ESPERAR(app->abertura()->situacao() == QStringLiteral("erro"), 10000);
+        ESPERAR(app->abertura()->situacao() == TelaAbertura::Situacao::Erro, 10000);
         QVERIFY(!app->abertura()->textoPasso().isEmpty());
         QCOMPARE(app->abertura()->alvoPorcento(), 12.0);
         // The site comes back; "Tentar de novo" runs the whole flow again.
@@ -101,7 +101,7 @@ private slots:
         app->abertura()->aoTentar();
         ESPERAR(app->abertura()->alvoPorcento() == 45.0, 10000);
         rt->clock.advance(200);
-        QCOMPARE(app->abertura()->situacao(), QStringLiteral("ok"));  // no servers: the sweep ends at once
+        QCOMPARE(app->abertura()->situacao(), TelaAbertura::Situacao::Pronta);  // no servers: the sweep ends at once
         QCOMPARE(app->conta().jogadoresOnline(), 0);
         QVERIFY(!app->conta().servidorNoAr());
         rt->clock.advance(520);
@@ -126,7 +126,7 @@ private slots:
         iniciar();
         ESPERAR(app->conta().servidores().size() == 2, 10000);
         rt->clock.advance(200);
-        ESPERAR(app->abertura()->situacao() == QStringLiteral("ok"), 10000);
+        ESPERAR(app->abertura()->situacao() == TelaAbertura::Situacao::Pronta, 10000);
         QCOMPARE(app->conta().jogadoresOnline(), 120);
         QVERIFY(app->conta().servidorNoAr());
         QVERIFY(app->conta().servidores()[0].consultado && app->conta().servidores()[0].noAr);

@@ -1,4 +1,5 @@
 // The app's controller, headless, against a real demo site on a free loopback port.
+#include "SiteTimers.h"
 #include "TelaMarcada.h"
 #include "TestRuntime.h"
 #include "WaitFor.h"
@@ -31,7 +32,7 @@ private slots:
         config.tokenSeconds = 600;
         ligarSite();
         chaves.clear();
-        lig.telaEntrar = [](VornakCelular& a, const QString& m, const QString&, const QString&) {
+        lig.telaEntrar = [](VornakCelular& a, const QString& m, Controles::Mensagem, const QString&) {
             return new TelaMarcada(&a, "entrar", m);
         };
         lig.telaInicio = [](VornakCelular& a) { return new TelaMarcada(&a, "inicio"); };
@@ -137,7 +138,7 @@ private slots:
         const quint16 porta = site->port();
         site->stop();
         abrirApp();
-        ESPERAR(app->abertura()->situacao() == QStringLiteral("erro"), 35000);
+        ESPERAR(app->abertura()->situacao() == TelaAbertura::Situacao::Erro, 35000);
         QVERIFY(!app->abertura()->textoPasso().isEmpty());
         // Still usable: the site comes back on the same port and "Tentar de novo" gets through.
         ligarSite(porta);
@@ -168,6 +169,8 @@ private:
         o.config = config;
         o.now = [this] { return agoraSite + rt->clock.now(); };
         o.log = [](const QString&) {};
+        relogioSite = std::make_unique<ClockSiteTimers>(rt->clock);
+        o.timers = relogioSite.get();
         QString erro;
         QVERIFY2(site->start(o, erro), qPrintable(erro));
         Api::usarBase(site->baseUrl());
@@ -200,6 +203,7 @@ private:
     }
 
     std::unique_ptr<TestRuntime> rt;
+    std::unique_ptr<ClockSiteTimers> relogioSite;
     std::unique_ptr<Site> site;
     std::unique_ptr<Stage> stage;
     std::unique_ptr<VornakCelular> app;

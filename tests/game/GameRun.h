@@ -1,6 +1,7 @@
 #pragma once
 #include "SiteFixture.h"
 #include "StandIns.h"
+#include "WaitFor.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Module.h"
 #include "runtime/Node.h"
@@ -52,11 +53,9 @@ struct GameRun {
     Recorder rec;
     QStringList log;
 
-    // Waits for `until`, giving the network and the module threads real time
-    // and the game's clock 5 ms per look.
-    // Runs the loop and the game's clock 5 ms at a time until `until` holds. Each step gives the
-    // loop 2 ms of real time (what qWaitFor's 10 ms sleep made 10), so other threads (the site's
-    // hashing) still get more real time than the game's clock moves on timers.
+    // Runs the loop until `until` holds, the game's clock jumping to its next
+    // timer whenever nothing is under way (events, module loads, the site's
+    // hashing).
     bool pump(const std::function<bool()>& until)
     {
         QElapsedTimer real;
@@ -64,13 +63,10 @@ struct GameRun {
         while (!until()) {
             if (real.elapsed() > 60000)
                 return until();
-            QEventLoop step;
-            QTimer::singleShot(2, &step, &QEventLoop::quit);
-            step.exec();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            if (until())
-                return true;
-            f->rt.clock.advance(5);
+            // Time moves only while nothing is on its way, in steps short enough
+            // that bytes late through the kernel never meet a far timer.
+            if (settled(2, [this] { return f->site->context().hashers->pending() > 0; }))
+                f->rt.clock.advanceToNextTimer(250);
         }
         return true;
     }

@@ -15,12 +15,8 @@ class GameHallTest : public QObject {
 
     void connectDemo()
     {
-        const auto [uhash, key] = f->gameKey();
-        c = std::make_unique<GameClient>();
-        QVERIFY(c->connectTo(f->site->gamePort()));
-        c->send(PacketCode::LOGIN, PacketWriter().writeUTF(uhash).writeUTF(key).body());
-        QCOMPARE(GameClient::code(c->next()), PacketCode::LOGIN);
-        QCOMPARE(GameClient::code(c->next()), PacketCode::HALL);
+        c = demoNoSalao(*f);
+        QVERIFY(c);
         QCOMPARE(GameClient::code(c->next()), PacketCode::PASS);
     }
     // Asks for one hall packet and answers the reply's body, past the header.

@@ -3,6 +3,8 @@
 #include "runtime/Shape.h"
 #include "sdk/Disposeable.h"
 #include "sdk/ITipedDisplay.h"
+#include "sdk/sala/CaixaTempo.h"
+#include "protocol/HallCodes.h"
 
 // The reference game end to end, without the app: both modules loaded from
 // the demo site into one space, against the site's game server.
@@ -69,6 +71,72 @@ private slots:
         GameSpace::invoke(model, "removeIcon", QStringLiteral("guilda"));
         QCOMPARE(changed.count(), 1);
         QCOMPARE(column->childCount(), 4);
+    }
+
+    void windowsAndTheirVeilsStandAboveTheHallsChrome()
+    {
+        g->defineStandIns();
+        const auto [user, key] = g->credentials();
+        g->startGame(user, key);
+        QVERIFY(g->pump([&] { return g->hallBuilt() && g->hall()->property("notice").value<QObject*>(); }));
+        GameSpace::invoke(g->hall()->property("notice").value<QObject*>(), "close");
+        QVERIFY(g->pump([&] { return !g->hall()->property("notice").value<QObject*>(); }));
+        Node* column = qobject_cast<Node*>(g->hall()->property("column").value<QObject*>());
+        QVERIFY(column && column->childCount() > 0);
+        const QPointF at = column->toStage(column->childNodes().first()->boundsInParent().center());
+        auto inColumn = [&] {
+            for (Node* n = g->stage->nodeAt(at); n; n = n->parentNode())
+                if (n == column)
+                    return true;
+            return false;
+        };
+        QVERIFY(inColumn());
+        // Bottom to top: the scenes, the chrome, windows, big windows, alerts over them.
+        QObject* layers = g->inst(GameName::LayerManager);
+        auto depth = [&](int type) {
+            Node* l = qobject_cast<Node*>(GameSpace::call<QObject*>(layers, "getLayerByType", nullptr, type));
+            return l && l->parentNode() ? l->parentNode()->childNodes().indexOf(l) : -1;
+        };
+        QVERIFY(depth(0) < depth(4) && depth(4) < depth(1) && depth(1) < depth(3) && depth(3) < depth(2));
+        // "Sair" asks in a window with a veil: the veil, not the column, takes the touch.
+        g->tap(g->named(qobject_cast<Node*>(g->hall()), QStringLiteral("sair")));
+        Node* layer2 = qobject_cast<Node*>(GameSpace::call<QObject*>(g->inst(GameName::LayerManager), "getLayerByType", nullptr, 2));
+        QVERIFY(g->named(layer2, QStringLiteral("botao1")));
+        QVERIFY2(!inColumn(), "the icon column stands over the window's veil");
+        g->tap(g->named(layer2, QStringLiteral("botao1")));
+        QVERIFY(g->pump([&] { return layer2->childCount() == 0; }));
+        QVERIFY(inColumn());
+    }
+
+    void hallCouponsFollowEveryAnswerThatChangesTheWallet()
+    {
+        g->defineStandIns();
+        const auto [user, key] = g->credentials();
+        g->startGame(user, key);
+        QVERIFY(g->pump([&] { return g->hallBuilt(); }));
+        QObject* self = g->inst(GameName::PlayerManager)->property("Self").value<QObject*>();
+        QCOMPARE(g->hall()->property("couponsText").toString(), QStringLiteral("5.000 cupons"));
+        // A month of VIP for 300 coupons.
+        QVERIFY(GameSpace::call<bool>(g->inst(GameName::VipController), "sendOpenVip", false, QStringLiteral("Demo"), 30, false));
+        QVERIFY2(g->pump([&] { return g->hall()->property("couponsText").toString() == QStringLiteral("4.700 cupons"); }),
+                 qPrintable(g->hall()->property("couponsText").toString()));
+        QCOMPARE(self->property("Money").toInt(), 4700);
+        // The timed box, once due, pays the 50 coupons it announces.
+        QObject* box = g->inst(GameName::BossBoxManager);
+        g->f->rt.clock.advance(91000);
+        GameSpace::invoke(box, "refresh");
+        QVERIFY(g->pump([&] { return box->property("boxButtonShowType").toInt() == CaixaTempo::showTypeOpenbox; }));
+        GameSpace::invoke(box, "showTimeBox");
+        QVERIFY2(g->pump([&] { return g->hall()->property("couponsText").toString() == QStringLiteral("4.750 cupons"); }),
+                 qPrintable(g->hall()->property("couponsText").toString()));
+        QCOMPARE(self->property("Gift").toInt(), 4750);
+        // What the server tells anew (the player's record) agrees: the prize was stored.
+        QSignalSpy changed(self, SIGNAL(changed()));
+        QObject* sm = g->inst(GameName::SocketManager);
+        GameSpace::invoke(sm->property("out").value<QObject*>(), "sendRequest", int(HallCode::PLAYER));
+        QVERIFY(g->pump([&] { return changed.count() > 0; }));
+        QCOMPARE(self->property("Money").toInt(), 4750);
+        QCOMPARE(g->hall()->property("couponsText").toString(), QStringLiteral("4.750 cupons"));
     }
 
     // The bag cell draws each item by its kind's picture from the game's

@@ -122,6 +122,7 @@ private slots:
         QFETCH(QByteArray, corpo);
         QFETCH(int, acao);
         Api::usarBase(site->base() + "/");
+        site->responder = [](const HttpFixture::Pedido&) { return HttpFixture::Resposta{200, "{}"}; };
         const std::function<void(Api::Retorno)> acoes[] = {
             [](Api::Retorno f) { Api::servidores(f); },
             [](Api::Retorno f) { Api::entrar("joão@x.com", "p\"w", f); },
@@ -148,22 +149,26 @@ private slots:
         QTest::addColumn<bool>("ok");
         QTest::addColumn<QString>("msg");
         QTest::addColumn<bool>("temDados");
-        QTest::newRow("200 com dados") << 200 << QByteArray(R"({"token":"abc"})") << true << "" << true;
+        QTest::addColumn<QString>("detalhe");  // of the log line
+        QTest::newRow("200 com dados") << 200 << QByteArray(R"({"token":"abc"})") << true << "" << true << "";
         QTest::newRow("error com 200") << 200 << QByteArray(R"({"error":"Senha incorreta."})") << false
-                                       << "Senha incorreta." << true;
+                                       << "Senha incorreta." << true << "";
         QTest::newRow("error com 401") << 401 << QByteArray(R"({"error":"Sessão expirada."})") << false
-                                       << "Sessão expirada." << true;
-        QTest::newRow("error nulo") << 200 << QByteArray(R"({"error":null,"ok":1})") << true << "" << true;
+                                       << "Sessão expirada." << true << "";
+        QTest::newRow("error nulo") << 200 << QByteArray(R"({"error":null,"ok":1})") << true << "" << true << "";
         QTest::newRow("error vazio") << 200 << QByteArray(R"({"error":""})") << false
-                                     << "Não deu certo (erro 200). Tente de novo." << true;
+                                     << "Não deu certo (erro 200). Tente de novo." << true << "";
         QTest::newRow("503") << 503 << QByteArray("<html>down</html>") << false
-                             << "O servidor não respondeu agora (erro 503). Tente de novo em instantes." << false;
-        QTest::newRow("404") << 404 << QByteArray() << false << "Não deu certo (erro 404). Tente de novo." << false;
+                             << "O servidor não respondeu agora (erro 503). Tente de novo em instantes." << false << "";
+        QTest::newRow("404") << 404 << QByteArray() << false << "Não deu certo (erro 404). Tente de novo." << false << "";
         QTest::newRow("429") << 429 << QByteArray(R"({"x":1})") << false
-                             << "Muitas tentativas. Espere um pouco e tente de novo." << true;
+                             << "Muitas tentativas. Espere um pouco e tente de novo." << true << "";
         QTest::newRow("426 com url") << 426 << QByteArray("{\"url\":\"https://loja/app\"}") << false
-                                     << "Não deu certo (erro 426). Tente de novo." << true;
-        QTest::newRow("200 sem JSON") << 200 << QByteArray("isto nao e json") << true << "" << false;
+                                     << "Não deu certo (erro 426). Tente de novo." << true << "";
+        const QString ilegivel = "O servidor mandou uma resposta que o app não entendeu. Tente de novo em instantes.";
+        QTest::newRow("200 sem JSON") << 200 << QByteArray("isto nao e json") << false << ilegivel << false
+                                      << "resposta nao e JSON";
+        QTest::newRow("200 vazio") << 200 << QByteArray() << false << ilegivel << false << "resposta nao e JSON";
     }
     void respostas()
     {
@@ -177,7 +182,11 @@ private slots:
         QTEST(c->msg, "msg");
         QCOMPARE(c->status, status);
         QTEST(!c->dados.isUndefined(), "temDados");
-        const QString linha = QStringLiteral("api login: %1 (HTTP %2)").arg(c->ok ? "ok" : "falhou").arg(status);
+        QFETCH(QString, detalhe);
+        const QString linha = QStringLiteral("api login: %1 (HTTP %2%3)")
+                                  .arg(c->ok ? "ok" : "falhou")
+                                  .arg(status)
+                                  .arg(detalhe.isEmpty() ? QString() : ", " + detalhe);
         QVERIFY2(log().contains(linha), qPrintable(log()));
         barreira();
         QCOMPARE(c->vezes, 1);

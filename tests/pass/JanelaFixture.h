@@ -8,6 +8,7 @@
 #include "kit/RotuloPasse.h"
 #include "runtime/Stage.h"
 #include <QGraphicsScene>
+#include <stdexcept>
 
 class ModeloItemFalso : public QObject {
     Q_OBJECT
@@ -22,6 +23,7 @@ class ItensFalsos : public QObject {
     Q_OBJECT
 public:
     QHash<int, ModeloItemFalso*> modelos;
+    int quebra = 0;  // the template whose look-up throws
     void conhecer(int id, const QString& nome)
     {
         auto* m = new ModeloItemFalso;
@@ -30,7 +32,12 @@ public:
         m->nome = nome;
         modelos.insert(id, m);
     }
-    Q_INVOKABLE QObject* getTemplateById(int id) const { return modelos.value(id); }
+    Q_INVOKABLE QObject* getTemplateById(int id) const
+    {
+        if (id == quebra)
+            throw std::runtime_error("quebrou");
+        return modelos.value(id);
+    }
     Q_INVOKABLE QObject* fill(QObject* r) const
     {
         if (QObject* t = getTemplateById(r->property("TemplateID").toInt()))
@@ -61,6 +68,7 @@ public:
     bool arrastar = true;
     int contagem = -1;  // -1: hidden
     bool descartada = false;
+    bool quebra = false;  // dispose throws
     QPointer<QObject> registro;
     Q_INVOKABLE void build(int, QObject* info, bool, QObject* fundo, bool)
     {
@@ -70,7 +78,12 @@ public:
     }
     Q_INVOKABLE void setCount(int n) { contagem = n; }
     Q_INVOKABLE void setCountNotVisible() { contagem = -1; }
-    Q_INVOKABLE void dispose() { descartada = true; }
+    Q_INVOKABLE void dispose()
+    {
+        if (quebra)
+            throw std::runtime_error("quebrou");
+        descartada = true;
+    }
 };
 
 // Every node of kind T under `n` in the display tree, depth first.

@@ -388,7 +388,7 @@ private slots:
         QFETCH(int, dias);
         QFETCH(QString, nome);
         JanelaFixture f;
-        QCOMPARE(AbaLoja::nomeItem(&f.espaco, id, qtd, dias), nome);
+        QCOMPARE(AbaLoja::nomeItem(&f.espaco, &kitDoPasse(*f.passe), id, qtd, dias), nome);
     }
 
     void celulaDoItem()
@@ -418,6 +418,24 @@ private slots:
         QVERIFY(!desconhecida.celula());
         QVERIFY(textos(&desconhecida).contains(QStringLiteral("1234 x2")));
         QVERIFY(textos(&desconhecida).contains(QStringLiteral("?")));
+    }
+
+    void jogoQueFalhaNaCelulaFicaNoLog()
+    {
+        JanelaFixture f;
+        ArtePasse& kit = kitDoPasse(*f.passe);
+        CelulaItem boa(&f.espaco, kit, 7001, 1, 0);
+        qobject_cast<CelulaFalsa*>(boa.celula())->quebra = true;
+        boa.dispose();
+        QCOMPARE(f.linhas(QStringLiteral("passe: descarte da celula do item 7001: quebrou")).size(), 1);
+
+        f.itens->quebra = 7001;
+        QVERIFY(!CelulaItem::existe(&f.espaco, &kit, 7001));
+        QCOMPARE(f.linhas(QStringLiteral("passe: item 7001: quebrou")).size(), 1);
+        QCOMPARE(CelulaItem::nomeDoJogo(&f.espaco, &kit, 7001), QString());
+        QCOMPARE(f.linhas(QStringLiteral("passe: nome do item 7001: quebrou")).size(), 1);
+        CelulaItem reserva(&f.espaco, kit, 7001, 1, 0);
+        QVERIFY(reserva.reserva());
     }
 
     void lojaEmPaginas()

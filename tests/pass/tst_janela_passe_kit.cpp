@@ -45,8 +45,11 @@ class Descartavel : public Node {
     Q_OBJECT
 public:
     int* contador = nullptr;
+    bool quebra = false;
     Q_INVOKABLE void dispose()
     {
+        if (quebra)
+            throw std::runtime_error("quebrou");
         ++*contador;
         destroy();
     }
@@ -238,7 +241,8 @@ private slots:
 
     void listaCurtaNaoRola()
     {
-        ListaRolagem l(300, 182, 55);
+        ArtePasse kit({}, {});
+        ListaRolagem l(kit, 300, 182, 55);
         l.conteudo()->addChild(bloco(100));
         l.atualizar();
         QVERIFY(!l.barraVisivel());
@@ -253,7 +257,7 @@ private slots:
     void listaLongaRolaPelaRodaTrilhoEArrasto()
     {
         JanelaFixture f;
-        auto* l = new ListaRolagem(300, 100, 150);
+        auto* l = new ListaRolagem(kitDoPasse(*f.passe), 300, 100, 150);
         f.camada(3)->addChild(l);
         l->conteudo()->addChild(bloco(500));
         l->atualizar();
@@ -290,17 +294,22 @@ private slots:
 
     void limparDescartaOsFilhos()
     {
-        ListaRolagem l(300, 100, 10);
+        QStringList log;
+        ArtePasse kit({}, [&](const QString& l) { log << l; });
+        ListaRolagem l(kit, 300, 100, 10);
         int descartados = 0;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < 4; ++i) {
             auto* d = new Descartavel;
             d->contador = &descartados;
+            d->quebra = i == 1;
             l.conteudo()->addChild(d);
         }
         l.conteudo()->addChild(bloco(10));
         l.limpar();
+        // A row whose dispose throws is logged and taken out all the same.
         QCOMPARE(descartados, 3);
         QCOMPARE(l.conteudo()->childCount(), 0);
+        QCOMPARE(log, QStringList{"passe: descarte de uma linha da lista: quebrou"});
     }
 };
 

@@ -101,17 +101,27 @@ public:
     QStringList pedidos;
 };
 
+// A button of a game that renamed its click signal.
+class BotaoMudo : public Node {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void dispose() { destroy(); }
+};
+
 // "com.lumenfold.ui.ComponentFactory" Instance.
 class FabricaFalsa : public QObject {
     Q_OBJECT
 public:
     int fundo = 0;  // what the shortcut button's background is (see BotaoFalso)
+    bool reclamarMudo = false;  // the complaint button has no click signal
     QList<QPointer<BotaoFalso>> feitos;
     Q_INVOKABLE QObject* creatComponentByStylename(const QString& estilo)
     {
         BotaoFalso* b = nullptr;
         if (estilo == QLatin1String("toolbar.ShortCutBtn"))
             b = new BotaoFalso(fundo);
+        else if (estilo == QLatin1String("toolbar.complainbtn") && reclamarMudo)
+            return new BotaoMudo;
         else if (estilo == QLatin1String("toolbar.complainbtn")) {
             b = new BotaoFalso(0);
             b->setPos(-58, 43);
@@ -233,6 +243,17 @@ public:
 signals:
     void uiMoudleProgress(QObject* evento);
     void uiModuleComplete(QObject* evento);
+};
+
+// A loader of a game whose module events have other names.
+class CarregadorMudo : public QObject {
+    Q_OBJECT
+public:
+    QStringList pedidos;
+    Q_INVOKABLE void addUIModuleImp(const QString& nome) { pedidos << nome; }
+
+signals:
+    void uiMoudleProgress(QObject* evento);
 };
 
 // "volo.manager.SoundManager" instance.

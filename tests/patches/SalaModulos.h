@@ -1,5 +1,6 @@
 #pragma once
 #include "TestRuntime.h"
+#include "WaitFor.h"
 #include "base/Tempo.h"
 #include "base/TempoClasse.h"
 #include "runtime/ClassSpace.h"
@@ -56,7 +57,7 @@ struct SalaModulos {
         QSignalSpy ok(m.get(), &Module::loaded);
         QSignalSpy falhou(m.get(), &Module::failed);
         m->load(f.readAll());
-        if (!QTest::qWaitFor([&] { return ok.count() + falhou.count() > 0; }, 30000) || ok.count() != 1)
+        if (!waitFor([&] { return ok.count() + falhou.count() > 0; }, 30000) || ok.count() != 1)
             qFatal("o modulo %s nao carregou: %s", qPrintable(nome), qPrintable(m->error()));
         return m;
     }

@@ -236,6 +236,31 @@ private slots:
         QCOMPARE(feedback->abertas, fim == QLatin1String("completo") ? 1 : 0);
     }
 
+    void aComplaintButtonWithoutItsSignalIsLogged()
+    {
+        fabrica->reclamarMudo = true;
+        chamar(barra(), "show");
+        QCOMPARE(log.filter(QStringLiteral("barra: o botao de reclamacao nao tem o sinal click")).size(), 1);
+        chamar(barra(), "dispose");
+    }
+
+    void aLoaderWithoutItsSignalStartsNoLoad()
+    {
+        // A load that could never hear its module come in leaves no loading view up.
+        auto* mudo = new CarregadorMudo;
+        mudo->setParent(carregador);
+        sessao->classObject(QString::fromLatin1(GameName::UIModuleLoader))
+            ->setProperty("Instance", QVariant::fromValue<QObject*>(mudo));
+        chamar(barra(), "show");
+        reclamar()->clicar();
+        QCOMPARE(log.filter(QStringLiteral("barra: a carga da reclamacao nao tem o sinal uiModuleComplete")).size(), 1);
+        QVERIFY(mudo->pedidos.isEmpty());
+        QVERIFY(!pequena->mostrando);
+        reclamar()->clicar();  // tried again, refused again
+        QCOMPARE(log.filter(QStringLiteral("nao tem o sinal uiModuleComplete")).size(), 2);
+        chamar(barra(), "dispose");
+    }
+
     void passTroublesStayInTheLog()
     {
         passe->falha = QStringLiteral("modelo vazio");

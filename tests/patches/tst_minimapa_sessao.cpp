@@ -1,5 +1,6 @@
 #include "MapaSubstituto.h"
 #include "TestRuntime.h"
+#include "WaitFor.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Module.h"
 #include "runtime/Stage.h"
@@ -32,7 +33,7 @@ class TstMinimapaSessao : public QObject {
         QSignalSpy ok(m.get(), &Module::loaded);
         QSignalSpy falhou(m.get(), &Module::failed);
         m->load(f.readAll());
-        if (!QTest::qWaitFor([&] { return ok.count() + falhou.count() > 0; }, 20000) || ok.count() != 1)
+        if (!waitFor([&] { return ok.count() + falhou.count() > 0; }, 20000) || ok.count() != 1)
             return false;
         modulos.push_back(std::move(m));
         return true;

@@ -173,6 +173,64 @@ private slots:
         QCOMPARE(m.sons().size(), som.isEmpty() ? 0 : 1);  // once per showing
     }
 
+    void continuarEncerraAntesDoTempo_data()
+    {
+        QTest::addColumn<bool>("app");
+        QTest::addColumn<QString>("como");
+        QTest::newRow("do app, toque") << true << "toque";
+        QTest::newRow("do app, Return") << true << "return";
+        QTest::newRow("do jogo, toque") << false << "toque";
+        QTest::newRow("do jogo, Enter") << false << "enter";
+    }
+    void continuarEncerraAntesDoTempo()
+    {
+        QFETCH(bool, app);
+        QFETCH(QString, como);
+        SalaModulos m(app);
+        partida(m, 1, true);
+        QObject* v = m.criar(GameName::ExpView);
+        QSignalSpy fim(v, SIGNAL(expshowed()));
+        QVERIFY(GameSpace::invoke(v, "show"));
+        m.relogio().frames(10);
+        QCOMPARE(fim.count(), 0);
+        Node* botao = qobject_cast<Node*>(v->property("continueButton").value<QObject*>());
+        QVERIFY(botao);
+        if (como == QLatin1String("toque")) {
+            const QPointF em = botao->parentNode()->toStage(botao->boundsInParent().center());
+            QCOMPARE(m.stage->nodeAt(em), botao);
+            m.stage->pointer(PointerType::Down, em);
+            m.stage->pointer(PointerType::Up, em);
+        } else {
+            QVERIFY(m.stage->key(como == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Enter));
+        }
+        QCOMPARE(fim.count(), 1);
+        QVERIFY(v->property("finished").toBool());
+        QCOMPARE(v->property("blurSteps").toInt(), 3);  // every effect at its end
+        QCOMPARE(v->property("totalExp").toInt(), 240);
+        QVERIFY(!v->property("continueButton").value<QObject*>());
+        // Nothing more: with no card view to follow, the view is gone and its key let go.
+        QPointer<QObject> vista(v);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!vista);
+        QVERIFY(!m.stage->key(Qt::Key_Return));
+        m.relogio().advance(6000);
+        QCOMPARE(fim.count(), 1);
+    }
+
+    void semToqueOTempoAindaEncerra()
+    {
+        SalaModulos m(true);
+        partida(m, 1, true);
+        QObject* v = m.criar(GameName::ExpView);
+        QSignalSpy fim(v, SIGNAL(expshowed()));
+        QVERIFY(GameSpace::invoke(v, "show"));
+        QVERIFY(v->property("continueButton").value<QObject*>());
+        ateOFim(m, v, fim);
+        QCOMPARE(fim.count(), 1);
+        QVERIFY(!v->property("continueButton").value<QObject*>());
+        QVERIFY(!m.stage->key(Qt::Key_Return));
+    }
+
     void limiteDeTempoDeJogoCortaOTotal()
     {
         SalaModulos m(true);

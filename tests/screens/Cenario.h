@@ -35,7 +35,7 @@ struct Cenario {
         Api::usarBase(site.base());
         Ligacoes lig;
         lig.iniciarAbertura = [](VornakCelular&) {};
-        lig.telaEntrar = [](VornakCelular& a, const QString& m, const QString& t, const QString& u) -> Tela* {
+        lig.telaEntrar = [](VornakCelular& a, const QString& m, Controles::Mensagem t, const QString& u) -> Tela* {
             return new TelaEntrar(&a, m, t, u);
         };
         lig.telaCadastro = [](VornakCelular& a) -> Tela* { return new TelaCadastro(&a); };

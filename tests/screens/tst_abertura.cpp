@@ -59,7 +59,7 @@ private slots:
             t->passo(QStringLiteral("passo %1").arg(i), passos[i]);
         QCOMPARE(t->alvoPorcento(), alvo);
         QCOMPARE(t->textoPasso(), QStringLiteral("passo %1").arg(passos.size() - 1));
-        QCOMPARE(t->situacao(), QString());
+        QCOMPARE(t->situacao(), TelaAbertura::Situacao::Trabalhando);
     }
 
     void barEasesTowardTheTarget_data()
@@ -91,11 +91,11 @@ private slots:
     {
         TelaAbertura* t = cena->app->abertura();
         t->pronto();
-        QCOMPARE(t->situacao(), QStringLiteral("ok"));
+        QCOMPARE(t->situacao(), TelaAbertura::Situacao::Pronta);
         QCOMPARE(t->textoPasso(), QStringLiteral("Pronto"));
         cena->esperar(3000);
         t->erro(QStringLiteral("Falha ao conectar ao servidor."));
-        QCOMPARE(t->situacao(), QStringLiteral("erro"));
+        QCOMPARE(t->situacao(), TelaAbertura::Situacao::Erro);
         QCOMPARE(t->alvoPorcento(), 100.0);
         QCOMPARE(t->textoPorcento(), QStringLiteral("100%"));
         QCOMPARE(t->larguraPreenchimento(), t->larguraTrilho());
@@ -112,9 +112,9 @@ private slots:
         cena->esperar(3000);
         QVERIFY(t->chegou());
         t->pronto();
-        QCOMPARE(t->situacao(), QStringLiteral("ok"));
+        QCOMPARE(t->situacao(), TelaAbertura::Situacao::Pronta);
         QCOMPARE(t->textoPasso(), QStringLiteral("Pronto"));
-        QCOMPARE(t->situacaoMostrada(), QString());
+        QCOMPARE(t->situacaoMostrada(), TelaAbertura::Situacao::Trabalhando);
         QCOMPARE(t->textoMostrado(), QStringLiteral("Consultando os servidores…"));
         QVERIFY(t->brilhoVisivel());
         int quadros = 0;
@@ -123,7 +123,7 @@ private slots:
             cena->rt.clock.frames(1);
         }
         QVERIFY(t->chegou());
-        QCOMPARE(t->situacaoMostrada(), QStringLiteral("ok"));
+        QCOMPARE(t->situacaoMostrada(), TelaAbertura::Situacao::Pronta);
         QCOMPARE(t->textoMostrado(), QStringLiteral("Pronto"));
         QVERIFY(!t->brilhoVisivel());
     }
@@ -139,7 +139,7 @@ private slots:
         cena->rt.clock.frames(1);
         QCOMPARE(t->larguraPx(), 2048);
         QCOMPARE(t->textoPasso(), QStringLiteral("Sem conexão"));
-        QCOMPARE(t->situacao(), QStringLiteral("erro"));
+        QCOMPARE(t->situacao(), TelaAbertura::Situacao::Erro);
         QCOMPARE(t->alvoPorcento(), 70.0);
         // The bar keeps easing toward its target; nothing went back to zero.
         QVERIFY(t->porcentoMostrado() >= mostrado);

@@ -36,7 +36,7 @@ class TstFoco : public QObject {
         if (qual == QLatin1String("login"))
             return new TelaEntrar(c->app.get());
         if (qual == QLatin1String("login with a user"))
-            return new TelaEntrar(c->app.get(), {}, QStringLiteral("erro"), QStringLiteral("piloto"));
+            return new TelaEntrar(c->app.get(), {}, Controles::Mensagem::Erro, QStringLiteral("piloto"));
         if (qual == QLatin1String("registration"))
             return new TelaCadastro(c->app.get());
         Servidor s;

@@ -42,6 +42,24 @@ private slots:
                                                 << QStringList{"", "", "", "As senhas não são iguais."};
         QTest::newRow("bad address") << "joana" << "jo@exemplo" << ok << ok
                                      << QStringList{"", "E-mail inválido. Exemplo: nome@exemplo.com", "", ""};
+        const QString invisivel = "O nome não pode ter caracteres invisíveis.";
+        QTest::newRow("combining grapheme joiner") << QString::fromUtf16(u"de\u034Fmo") << "jo@exemplo.com" << ok << ok
+                                                   << QStringList{invisivel, "", "", ""};
+        QTest::newRow("Braille blank") << QString::fromUtf16(u"\u2800\u2800\u2800") << "jo@exemplo.com" << ok << ok
+                                       << QStringList{invisivel, "", "", ""};
+        QTest::newRow("Hangul filler") << QString::fromUtf16(u"demo\u3164") << "jo@exemplo.com" << ok << ok
+                                       << QStringList{invisivel, "", "", ""};
+        QTest::newRow("Armenian o among Latin")
+            << QString::fromUtf16(u"dem\u0585") << "jo@exemplo.com" << ok << ok
+            << QStringList{"O nome não pode misturar letras de alfabetos diferentes.", "", "", ""};
+        QTest::newRow("small capitals") << QString::fromUtf16(u"ᴅᴇᴍᴏ") << "jo@exemplo.com" << ok << ok
+                                        << QStringList{"O nome tem caracteres que não podem ser usados.", "", "", ""};
+        QTest::newRow("Cyrillic e in the address")
+            << "joana" << QString::fromUtf16(u"jo@ex\u0435mplo.com") << ok << ok
+            << QStringList{"", "O e-mail não pode misturar letras de alfabetos diferentes.", "", ""};
+        QTest::newRow("zero-width space in the address")
+            << "joana" << QString::fromUtf16(u"jo\u200B@exemplo.com") << ok << ok
+            << QStringList{"", "O e-mail não pode ter caracteres invisíveis.", "", ""};
     }
     void validacao()
     {

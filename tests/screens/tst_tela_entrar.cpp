@@ -13,7 +13,7 @@ class TstTelaEntrar : public QObject {
         for (int i = 0; i < n; ++i)
             Dados::lembrarConta(QStringLiteral("conta%1").arg(i), QStringLiteral("Conta %1").arg(i), std::nullopt, false);
     }
-    TelaEntrar* tela(const QString& usuario = {}) { return c->mostrar(new TelaEntrar(c->app.get(), {}, "erro", usuario)); }
+    TelaEntrar* tela(const QString& usuario = {}) { return c->mostrar(new TelaEntrar(c->app.get(), {}, Controles::Mensagem::Erro, usuario)); }
 
 private slots:
     void init() { c = std::make_unique<Cenario>(); }

@@ -1,5 +1,7 @@
 #include "Cenario.h"
+#include "runtime/Picture.h"
 #include "ui/Animacao.h"
+#include "ui/Botao.h"
 
 namespace {
 const char* const XML_NO_AR = R"(<Result><Item State="2" Online="40"/></Result>)";
@@ -148,6 +150,71 @@ private slots:
         QVERIFY(!t->textoOnline());
         t->atualizarNumeros(true);
         QCOMPARE(t->linhas().size(), 1);
+    }
+
+    // The screen before fades out first: the bar and the rights line show only once it has gone.
+    void barraEDireitosEsperamATelaAnterior()
+    {
+        servidores({"Vale"});
+        c->mostrar(new TelaEntrar(c->app.get()));
+        auto* t = new TelaInicio(c->app.get());
+        c->app->trocarTela(t);
+        Node* chip = Cenario::nomeado(t, "chipConta");
+        Rotulo* direitos = nullptr;
+        for (Node* n : t->childNodes()) {
+            if (auto* r = qobject_cast<Rotulo*>(n); r && r->text().startsWith(QStringLiteral("©")))
+                direitos = r;
+        }
+        QVERIFY(chip);
+        QVERIFY(direitos);
+        c->rt.clock.advance(150);
+        QCOMPARE(chip->alpha(), 0.0);
+        QCOMPARE(direitos->alpha(), 0.0);
+        c->rt.clock.advance(1000);
+        QCOMPARE(chip->alpha(), 1.0);
+        QCOMPARE(direitos->alpha(), 1.0);
+    }
+
+    // The gear sits between the brand and the account chip at any width, a long name and a
+    // level included: the chip gives up the level, then letters, before anything overlaps.
+    void barraSemSobreposicao_data()
+    {
+        QTest::addColumn<QSize>("dp");
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<int>("nivel");
+        QTest::newRow("portrait phone") << QSize(393, 851) << "Comandante Lobo" << 27;
+        QTest::newRow("small phone, long name") << QSize(320, 640) << "Comandante Supremo da Frota" << 120;
+        QTest::newRow("folded phone") << QSize(436, 392) << "Comandante Lobo" << 27;
+        QTest::newRow("very narrow") << QSize(240, 480) << "Comandante Lobo" << 27;
+        QTest::newRow("wide") << QSize(800, 380) << "Comandante Supremo da Frota" << 27;
+    }
+    void barraSemSobreposicao()
+    {
+        QFETCH(QSize, dp);
+        QFETCH(QString, nome);
+        QFETCH(int, nivel);
+        c->app->conta().entrou("t", {}, {}, nome, {}, nivel);
+        c->redimensionar(dp);
+        servidores({"Vale"});
+        TelaInicio* t = tela();
+        Node* chip = Cenario::nomeado(t, "chipConta");
+        QVERIFY(chip);
+        Botao* config = nullptr;
+        Picture* marca = nullptr;
+        for (Node* n : t->childNodes()) {
+            if (auto* b = qobject_cast<Botao*>(n); b && b->tipo() == Botao::Tipo::Icone)
+                config = b;
+            if (auto* m = qobject_cast<Picture*>(n))
+                marca = m;
+        }
+        QVERIFY(config);
+        QVERIFY(marca);
+        const QRectF rc = config->boundsInParent(), rp = chip->boundsInParent();
+        QVERIFY(rc.right() <= rp.left());
+        QVERIFY(rp.right() <= t->larguraPx());
+        QVERIFY(!marca->isVisible() || marca->boundsInParent().right() <= rc.left());
+        if (dp.width() >= 320)
+            QVERIFY(marca->isVisible());
     }
 
     // A long name shrinks and takes two lines; every button keeps its arrow and its width,

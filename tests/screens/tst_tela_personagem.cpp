@@ -29,6 +29,11 @@ private slots:
         QTest::addColumn<QString>("erro");
         QTest::newRow("spaces only") << "    " << "Digite um apelido.";
         QTest::newRow("empty") << "" << "Digite um apelido.";
+        QTest::newRow("variation selector") << QString::fromUtf16(u"Rival\uFE0F") << "O apelido não pode ter caracteres invisíveis.";
+        QTest::newRow("Hangul filler") << QString::fromUtf16(u"\u3164") << "O apelido não pode ter caracteres invisíveis.";
+        QTest::newRow("small capitals") << QString::fromUtf16(u"ʀɪᴠᴀʟ") << "O apelido tem caracteres que não podem ser usados.";
+        QTest::newRow("Cyrillic i among Latin") << QString::fromUtf16(u"R\u0456val")
+                                                << "O apelido não pode misturar letras de alfabetos diferentes.";
     }
     void apelidoLocal()
     {

@@ -1,5 +1,7 @@
 #pragma once
+#include "SiteTimers.h"
 #include "TestRuntime.h"
+#include "WaitFor.h"
 #include "base/Log.h"
 #include "web/Site.h"
 #include "net/Api.h"
@@ -58,6 +60,7 @@ struct SiteDeJogo {
     TestRuntime& rt;
     QStringList log;  // before the site: a stopping site still logs
     QString arquivos = QStringLiteral(VORNAK_GAME_FILES_DIR);
+    ClockSiteTimers timers{rt.clock};
     std::unique_ptr<Site> site;
     explicit SiteDeJogo(TestRuntime& r) : rt(r) { iniciar(); }
     void iniciar(quint16 porta = 0)
@@ -70,6 +73,7 @@ struct SiteDeJogo {
         o.config.cheapHashing = true;
         o.now = [this] { return qint64(1767225600000) + rt.clock.now(); };
         o.log = [this](const QString& l) { log.append(l); };
+        o.timers = &timers;
         site = std::make_unique<Site>();
         QString erro;
         if (!site->start(o, erro))
@@ -119,7 +123,7 @@ inline CredenciaisDemo credenciaisDemo()
         }
         feito = true;
     });
-    if (!QTest::qWaitFor([&] { return feito; }, 10000) || token.isEmpty())
+    if (!waitFor([&] { return feito; }, 10000) || token.isEmpty())
         return c;
     feito = false;
     Api::servidores([&](bool ok, const QJsonValue& d, int, const QString&) {
@@ -127,7 +131,7 @@ inline CredenciaisDemo credenciaisDemo()
             c.servidor = Servidor::lista(d.toObject().value("servers")).value(0);
         feito = true;
     });
-    if (!QTest::qWaitFor([&] { return feito; }, 10000))
+    if (!waitFor([&] { return feito; }, 10000))
         return c;
     feito = false;
     Api::criarChave(c.uhash, c.servidor.areaId, token, [&](bool ok, const QJsonValue& d, int, const QString&) {
@@ -135,17 +139,45 @@ inline CredenciaisDemo credenciaisDemo()
             c.chave = d.toObject().value("key").toString();
         feito = true;
     });
-    if (!QTest::qWaitFor([&] { return feito; }, 10000))
+    if (!waitFor([&] { return feito; }, 10000))
         qWarning("createKey did not answer");
     return c;
 }
 
-// Moves the manual clock a frame at a time while the event loop runs, until `feito` or ~30 s of wall time.
+// Settled (see `settled`), with no request of the app in flight either.
+inline bool parado()
+{
+    return settled(2, [] { return Api::emAndamento() > 0; });
+}
+
+// Runs the event loop until `feito`, or `limiteMs` of wall time. Whenever the
+// app is idle (`parado`), the manual clock jumps to its next due timer, at most
+// PASSO_MS ahead, with the frames before it: a test waiting for the disconnect
+// window's 5 s polls spends the time drawing frames, not sleeping. The cap keeps
+// a guard timer (the 20 s watchdogs) from being reached in a few jumps while
+// bytes are on their way through the kernel.
 template<class F>
 bool esperarJogo(TestRuntime& rt, F feito, int limiteMs = 30000)
 {
-    return QTest::qWaitFor([&] {
-        rt.clock.advance(16);
-        return feito();
-    }, limiteMs);
+    constexpr qint64 PASSO_MS = 250;
+    QDeadlineTimer prazo(limiteMs);
+    while (!feito()) {
+        if (prazo.hasExpired())
+            return false;
+        if (parado())
+            rt.clock.advanceToNextTimer(PASSO_MS);
+    }
+    return true;
+}
+
+// Runs the event loop, the clock standing still, until whatever was in flight
+// has landed (`parado`), or `limiteMs` of wall time.
+inline bool assentar(int limiteMs = 10000)
+{
+    QDeadlineTimer prazo(limiteMs);
+    while (!parado()) {
+        if (prazo.hasExpired())
+            return false;
+    }
+    return true;
 }

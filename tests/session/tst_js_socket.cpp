@@ -1,5 +1,6 @@
 #include "ModuloInjecao.h"
 #include "TestRuntime.h"
+#include "WaitFor.h"
 #include "runtime/AppNames.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Module.h"
@@ -127,8 +128,8 @@ private slots:
         const QString pedidoHost = desviado ? QStringLiteral("jogo.exemplo.invalid") : QStringLiteral("127.0.0.1");
         const int pedidaPorta = desviado ? 9999 : int(porta());
         QVERIFY(conectar(s.get(), pedidoHost, pedidaPorta));
-        QVERIFY(QTest::qWaitFor([&] { return conectado.count() == 1; }, 10000));
-        QVERIFY(QTest::qWaitFor([&] { return servidor->hasPendingConnections(); }, 10000));
+        QVERIFY(waitFor([&] { return conectado.count() == 1; }, 10000));
+        QVERIFY(waitFor([&] { return servidor->hasPendingConnections(); }, 10000));
         QVERIFY(s->property("connected").toBool());
         QCOMPARE(classeSocket()->property("conexoes").toInt(), 1);
         const QString esperado = desviado
@@ -148,7 +149,7 @@ private slots:
         QSignalSpy erro(s.get(), SIGNAL(ioError(QString)));
         QSignalSpy conectado(s.get(), SIGNAL(connected()));
         QVERIFY(conectar(s.get(), QStringLiteral("127.0.0.1"), int(porta())));
-        QVERIFY(QTest::qWaitFor([&] { return erro.count() > 0; }, 10000));  // refused on port 1
+        QVERIFY(waitFor([&] { return erro.count() > 0; }, 10000));  // refused on port 1
         QCOMPARE(conectado.count(), 0);
         QVERIFY(!servidor->hasPendingConnections());
         QCOMPARE(log.filter(QStringLiteral("socket do jogo #")),
@@ -166,20 +167,20 @@ private slots:
 
         // Our own close first: the far end sees it, the class hears nothing.
         QVERIFY(conectar(s.get(), QStringLiteral("jogo"), 80));
-        QVERIFY(QTest::qWaitFor([&] { return servidor->hasPendingConnections(); }, 10000));
+        QVERIFY(waitFor([&] { return servidor->hasPendingConnections(); }, 10000));
         std::unique_ptr<QTcpSocket> la(servidor->nextPendingConnection());
-        QVERIFY(QTest::qWaitFor([&] { return conectado.count() == 1; }, 10000));
+        QVERIFY(waitFor([&] { return conectado.count() == 1; }, 10000));
         QSignalSpy laFechou(la.get(), &QTcpSocket::disconnected);
         QVERIFY(QMetaObject::invokeMethod(s.get(), "close", Qt::DirectConnection));
-        QVERIFY(QTest::qWaitFor([&] { return laFechou.count() == 1; }, 10000));
+        QVERIFY(waitFor([&] { return laFechou.count() == 1; }, 10000));
 
         // A second connection of the same socket, closed from the far end.
         QVERIFY(conectar(s.get(), QStringLiteral("jogo"), 80));
-        QVERIFY(QTest::qWaitFor([&] { return servidor->hasPendingConnections(); }, 10000));
+        QVERIFY(waitFor([&] { return servidor->hasPendingConnections(); }, 10000));
         la.reset(servidor->nextPendingConnection());
-        QVERIFY(QTest::qWaitFor([&] { return conectado.count() == 2; }, 10000));
+        QVERIFY(waitFor([&] { return conectado.count() == 2; }, 10000));
         la->disconnectFromHost();
-        QVERIFY(QTest::qWaitFor([&] { return fechado.count() > 0; }, 10000));
+        QVERIFY(waitFor([&] { return fechado.count() > 0; }, 10000));
         QCOMPARE(fechado.count(), 1);
         QCOMPARE(aviso.count(), 1);
         QCOMPARE(log.filter(QStringLiteral("socket do jogo fechado pelo servidor")).size(), 1);

@@ -468,7 +468,7 @@ private slots:
         s->iniciar();
         QVERIFY(esperarJogo(*rt, [&] { return s->injecaoPronta(); }, 10000));
         s->encerrar(QStringLiteral("teste"));
-        esperarJogo(*rt, [] { return false; }, 500);  // whatever was in flight lands now
+        QVERIFY(assentar());  // whatever was in flight lands now
         QVERIFY(!s->jogo());
         QCOMPARE(host->stage.root()->childCount(), 1);
         QVERIFY(quedas.isEmpty() && erros.isEmpty());

@@ -42,6 +42,28 @@ public:
     // The status of the first answer; 0 without one.
     int status() const { return received.startsWith("HTTP/1.1 ") ? received.mid(9, 3).toInt() : 0; }
 
+    // The bodies of the whole answers in `bytes`, framed by their Content-Length.
+    static QList<QByteArray> bodies(const QByteArray& bytes)
+    {
+        QList<QByteArray> out;
+        qint64 at = 0;
+        for (;;) {
+            const qint64 end = bytes.indexOf("\r\n\r\n", at);
+            if (end < 0)
+                return out;
+            const QByteArray head = bytes.mid(at, end - at).toLower() + "\r\n";
+            const qint64 field = head.indexOf("\r\ncontent-length:");
+            if (field < 0)
+                return out;
+            const qint64 from = field + 17;
+            const qint64 length = head.mid(from, head.indexOf("\r\n", from) - from).trimmed().toLongLong();
+            if (bytes.size() < end + 4 + length)
+                return out;
+            out.append(bytes.mid(end + 4, length));
+            at = end + 4 + length;
+        }
+    }
+
     std::unique_ptr<QTcpSocket> socket;
     QByteArray received;
     bool connected = false;

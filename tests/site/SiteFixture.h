@@ -1,4 +1,5 @@
 #pragma once
+#include "SiteTimers.h"
 #include "TestRuntime.h"
 #include "web/Site.h"
 #include "store/SiteContext.h"
@@ -57,6 +58,7 @@ public:
         o.tls = tls;
         o.now = [this] { return EPOCH + rt.clock.now(); };
         o.log = [this](const QString& line) { logLines.append(line); };
+        o.timers = &timers;
         site = std::make_unique<Site>();
         QString error;
         if (!site->start(o, error))
@@ -141,6 +143,7 @@ public:
     bool tls = false;
     QString gameFiles;
     TestRuntime rt;
+    ClockSiteTimers timers{rt.clock};
     QStringList logLines;
     std::unique_ptr<Site> site;
     QNetworkAccessManager nam;

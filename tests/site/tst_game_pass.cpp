@@ -22,12 +22,8 @@ class GamePassTest : public QObject {
     // A logged-in game connection of the demo character, past its login packets.
     void connectDemo()
     {
-        const auto [uhash, key] = f->gameKey();
-        c = std::make_unique<GameClient>();
-        QVERIFY(c->connectTo(f->site->gamePort()));
-        c->send(PacketCode::LOGIN, PacketWriter().writeUTF(uhash).writeUTF(key).body());
-        QCOMPARE(GameClient::code(c->next()), PacketCode::LOGIN);
-        QCOMPARE(GameClient::code(c->next()), PacketCode::HALL);
+        c = demoNoSalao(*f);
+        QVERIFY(c);
         announced = c->next();
     }
     // Sends one request and collects `count` 765 replies.

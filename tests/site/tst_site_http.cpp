@@ -1,8 +1,14 @@
 #include "RawHttp.h"
 #include "SiteFixture.h"
+#include "WaitFor.h"
 #include "http/HttpConnection.h"
 #include "web/SiteHttpServer.h"
+#include <QDir>
 #include <QFile>
+#include <QTcpServer>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 namespace {
 const QByteArray GET = "GET /downloads HTTP/1.1\r\nHost: x\r\n\r\n";
@@ -17,6 +23,26 @@ qint64 residentBytes()
             return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
     }
     return -1;
+}
+
+// This process's accepted TCP connections on `port`, as TCP_NODELAY flags.
+QList<int> acceptedNoDelay(quint16 port)
+{
+    QList<int> out;
+    for (const QString& name : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System)) {
+        const int fd = name.toInt();
+        sockaddr_storage local{}, peer{};
+        socklen_t n = sizeof local, m = sizeof peer;
+        if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &n) != 0 || local.ss_family != AF_INET
+            || ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port) != port
+            || ::getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &m) != 0)
+            continue;
+        int on = -1;
+        socklen_t size = sizeof on;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, &size) == 0)
+            out.append(on);
+    }
+    return out;
 }
 
 QByteArray post(const QByteArray& route, const QByteArray& body, const QByteArray& extra = {})
@@ -56,6 +82,41 @@ private slots:
     void init() { f = std::make_unique<SiteFixture>(config()); }
     void cleanup() { f.reset(); }
 
+    // Written answers leave at once instead of waiting for the client to acknowledge the last one.
+    void acceptedConnectionsSendWithoutDelay_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::newRow("http") << false;
+        QTest::newRow("https") << true;
+    }
+    void acceptedConnectionsSendWithoutDelay()
+    {
+        QFETCH(bool, tls);
+        f = std::make_unique<SiteFixture>(config(), tls);
+        QCOMPARE(f->get("/downloads").status, 200);
+        const QList<int> flags = acceptedNoDelay(port());
+        QVERIFY(!flags.isEmpty());
+        QVERIFY2(!flags.contains(0), "an accepted connection delays small writes");
+    }
+
+    // A port another program holds fails the start with a reason, and nothing is left listening.
+    void takenPortFailsTheStart()
+    {
+        QTcpServer holder;
+        QVERIFY(holder.listen(QHostAddress::LocalHost, 0));
+        SiteOptions o;
+        o.port = holder.serverPort();
+        o.dataDir = f->rt.path("outro");
+        o.config = config();
+        o.log = [](const QString&) {};
+        Site site;
+        QString error;
+        QVERIFY(!site.start(o, error));
+        QVERIFY2(error.contains(QStringLiteral("127.0.0.1:%1").arg(o.port)), qPrintable(error));
+        QVERIFY2(error.contains("--listen"), qPrintable(error));
+        QCOMPARE(site.port(), quint16(0));
+    }
+
     void bodyOverTheCapIsRefusedBeforeItArrives()
     {
         const qint64 before = residentBytes();
@@ -68,12 +129,14 @@ private slots:
         // Keep pushing body while the site lets us; it must neither hold it nor wait for it.
         const QByteArray chunk(1024 * 1024, 'a');
         qint64 pushed = 0;
-        while (pushed < 64 * 1024 * 1024 && c.socket->state() == QAbstractSocket::ConnectedState && c.answers() == 0) {
+        auto open = [&] { return c.socket->state() == QAbstractSocket::ConnectedState && c.answers() == 0; };
+        while (pushed < 64 * 1024 * 1024 && open()) {
             if (c.socket->bytesToWrite() < chunk.size()) {
                 c.socket->write(chunk);
                 pushed += chunk.size();
             }
-            QTest::qWait(1);
+            // Until the kernel takes more, or the site answers or hangs up.
+            (void)waitFor([&] { return c.socket->bytesToWrite() < chunk.size() || !open(); }, 10000);
         }
         QVERIFY(c.waitAnswers(1));
         QCOMPARE(c.status(), 413);
@@ -247,6 +310,7 @@ private slots:
         QVERIFY(c.waitAnswers(answersBefore));
         QVERIFY(statesAre({HttpConnection::State(state)}));
         f->rt.clock.advance(deadline);
+        f->site->http().sweep();
         QVERIFY(c.waitClosed());
         QCOMPARE(c.answers(), answersBefore + (status ? 1 : 0));
         if (status)

@@ -1,3 +1,4 @@
+#include "RawHttp.h"
 #include "SiteFixture.h"
 #include <QCryptographicHash>
 #include <QDir>
@@ -149,6 +150,84 @@ private slots:
         QCOMPARE(r.header("Content-Length"), QByteArray::number(big.size()));
         QCOMPARE(QCryptographicHash::hash(r.body, QCryptographicHash::Sha256),
                  QCryptographicHash::hash(big, QCryptographicHash::Sha256));
+    }
+
+    // Streamed answers back to back on one connection, each whole, the connection kept.
+    void gameFilesOnOneKeptAliveConnection()
+    {
+        const QDateTime when = QDateTime::currentDateTimeUtc();
+        QByteArray big(3 * 64 * 1024 + 5, '\0');
+        for (int i = 0; i < big.size(); ++i)
+            big[i] = char(i % 251);
+        writeFile("cliente.vkm", big, when);
+        writeFile("carregador.vkm", "FWS\x0a" + QByteArray(47950, 'c'), when);
+        const QList<QByteArray> order = {"cliente.vkm", "carregador.vkm", "cliente.vkm", "carregador.vkm"};
+        RawHttp c(f->site->port());
+        QVERIFY(c.connected);
+        QByteArray requests;
+        for (const QByteArray& name : order)
+            requests += "GET /jogo/" + name + " HTTP/1.1\r\nHost: x\r\n\r\n";
+        c.send(requests);
+        QList<QByteArray> bodies;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                bodies = RawHttp::bodies(c.received);
+                return bodies.size() == order.size();
+            },
+            15000));
+        for (int i = 0; i < order.size(); ++i) {
+            QFile file(gameFile(QString::fromLatin1(order[i])));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(bodies[i], file.readAll());
+        }
+        QCOMPARE(c.socket->state(), QAbstractSocket::ConnectedState);
+    }
+
+    // A site started without a game folder serves the build's when its data folder has no game files.
+    void gameFolderDefault_data()
+    {
+        QTest::addColumn<bool>("dataHasFiles");
+        QTest::addColumn<bool>("explicitFolder");
+        QTest::addColumn<QString>("served");  // which folder's copy comes back
+        QTest::newRow("data folder with files") << true << false << "dados";
+        QTest::newRow("empty data folder") << false << false << "build";
+        QTest::newRow("folder given") << true << true << "dado";
+        QTest::newRow("empty folder given") << false << true << "dado";
+    }
+    void gameFolderDefault()
+    {
+        QFETCH(bool, dataHasFiles);
+        QFETCH(bool, explicitFolder);
+        QFETCH(QString, served);
+        const QString data = f->rt.path("outro"), built = f->rt.path("build-jogo"), given = f->rt.path("dado");
+        QVERIFY(QDir().mkpath(data + "/jogo") && QDir().mkpath(built) && QDir().mkpath(given));
+        const auto put = [](const QString& folder, const QByteArray& bytes) {
+            QFile out(folder + "/carregador.vkm");
+            return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+        };
+        QVERIFY(put(built, "build"));
+        if (dataHasFiles)
+            QVERIFY(put(data + "/jogo", "dados"));
+        if (explicitFolder && dataHasFiles)
+            QVERIFY(put(given, "dado"));
+        SiteOptions o;
+        o.port = 0;
+        o.dataDir = data;
+        o.config = SiteFixture::testConfig();
+        o.gameFiles = explicitFolder ? given : QString();
+        o.builtGameFiles = built;
+        QStringList log;
+        o.log = [&log](const QString& line) { log.append(line); };
+        Site site;
+        QString error;
+        QVERIFY2(site.start(o, error), qPrintable(error));
+        const QString folder = served == "build" ? built : served == "dados" ? data + "/jogo" : given;
+        QCOMPARE(site.gameFilesFolder(), folder);
+        QVERIFY(log.filter("site: ouvindo ").join('\n').endsWith(", arquivos do jogo em " + folder + ")"));
+        const HttpResult r = f->wait(f->nam.get(QNetworkRequest(QUrl(site.baseUrl() + "/jogo/carregador.vkm"))));
+        QCOMPARE(r.status, explicitFolder && !dataHasFiles ? 404 : 200);
+        if (r.status == 200)
+            QCOMPARE(r.body, served.toUtf8());
     }
 
     void filesOutsideTheFolderAreNotServed_data()

@@ -1,8 +1,11 @@
 #pragma once
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThreadPool>
 #include <QTimer>
+#include <functional>
 
 // QTest::qWaitFor, but between checks it sleeps only until the next event
 // rather than 10 ms at a time, so a wait on a socket ends as soon as the
@@ -29,4 +32,28 @@ bool waitFor(Condition condition, int timeoutMs, int checkEveryMs = 0)
         if (deadline.hasExpired())
             return false;
     }
+}
+
+// True once the event loop has had nothing to do for `graceMs` of wall time:
+// no event handled, no job of the global thread pool (module loads) running
+// and nothing `busy` says is under way. Otherwise it has run what came,
+// waiting at most `graceMs` for it. A test that moves the manual clock while
+// the app is settled spends its waiting on computing, not on sleeping.
+inline bool settled(int graceMs = 2, const std::function<bool()>& busy = nullptr)
+{
+    QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance();
+    bool did = d->processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (did)
+        return false;
+    const bool working = QThreadPool::globalInstance()->activeThreadCount() > 0 || (busy && busy());
+    bool woke = false;
+    QTimer alarm;
+    alarm.setSingleShot(true);
+    QObject::connect(&alarm, &QTimer::timeout, [&] { woke = true; });
+    alarm.start(graceMs);
+    d->processEvents(QEventLoop::WaitForMoreEvents);
+    did = d->processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return woke && !did && !working;
 }

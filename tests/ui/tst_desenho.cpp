@@ -103,16 +103,15 @@ private slots:
 
     void caixaMensagemPorTipo_data()
     {
-        QTest::addColumn<QString>("tipo");
+        QTest::addColumn<Controles::Mensagem>("tipo");
         QTest::addColumn<QRgb>("cor");
-        QTest::newRow("ok") << "ok" << QRgb(0x3DDC84);
-        QTest::newRow("aviso") << "aviso" << QRgb(0xFFB547);
-        QTest::newRow("erro") << "erro" << QRgb(0xFF5470);
-        QTest::newRow("outro") << "qualquer" << QRgb(0xFF5470);
+        QTest::newRow("ok") << Controles::Mensagem::Ok << QRgb(0x3DDC84);
+        QTest::newRow("aviso") << Controles::Mensagem::Aviso << QRgb(0xFFB547);
+        QTest::newRow("erro") << Controles::Mensagem::Erro << QRgb(0xFF5470);
     }
     void caixaMensagemPorTipo()
     {
-        QFETCH(QString, tipo);
+        QFETCH(Controles::Mensagem, tipo);
         QFETCH(QRgb, cor);
         std::unique_ptr<Node> caixa(Controles::caixaMensagem("Tudo certo.", 300, tipo));
         Shape* icone = filho<Shape>(caixa.get(), "icone");

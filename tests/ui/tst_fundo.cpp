@@ -30,7 +30,7 @@ private slots:
     void arteCobreATela()
     {
         // 60x30 is 1.5x the art both ways: it covers every column.
-        const QImage img = Fundo::compor(60, 30, "login");
+        const QImage img = Fundo::compor(60, 30, Fundo::Estilo::Login);
         QCOMPARE(img.size(), QSize(60, 30));
         QVERIFY(!img.hasAlphaChannel());
         for (int x = 0; x < 60; x += 5)
@@ -40,7 +40,7 @@ private slots:
     void ampliacaoParaEmDois()
     {
         // 400x100 would need 10x; the art stops at 80x40 and melts into the plain colour.
-        const QImage img = Fundo::compor(400, 100, "login");
+        const QImage img = Fundo::compor(400, 100, Fundo::Estilo::Login);
         const int x = int(std::floor((400 - 80) * 0.62 + 0.5));  // 198
         QVERIFY(vermelho(img.pixel(x + 40, 30)));
         QVERIFY(!vermelho(img.pixel(x - 20, 30)));
@@ -51,8 +51,8 @@ private slots:
 
     void estilosSombreiamLadosDiferentes()
     {
-        const QImage inicio = Fundo::compor(60, 30, "inicio");
-        const QImage login = Fundo::compor(60, 30, "login");
+        const QImage inicio = Fundo::compor(60, 30, Fundo::Estilo::Inicio);
+        const QImage login = Fundo::compor(60, 30, Fundo::Estilo::Login);
         // "inicio" darkens the left far more than the right; "login" darkens the middle most.
         QVERIFY(qRed(inicio.pixel(1, 12)) < qRed(inicio.pixel(58, 12)));
         QVERIFY(qRed(login.pixel(30, 12)) < qRed(login.pixel(1, 12)));
@@ -61,7 +61,7 @@ private slots:
     void semArteSoOFundo()
     {
         Imagens::usarCarregador([](const QString&) { return QImage(); });
-        const QImage img = Fundo::compor(50, 40, "abertura");
+        const QImage img = Fundo::compor(50, 40, Fundo::Estilo::Abertura);
         QCOMPARE(img.size(), QSize(50, 40));
         QVERIFY(qRed(img.pixel(25, 20)) < 30);
     }
@@ -164,7 +164,7 @@ private slots:
     {
         p->stage->show();
         auto* fundo = new Fundo(p->stage->root());
-        fundo->montar(800, 480, "inicio");
+        fundo->montar(800, 480, Fundo::Estilo::Inicio);
         auto* painel = new Painel(p->stage->root());
         painel->desenhar(300, 200, 20, 20);
         painel->entrar();

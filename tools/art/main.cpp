@@ -2,9 +2,10 @@
 // and writes the resource list that puts them into the app.
 //
 //   vornak-art <art-dir> <pictures-dir> [--sheet file.png] [name...]
-//   vornak-art --jogo <art-dir>/jogo <pictures-dir>/jogo
+//   vornak-art --jogo <art-dir>/jogo <pictures-dir>/jogo <fonts-dir>
 //       renders the reference game's art (twice the size it is shown at on
-//       the 1000 x 600 stage); it goes into no resource list
+//       the 1000 x 600 stage, with the project's fonts); it goes into no
+//       resource list
 //   vornak-art --injecao <art-dir>/injecao <pictures-dir>/injecao
 //       renders the injection module's art the same way (embedded in it)
 //   vornak-art --passe <art-dir>/passe <pictures-dir>/passe <fonts-dir>
@@ -14,9 +15,14 @@
 //       renders the app's VIP pictures that the injection module carries
 //   vornak-art --pack <pictures-dir>/jogo <bundle.cbor>
 //       packs those PNGs into the bundle the game's loader fetches
+//   vornak-art --check <any of the forms above but --pack and --sheet>
+//       renders in memory and compares with the pictures on disk instead of
+//       writing them: each stale, missing or unrendered file is named with the
+//       command that refreshes it, and the exit status is 1
 //
 // Each version is rendered straight from the vector source at its own size, so
 // the small ones stay crisp instead of being shrunk from the big one.
+#include <QBuffer>
 #include <QCborMap>
 #include <QCborValue>
 #include <QColor>
@@ -28,6 +34,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSaveFile>
+#include <QSet>
 #include <QSvgRenderer>
 #include <QTextStream>
 #include <cmath>
@@ -85,16 +92,87 @@ QImage render(QSvgRenderer &svg, int width, bool opaque)
     return opaque ? image.convertToFormat(QImage::Format_RGB32) : image.convertToFormat(QImage::Format_ARGB32);
 }
 
-void save(const QImage &image, const QString &path, bool jpeg)
-{
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly))
-        fail("cannot write " + path);
-    if (!image.save(&out, jpeg ? "JPEG" : "PNG", jpeg ? kJpegQuality : kPngQuality) || !out.commit())
-        fail("cannot encode " + path);
-}
+// Where rendered pictures go: written to disk, or, when checking, compared
+// with what is there.
+class Output {
+public:
+    Output(bool checking, QString refresh) : checking_(checking), refresh_(std::move(refresh)) {}
 
-void writeResourceList(const QString &dir)
+    void image(const QImage &image, const QString &path, bool jpeg)
+    {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, jpeg ? "JPEG" : "PNG", jpeg ? kJpegQuality : kPngQuality))
+            fail("cannot encode " + path);
+        if (!checking_) {
+            write(bytes, path);
+            return;
+        }
+        made_.insert(QFileInfo(path).absoluteFilePath());
+        // Pixels, not bytes, are compared: the encoder's settings may change without the picture changing.
+        const QImage fresh = QImage::fromData(bytes).convertToFormat(QImage::Format_ARGB32);
+        const QImage kept = QImage(path).convertToFormat(QImage::Format_ARGB32);
+        if (kept.isNull())
+            stale(path, "missing");
+        else if (kept != fresh)
+            stale(path, "stale");
+    }
+
+    void text(const QByteArray &bytes, const QString &path)
+    {
+        if (!checking_) {
+            write(bytes, path);
+            return;
+        }
+        made_.insert(QFileInfo(path).absoluteFilePath());
+        QFile kept(path);
+        if (!kept.open(QIODevice::ReadOnly))
+            stale(path, "missing");
+        else if (kept.readAll() != bytes)
+            stale(path, "stale");
+    }
+
+    // When checking: every picture of `dir` must be one just rendered.
+    void onlyRendered(const QString &dir)
+    {
+        if (!checking_)
+            return;
+        const QStringList files = QDir(dir).entryList({QStringLiteral("*.png"), QStringLiteral("*.jpg")}, QDir::Files);
+        for (const QString &f : files) {
+            if (!made_.contains(QFileInfo(dir + "/" + f).absoluteFilePath()))
+                stale(dir + "/" + f, "rendered from no SVG (remove it)");
+        }
+    }
+
+    int finish() const
+    {
+        if (checking_ && failures_ > 0)
+            std::fprintf(stderr, "vornak-art: %d picture(s) out of date with their SVG; refresh with: %s\n", failures_,
+                         qPrintable(refresh_));
+        return failures_ > 0 ? 1 : 0;
+    }
+
+private:
+    void write(const QByteArray &bytes, const QString &path)
+    {
+        QSaveFile out(path);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            fail("cannot write " + path);
+    }
+    void stale(const QString &path, const char *why)
+    {
+        std::fprintf(stderr, "vornak-art: %s: %s\n", qPrintable(QDir::cleanPath(path)), why);
+        ++failures_;
+    }
+
+    bool checking_;
+    QString refresh_;
+    QSet<QString> made_;
+    int failures_ = 0;
+};
+
+void writeResourceList(Output &out, const QString &dir)
 {
     QString text;
     QTextStream s(&text);
@@ -108,9 +186,7 @@ void writeResourceList(const QString &dir)
             s << "    ${CMAKE_SOURCE_DIR}/assets/pictures/" << fileName(p, w) << "\n";
     s << ")\n";
     s.flush();
-    QSaveFile out(dir + "/pictures.cmake");
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.toUtf8()) < 0 || !out.commit())
-        fail("cannot write " + out.fileName());
+    out.text(text.toUtf8(), dir + "/pictures.cmake");
 }
 
 // A checkerboard-backed overview of every version, for looking at the art.
@@ -230,7 +306,7 @@ const std::vector<GamePicture> &vipPictures()
     return table;
 }
 
-int renderGame(const QString &artDir, const QString &outDir, const std::vector<GamePicture> &table)
+int renderGame(Output &out, const QString &artDir, const QString &outDir, const std::vector<GamePicture> &table)
 {
     if (!QDir().mkpath(outDir))
         fail("cannot create " + outDir);
@@ -240,10 +316,11 @@ int renderGame(const QString &artDir, const QString &outDir, const std::vector<G
         if (!svg.isValid() || svg.viewBoxF().isEmpty())
             fail("cannot read " + source);
         const QImage image = render(svg, p.width, false);
-        save(image, outDir + "/" + p.name + ".png", false);
+        out.image(image, outDir + "/" + p.name + ".png", false);
         std::printf("%s.png %dx%d\n", p.name, image.width(), image.height());
     }
-    return 0;
+    out.onlyRendered(outDir);
+    return out.finish();
 }
 
 // The battle pass's pictures: every SVG of the folder at twice its viewBox
@@ -255,7 +332,7 @@ void loadFonts(const QString &fontDir)
         QFontDatabase::addApplicationFont(fontDir + "/" + f);
 }
 
-int renderPasse(const QString &artDir, const QString &outDir, const QString &fontDir)
+int renderPasse(Output &out, const QString &artDir, const QString &outDir, const QString &fontDir)
 {
     loadFonts(fontDir);
     if (!QDir().mkpath(outDir))
@@ -270,10 +347,11 @@ int renderPasse(const QString &artDir, const QString &outDir, const QString &fon
         const int width = int(std::lround(svg.viewBoxF().width() * 2));
         const QImage image = render(svg, width, false);
         const QString name = QFileInfo(f).completeBaseName();
-        save(image, outDir + "/" + name + ".png", false);
+        out.image(image, outDir + "/" + name + ".png", false);
         std::printf("%s.png %dx%d\n", qPrintable(name), image.width(), image.height());
     }
-    return 0;
+    out.onlyRendered(outDir);
+    return out.finish();
 }
 
 int pack(const QString &dir, const QString &out)
@@ -300,30 +378,38 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    if (args.size() == 3 && args[0] == QLatin1String("--jogo"))
-        return renderGame(args[1], args[2], gamePictures());
-    if (args.size() == 3 && args[0] == QLatin1String("--injecao"))
-        return renderGame(args[1], args[2], injectionPictures());
-    if (args.size() == 4 && args[0] == QLatin1String("--passe"))
-        return renderPasse(args[1], args[2], args[3]);
-    if ((args.size() == 3 || args.size() == 4) && args[0] == QLatin1String("--vip")) {
+    const bool checking = !args.isEmpty() && args[0] == QLatin1String("--check");
+    if (checking)
+        args.removeFirst();
+    const QString mode = !args.isEmpty() && args[0].startsWith(QLatin1String("--")) ? args[0] : QString();
+    Output out(checking, QStringLiteral("tools/art/render") + (mode.isEmpty() ? QString() : QLatin1Char(' ') + mode));
+    if ((args.size() == 3 || args.size() == 4) && mode == QLatin1String("--jogo")) {
+        if (args.size() == 4)
+            loadFonts(args[3]);
+        return renderGame(out, args[1], args[2], gamePictures());
+    }
+    if (args.size() == 3 && mode == QLatin1String("--injecao"))
+        return renderGame(out, args[1], args[2], injectionPictures());
+    if (args.size() == 4 && mode == QLatin1String("--passe"))
+        return renderPasse(out, args[1], args[2], args[3]);
+    if ((args.size() == 3 || args.size() == 4) && mode == QLatin1String("--vip")) {
         // The badges' numerals are text in the project's fonts.
         if (args.size() == 4)
             loadFonts(args[3]);
-        return renderGame(args[1], args[2], vipPictures());
+        return renderGame(out, args[1], args[2], vipPictures());
     }
-    if (args.size() == 3 && args[0] == QLatin1String("--pack"))
+    if (args.size() == 3 && mode == QLatin1String("--pack") && !checking)
         return pack(args[1], args[2]);
     QString sheet;
     const int sheetAt = args.indexOf("--sheet");
     if (sheetAt >= 0) {
-        if (sheetAt + 1 >= args.size())
-            fail("--sheet needs a file name");
+        if (sheetAt + 1 >= args.size() || checking)
+            fail("--sheet needs a file name, and does not go with --check");
         sheet = args.at(sheetAt + 1);
         args.remove(sheetAt, 2);
     }
-    if (args.size() < 2)
-        fail("usage: vornak-art <art-dir> <pictures-dir> [--sheet file.png] [name...]");
+    if (args.size() < 2 || !mode.isEmpty() || (checking && args.size() != 2))
+        fail("usage: vornak-art [--check] <art-dir> <pictures-dir> [--sheet file.png] [name...]");
     const QString artDir = args.takeFirst();
     const QString outDir = args.takeFirst();
     if (!QDir().mkpath(outDir))
@@ -338,12 +424,13 @@ int main(int argc, char **argv)
             fail("cannot read " + source);
         for (int w : p.widths) {
             const QImage image = render(svg, w, p.jpeg);
-            save(image, outDir + "/" + fileName(p, w), p.jpeg);
+            out.image(image, outDir + "/" + fileName(p, w), p.jpeg);
             std::printf("%s %dx%d\n", qPrintable(fileName(p, w)), image.width(), image.height());
         }
     }
-    writeResourceList(outDir);
+    writeResourceList(out, outDir);
+    out.onlyRendered(outDir);
     if (!sheet.isEmpty())
         writeSheet(sheet, outDir);
-    return 0;
+    return out.finish();
 }

@@ -20,7 +20,7 @@ namespace {
 void batalha(CapturaContexto& ctx)
 {
     Node* jogo = palcoDoJogo(ctx);
-    auto* j = new JogoNaCaptura(ctx.relogio, jogo);
+    auto* j = new JogoNaCaptura(ctx, jogo);
     j->usarInjecao(injecaoDaCaptura(ctx));
     if (!j->entrarNoSalao())
         qFatal("jogo-batalha: a captura nao chegou ao salao");
@@ -46,7 +46,8 @@ void batalha(CapturaContexto& ctx)
     ctx.relogio.advance(1100);
     if (fase != QLatin1String("mira")) {
         GameSpace::invoke(view, "releaseCharge");
-        j->esperar([&] { return view->property("flying").toBool(); }, 10000);
+        // The clock stands still until the shot flies, so it is caught at the same point every time.
+        j->esperar([&] { return view->property("flying").toBool(); }, 10000, false);
         ctx.relogio.advance(fase == QLatin1String("tiro") ? 900 : 0);
         if (fase == QLatin1String("fim"))
             j->esperar([&] {

@@ -39,7 +39,7 @@ namespace {
 // grab, and unloading under a stage being torn down would free nodes twice.
 JogoNaCaptura* jogar(CapturaContexto& ctx, bool comInjecao = false)
 {
-    auto* j = new JogoNaCaptura(ctx.relogio, palcoDoJogo(ctx));
+    auto* j = new JogoNaCaptura(ctx, palcoDoJogo(ctx));
     if (comInjecao)
         j->usarInjecao(injecaoDaCaptura(ctx));
     if (!j->entrarNoSalao())
@@ -99,7 +99,7 @@ void salaoNoApp(CapturaContexto& ctx)
     auto* jogo = new Node;
     ctx.palco.root()->addChildAt(jogo, 0);
     app->modoJogo(true);
-    auto* j = new JogoNaCaptura(ctx.relogio, jogo);
+    auto* j = new JogoNaCaptura(ctx, jogo);
     if (!j->entrarNoSalao())
         qFatal("jogo: a captura nao chegou ao salao");
     fecharAviso(j);

@@ -75,7 +75,7 @@ void batalha(CapturaContexto& ctx)
 
     auto* app = new ClassSpace(nullptr, QStringLiteral("app"));
     auto* space = new ClassSpace(app, QStringLiteral("sessao"));
-    auto* espera = new JogoNaCaptura(ctx.relogio, jogo);
+    auto* espera = new JogoNaCaptura(ctx, jogo);
     if (!doJogo && !carregar(*espera, space, QStringLiteral(":/injecao/%1.vmod").arg(Sessao::nomeInjecao()),
                              QStringLiteral("injecao")))
         qFatal("minimapa: o modulo de injecao nao carregou");

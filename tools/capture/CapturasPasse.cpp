@@ -63,7 +63,7 @@ void passe(CapturaContexto& ctx)
     ctx.palco.root()->addChildAt(jogo, 0);
     app->modoJogo(true);
 
-    auto* j = new JogoNaCaptura(ctx.relogio, jogo);
+    auto* j = new JogoNaCaptura(ctx, jogo);
     j->usarInjecao(injecaoDaCaptura(ctx));
     if (!j->entrarNoSalao())
         qFatal("passe: a captura nao chegou ao salao");

@@ -98,7 +98,7 @@ void registrarCapturasTelas(Capturas& c)
                     const QString online = ctx.argumento(QStringLiteral("online"), QStringLiteral("128"));
                     app->conta().resumir(online != QLatin1String("-1"), qMax(0, online.toInt()));
                     const QString usuario = Dados::contas().isEmpty() ? QString() : Dados::contas().first().usuario;
-                    auto* tela = new TelaEntrar(app, ctx.argumento(QStringLiteral("erro")), QStringLiteral("erro"), usuario);
+                    auto* tela = new TelaEntrar(app, ctx.argumento(QStringLiteral("erro")), Controles::Mensagem::Erro, usuario);
                     app->trocarTela(tela);
                     // The window with every remembered account, as "+N contas" opens it.
                     if (ctx.argumento(QStringLiteral("lista")) == QLatin1String("1"))

@@ -167,9 +167,9 @@ void controles(Fluxo& f)
 void mensagens(Fluxo& f)
 {
     const double w = M::px(220);
-    Node* ok = Controles::caixaMensagem(QStringLiteral("Conta criada! Entre com o seu usuário e a senha."), w, QStringLiteral("ok"));
+    Node* ok = Controles::caixaMensagem(QStringLiteral("Conta criada! Entre com o seu usuário e a senha."), w, Controles::Mensagem::Ok);
     f.por(ok, w, ok->height());
-    Node* aviso = Controles::caixaMensagem(QStringLiteral("A sua sessão expirou. Entre de novo."), w, QStringLiteral("aviso"));
+    Node* aviso = Controles::caixaMensagem(QStringLiteral("A sua sessão expirou. Entre de novo."), w, Controles::Mensagem::Aviso);
     f.por(aviso, w, aviso->height());
     Node* erro = Controles::caixaMensagem(
         QStringLiteral("Não foi possível falar com o servidor. Verifique a sua conexão e tente de novo em instantes."), w);
@@ -194,10 +194,12 @@ void painelEFundos(Fluxo& f, CapturaContexto& ctx)
     f.por(p, pw, ph);
 
     const int fw = M::px(130), fh = M::px(90);
-    for (const char* estilo : {"login", "inicio", "abertura"}) {
+    const std::pair<Fundo::Estilo, const char*> estilos[] = {
+        {Fundo::Estilo::Login, "login"}, {Fundo::Estilo::Inicio, "inicio"}, {Fundo::Estilo::Abertura, "abertura"}};
+    for (const auto& [tipo, estilo] : estilos) {
         auto* moldura = new Node;
         auto* fundo = new Fundo(moldura);
-        fundo->montar(fw, fh, QString::fromLatin1(estilo));
+        fundo->montar(fw, fh, tipo);
         fundo->ligar();
         QPainterPath recorte;
         recorte.addRoundedRect(0, 0, fw, fh, M::px(10), M::px(10));

@@ -21,7 +21,7 @@ namespace {
 void janelaVip(CapturaContexto& ctx)
 {
     const int nivel = qBound(1, ctx.argumento(QStringLiteral("nivel"), QStringLiteral("13")).toInt(), 15);
-    auto* j = new JogoNaCaptura(ctx.relogio, palcoDoJogo(ctx));
+    auto* j = new JogoNaCaptura(ctx, palcoDoJogo(ctx));
     j->usarInjecao(injecaoDaCaptura(ctx));
     if (!j->entrarNoSalao())
         qFatal("vip: a captura nao chegou ao salao");

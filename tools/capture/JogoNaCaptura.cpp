@@ -1,4 +1,5 @@
 #include "JogoNaCaptura.h"
+#include "base/Capturas.h"
 #include "web/Site.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/ManualClock.h"
@@ -16,7 +17,7 @@
 #include <QTextStream>
 #include <QThread>
 
-JogoNaCaptura::JogoNaCaptura(ManualClock& clock, Node* parent) : clock_(clock), parent_(parent) {}
+JogoNaCaptura::JogoNaCaptura(CapturaContexto& ctx, Node* parent) : clock_(ctx.relogio), semente_(ctx.semente), parent_(parent) {}
 
 JogoNaCaptura::~JogoNaCaptura() = default;
 
@@ -38,18 +39,22 @@ std::unique_ptr<Module> JogoNaCaptura::carregar(const QString& nome, const QByte
     return m;
 }
 
-bool JogoNaCaptura::esperar(const std::function<bool()>& pronto, int ms)
+bool JogoNaCaptura::esperar(const std::function<bool()>& pronto, int ms, bool avancar)
 {
     QElapsedTimer t;
     t.start();
-    while (!pronto()) {
-        if (t.elapsed() > ms)
-            return false;
+    bool ok = true;
+    while (!(ok = pronto()) && t.elapsed() <= ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
-        clock_.advance(5);
+        if (avancar)
+            clock_.advance(5);
     }
-    return true;
+    // How much the clock moved depends on the machine's speed: go on from the
+    // next whole step, so what runs on the clock stands where it did last time.
+    if (avancar && clock_.now() % PASSO_MS)
+        clock_.advance(PASSO_MS - clock_.now() % PASSO_MS);
+    return ok;
 }
 
 QByteArray JogoNaCaptura::baixar(const QString& caminho, int* status)
@@ -88,6 +93,9 @@ bool JogoNaCaptura::entrarNoSalao()
     o.config = SiteConfig::defaults();
     o.config.cheapHashing = true;
     o.log = [](const QString&) {};
+    // The capture's clock and seed, so two captures of one view match.
+    o.now = [this] { return clock_.wallTime(); };
+    o.battleSeed = semente_;
     site_ = std::make_unique<Site>();
     QString erro;
     if (!site_->start(o, erro)) {
@@ -138,7 +146,12 @@ bool JogoNaCaptura::entrarNoSalao()
                 return true;
         return false;
     });
-    if (!salao)
+    if (!salao) {
         err << "jogo: o salao nao montou\n";
-    return salao;
+        return false;
+    }
+    // The load's time, on the game's clock, varies most: the hall starts at
+    // the next whole 30 s, so its clock reads the same every time.
+    clock_.advance(SALAO_MS - clock_.now() % SALAO_MS);
+    return true;
 }

@@ -13,6 +13,7 @@ class Node;
 class Site;
 class ManualClock;
 class QTemporaryDir;
+struct CapturaContexto;
 
 // One run of the reference game for a capture: a demo site on a free
 // loopback port, the loader fetched from it and loaded into a fresh space
@@ -20,7 +21,7 @@ class QTemporaryDir;
 class JogoNaCaptura : public QObject {
     Q_OBJECT
 public:
-    JogoNaCaptura(ManualClock& clock, Node* parent);
+    JogoNaCaptura(CapturaContexto& ctx, Node* parent);
     ~JogoNaCaptura() override;
 
     // Loads this injection module into the game's space before the game, as
@@ -29,13 +30,18 @@ public:
     // False (with the reason on standard error) when the hall did not come up.
     bool entrarNoSalao();
     ClassSpace* espaco() const { return space_.get(); }
-    // Lets the network, the module threads and the game's clock run until `pronto`.
-    bool esperar(const std::function<bool()>& pronto, int ms = 30000);
+    // Lets the network, the module threads and (unless `avancar` is false)
+    // the game's clock run until `pronto` (false when `ms` of real time went
+    // first); the clock then goes on to a whole PASSO_MS.
+    bool esperar(const std::function<bool()>& pronto, int ms = 30000, bool avancar = true);
+    static constexpr qint64 PASSO_MS = 1000;
+    static constexpr qint64 SALAO_MS = 30000;  // the hall comes up at a multiple of this
 
 private:
     QByteArray baixar(const QString& caminho, int* status = nullptr);
     QByteArray postar(const QString& rota, const QByteArray& json);
     ManualClock& clock_;
+    quint32 semente_;
     Node* parent_;
     std::unique_ptr<QTemporaryDir> dados_;
     std::unique_ptr<Site> site_;

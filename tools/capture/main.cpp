@@ -19,6 +19,7 @@
 #include "runtime/Stage.h"
 #include "runtime/StageView.h"
 #include <QCommandLineParser>
+#include <QDateTime>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cstdio>
@@ -135,6 +136,24 @@ int main(int argc, char** argv)
         const QRect safe = QRect(QPoint(0, 0), size).marginsRemoved(insets);
         Medidas::medir(qMax(safe.width(), safe.height()), qMin(safe.width(), safe.height()), density * 160);
         CapturaContexto ctx{stage, clock, cli.values(QStringLiteral("arg"))};
+        // A fixed wall clock and seed unless asked otherwise, so that two
+        // captures of one view compare pixel for pixel.
+        const QString relogio = ctx.argumento(QStringLiteral("relogio"), QStringLiteral("2026-05-16T19:30:00"));
+        if (relogio != QLatin1String("agora")) {
+            const QDateTime parede = QDateTime::fromString(relogio, Qt::ISODate);
+            if (!parede.isValid())
+                return fail(QStringLiteral("bad relogio= (YYYY-MM-DDTHH:MM:SS or agora)"));
+            clock.setWallStart(parede.toMSecsSinceEpoch());
+        }
+        const QString semente = ctx.argumento(QStringLiteral("semente"), QStringLiteral("1"));
+        if (semente == QLatin1String("sorteio")) {
+            ctx.semente = 0;
+        } else {
+            ctx.semente = semente.toUInt(&ok);
+            if (!ok || ctx.semente == 0)
+                return fail(QStringLiteral("bad semente= (a positive number or sorteio)"));
+            device.setChanceSeed(ctx.semente);
+        }
         capturas.montar(nome, ctx);
         // Time moves in frame-sized steps, so tweens and fades land where asked.
         clock.advance(time);

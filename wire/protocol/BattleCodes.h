@@ -21,7 +21,7 @@
 //                 int n, n x (int livingId, int damage, int hpAfter, int x, int y)
 //   BATTLE_SAY    int livingId, UTF text
 //   BATTLE_END    bool win, UTF reason, int gameOverType, int gainedExp, int totalExp,
-//                 int fightExp, int hurtExp, int killExp
+//                 int fightExp, int hurtExp, int killExp, int vipExp (part of gainedExp)
 namespace BattleCode {
 constexpr int MISSION_MIN = 1;
 constexpr int MISSION_MAX = 3;

@@ -10,11 +10,14 @@
 //                  "VIPExpNeededForEachLv", one experience per level joined by ","
 //   SERVER_TIME    date (UTC, whole seconds), int milliseconds within that second
 //   NOTICE         UTF title, UTF text
+// and one the server sends unasked:
+//   MONEY          int money, int coupons: the wallet after an answer changed it
 namespace HallCode {
 constexpr quint16 PLAYER = 10;
 constexpr quint16 SERVER_CONFIG = 11;
 constexpr quint16 SERVER_TIME = 12;
 constexpr quint16 NOTICE = 13;
+constexpr quint16 MONEY = 14;
 
 constexpr int BAG_MAX = 200;  // most bag entries a player reply carries
 }

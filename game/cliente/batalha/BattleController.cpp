@@ -150,11 +150,11 @@ void BattleController::onPacket(QObject* packageIn)
         in->readInt();
         const int gained = in->readInt(), total = in->readInt();
         const int fight = in->readInt(), hurt = in->readInt(), kill = in->readInt();
+        const int vip = in->readInt();
         if (!in->ok())
             ctx_->log(QStringLiteral("batalha: fim ilegivel; saindo assim mesmo"));
-        enqueue([this, win, gained, total, fight, hurt, kill](std::function<void()>) {
-            finish(win, gained, total, fight, hurt, kill);
-        });
+        const BattleExp e{gained, total, fight, hurt, kill, qMax(0, vip)};
+        enqueue([this, win, e](std::function<void()>) { finish(win, e); });
     }
 }
 
@@ -281,17 +281,18 @@ void BattleController::onFire(int angle, int power)
     send(PacketCode::BATTLE_FIRE, {info_->turn, angle, power});
 }
 
-void BattleController::finish(bool win, int gained, int total, int fightExp, int hurtExp, int killExp)
+void BattleController::finish(bool win, const BattleExp& e)
 {
     if (!info_)
         return;
     auto* exp = new QObject;
     exp->setProperty("gameOverType", BattleCode::GAME_OVER_TYPE);
-    exp->setProperty("gainedExp", gained);
-    exp->setProperty("totalExp", total);
-    exp->setProperty("fightExp", fightExp);
-    exp->setProperty("hurtExp", hurtExp);
-    exp->setProperty("killExp", killExp);
+    exp->setProperty("gainedExp", e.gained);
+    exp->setProperty("totalExp", e.total);
+    exp->setProperty("fightExp", e.fight);
+    exp->setProperty("hurtExp", e.hurt);
+    exp->setProperty("killExp", e.kill);
+    exp->setProperty("vipExp", e.vip);
     exp->setProperty("playTimeLimited", false);
     info_->isWin = win;
     for (Living* l : info_->livings) {
@@ -299,7 +300,7 @@ void BattleController::finish(bool win, int gained, int total, int fightExp, int
         emit l->changed();
     }
     info_->setExpInfo(exp);
-    ctx_->log(QStringLiteral("batalha #%1 terminou: %2, +%3 exp").arg(info_->battleId).arg(win ? "vitoria" : "derrota").arg(gained));
+    ctx_->log(QStringLiteral("batalha #%1 terminou: %2, +%3 exp").arg(info_->battleId).arg(win ? "vitoria" : "derrota").arg(e.gained));
     showResults();
 }
 

@@ -10,6 +10,11 @@ class GameContext;
 class GameInfo;
 class PackageIn;
 
+// The experience a battle's end reports; vip is part of gained.
+struct BattleExp {
+    int gained = 0, total = 0, fight = 0, hurt = 0, kill = 0, vip = 0;
+};
+
 // "game.GameController" Instance: takes the battle packets off the game's
 // connection and plays them in order on the battle screen. A shot's flight
 // holds back what came after it (the next turn, the end) until it landed.
@@ -48,7 +53,7 @@ private:
     void start(PackageIn& in);
     void enqueue(std::function<void(std::function<void()> next)> step);
     void runNext();
-    void finish(bool win, int gained, int total, int fightExp, int hurtExp, int killExp);
+    void finish(bool win, const BattleExp& e);
     void showResults();
     void close();
     bool send(int code, const QList<int>& ints);

@@ -1,4 +1,5 @@
 #include "BattleView.h"
+#include <QPainterPath>
 #include "BattleHud.h"
 #include "BattleModel.h"
 #include "GameContext.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr qint64 FRAME_CAP_MS = 100;  // a long stall does not fling the aim
 constexpr qint64 LAND_PAUSE_MS = 700;
 constexpr const char* BALLOON = "volo.view.chat.chatBall.ChatBallTextAreaBoss";
+constexpr double TAIL_W = 20;  // how far the balloon's tail reaches right of its body
 constexpr const char* MINIMAP = "game.view.smallMap.SmallMapView";
 }
 
@@ -237,6 +239,44 @@ void BattleView::frame()
         closeBalloon();
     if (minimap_)
         GameSpace::invoke(minimap_, "setScreenPos", map_->x(), map_->y());
+    keepClearOfMinimap();
+}
+
+void BattleView::keepClearOfMinimap()
+{
+    if (!minimap_ || !minimap_->isVisible())
+        return;
+    const QRectF mm = minimap_->boundsInParent().adjusted(-4, -4, 4, 4);
+    // `r` (in the map's things, where it stood unshifted) in this view's units; the shift that clears it.
+    auto clearing = [&](Node* in, const QRectF& r, bool preferLeft) {
+        const QRectF v(fromStage(in->toStage(r.topLeft())), fromStage(in->toStage(r.bottomRight())));
+        if (!v.intersects(mm))
+            return QPointF();
+        const QPointF left(mm.left() - v.right(), 0), down(0, mm.bottom() - v.top());
+        const bool leftFits = v.left() + left.x() >= 0;
+        return preferLeft && leftFits ? left : down;
+    };
+    for (const auto& lv : livings_) {
+        if (!lv || !lv->isVisible() || !lv->parentNode())
+            continue;
+        lv->setLabelShift(clearing(lv, lv->labelRect(), true));
+    }
+    if (bubble_ && bubble_->parentNode()) {
+        // Whole on the stage first, then out from under the minimap.
+        Node* in = bubble_->parentNode();
+        bubble_->setPos(bubbleAt_);
+        const QRectF b = bubble_->boundsInParent();
+        const QRectF v(fromStage(in->toStage(b.topLeft())), fromStage(in->toStage(b.bottomRight())));
+        QPointF inside(qMax(0.0, 4 - v.left()) + qMin(0.0, MapView::STAGE_W - 4 - v.right()), qMax(0.0, 4 - v.top()));
+        // Pushed down beside its speaker: to the left of the speaker's name, not over it.
+        if (inside.y() > 0 && speaker_) {
+            const QRectF n = speaker_->labelRect().translated(speaker_->labelShift());
+            const double nameLeft = fromStage(speaker_->toStage(n.topLeft())).x();
+            inside.setX(qMin(inside.x(), nameLeft - 6 - (v.right() - TAIL_W)));
+        }
+        bubble_->setPos(bubbleAt_ + inside);
+        bubble_->setPos(bubble_->pos() + clearing(in, bubble_->boundsInParent(), false));
+    }
 }
 
 void BattleView::playShot(const BattleShotInfo& shot, std::function<void()> done)
@@ -280,8 +320,16 @@ void BattleView::flyStep(qint64 now)
     }
     if (ball_)
         ball_->setPos(p);
-    // Follow the shot across; up and down only as far as keeps the ground in sight.
-    map_->centerAt(p.x(), qMax(p.y(), map_->mapHeight() - MapView::STAGE_H / 2.0 - 40));
+    // Follow the shot across, the shooter kept whole in sight while the shot
+    // is less than a screen away from it; up and down only as far as keeps the ground in sight.
+    double cx = p.x();
+    if (LivingView* v = viewOf(shot_.shooterId)) {
+        constexpr double MARGIN = 70, BALL_MARGIN = 40;
+        const double half = MapView::STAGE_W / 2.0;
+        cx = qBound(v->x() + MARGIN - half, cx, v->x() - MARGIN + half);
+        cx = qBound(p.x() + BALL_MARGIN - half, cx, p.x() - BALL_MARGIN + half);
+    }
+    map_->centerAt(cx, qMax(p.y(), map_->mapHeight() - MapView::STAGE_H / 2.0 - 40));
     if (at >= last)
         land();
 }
@@ -290,6 +338,10 @@ void BattleView::land()
 {
     const BattleShotInfo s = shot_;
     shot_ = BattleShotInfo();
+    // The charge is spent: the bar keeps only the notch of the last power.
+    power_ = 0;
+    if (hud_)
+        hud_->showPower(0, lastPower_);
     if (ball_)
         ball_->destroy();
     if (Living* shooter = info_->living(s.shooterId)) {
@@ -360,13 +412,28 @@ void BattleView::say(int livingId, const QString& text)
     ball->setProperty("text", text);
     const double w = qMax(60.0, ball->property("textWidth").toDouble()) + 20;
     const double h = qMax(20.0, ball->property("textHeight").toDouble()) + 16;
-    auto* bg = GameDraw::panel(nullptr, w, h, 10, 0.95);
+    // Parchment under the balloon's dark ink, its tail toward the speaker: one outline, no seam.
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0, 0, w, h), 10, 10);
+    QPainterPath tail;
+    tail.moveTo(w - 36, h - 4);
+    tail.lineTo(w + TAIL_W - 2, h + 26);
+    tail.lineTo(w - 14, h - 4);
+    tail.closeSubpath();
+    auto* bg = new Shape;
+    bg->beginFill(QColor(0xFFF8E6));
+    bg->lineStyle(2, QColor(GOLD_DARK));
+    bg->drawPath(outline.united(tail));
+    bg->endFill();
+    bg->setInteractive(false);
     bubble->addChild(bg);
     bubble->setChildIndex(bg, 0);
     ball->setPos(10, 8);
-    bubble->setPos(v->x() - w - 30, v->y() - 150 - h);
+    bubbleAt_ = QPointF(v->x() - w - 30, v->y() - 172 - h);  // the tail ends above the name
+    bubble->setPos(bubbleAt_);
     bubble_ = bubble;
     balloon_ = ball;
+    speaker_ = v;
     // Gone 2 s after it finished typing; at the latest when its typing should long be over.
     balloonDoneAt_ = ctx_->services()->now() + 30 * text.size() + 1000 + BALLOON_KEEP_MS;
     if (ball->metaObject()->indexOfSignal("complete()") >= 0)

@@ -87,6 +87,8 @@ private:
     void land();
     void makeMinimap();
     void closeBalloon();
+    // Moves names, life bars and the balloon out from under the minimap.
+    void keepClearOfMinimap();
     void showTurnText(qint64 now);
     LivingView* viewOf(int livingId) const;
 
@@ -97,6 +99,8 @@ private:
     QHash<int, QPointer<LivingView>> livings_;
     QPointer<Node> minimap_;
     QPointer<Node> bubble_;
+    QPointF bubbleAt_;  // where the balloon stands unless the minimap is there
+    QPointer<LivingView> speaker_;
     QPointer<QObject> balloon_;
     QPointer<Shape> ball_;
     QPointer<Stage> stage_;

@@ -1,4 +1,5 @@
 #include "LivingView.h"
+#include <cmath>
 #include "BattleModel.h"
 #include "GameContext.h"
 #include "sdk/GameDraw.h"
@@ -44,16 +45,23 @@ LivingView::LivingView(GameContext* ctx, Living* living, Node* parent) : Node(pa
         s->endFill();
     }
     // A plate, not a glow, behind the name: ten blurred labels would be redone every frame.
-    auto* plate = new Shape(this);
-    plate->beginFill(QColor(NAVY_DEEP), 0.55);
-    plate->drawRoundRect(-42, -artH - 31, 84, 17, 8);
-    plate->endFill();
-    plate->setInteractive(false);
-    Text* name = GameDraw::text(this, living->nickName, 12, living->isSelf ? GOLD_LIGHT : TEXT, BOLD_FONT, Text::Center);
+    // Name and life bar move together, out of the way of what covers them.
+    label_ = new Node(this);
+    label_->setInteractive(false);
+    Text* name = GameDraw::text(nullptr, living->nickName, 12, living->isSelf ? GOLD_LIGHT : TEXT, BOLD_FONT, Text::Center);
     name->setWrapWidth(160);
     name->setPos(-80, -artH - 31);
-    bar_ = new Shape(this);
+    // The plate is as wide as the name it carries.
+    const double plateW = std::ceil(qMin(160.0, qMax(84.0, name->textWidth() + 14)));
+    auto* plate = new Shape(label_);
+    plate->beginFill(QColor(NAVY_DEEP), 0.55);
+    plate->drawRoundRect(-plateW / 2, -artH - 31, plateW, 17, 8);
+    plate->endFill();
+    plate->setInteractive(false);
+    label_->addChild(name);
+    bar_ = new Shape(label_);
     bar_->setPos(-30, -artH - 12);
+    labelRect_ = QRectF(-plateW / 2, -artH - 31, plateW, 26);
 
     auto* dot = new Shape;
     dot->beginFill(QColor(living->isBoss() ? 0xE0402A : living->isSelf ? 0x5CE05C : 0x4AA0FF));
@@ -66,6 +74,17 @@ LivingView::LivingView(GameContext* ctx, Living* living, Node* parent) : Node(pa
     connect(this, &QObject::destroyed, dot, [dot] { dot->destroy(); });
     setAngle(living->isBoss() ? 130 : 50);
     refresh();
+}
+
+QPointF LivingView::labelShift() const
+{
+    return label_ ? label_->pos() : QPointF();
+}
+
+void LivingView::setLabelShift(QPointF shift)
+{
+    if (label_)
+        label_->setPos(shift);
 }
 
 void LivingView::setAngle(double degrees)

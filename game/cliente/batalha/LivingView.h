@@ -1,6 +1,7 @@
 #pragma once
 #include "runtime/Node.h"
 #include <QPointer>
+#include <QRectF>
 
 class GameContext;
 class Living;
@@ -22,12 +23,18 @@ public:
     void refresh();
     // Where shots leave, in map pixels.
     QPointF barrelTip() const;
+    // The name plate and life bar, unshifted, in this view's units; and their shift.
+    QRectF labelRect() const { return labelRect_; }
+    QPointF labelShift() const;
+    void setLabelShift(QPointF shift);
 
 private:
     QPointer<Living> living_;
     QPointer<Node> barrel_;
     QPointer<Shape> bar_;
     QPointer<Node> marker_;
+    QPointer<Node> label_;
+    QRectF labelRect_;
     double angle_ = 50;
     double width_ = 40, height_ = 50;
 };

@@ -34,7 +34,7 @@ void Tela::subir(Node* item, double atraso, double distancia, double duracao)
     Animacao::para(item, duracao, {{QStringLiteral("alpha"), 1}, {QStringLiteral("y"), y}}, op);
 }
 
-void Tela::direitos(double largura, double altura)
+Rotulo* Tela::direitos(double largura, double altura)
 {
     Rotulo* t = linhaDireitos();
     const double w = t->larguraCaixa(), h = t->alturaCaixa();
@@ -52,10 +52,11 @@ void Tela::direitos(double largura, double altura)
         if (livre) {
             t->setPos(std::floor(x), std::floor(y));
             addChild(t);
-            return;
+            return t;
         }
     }
     delete t;
+    return nullptr;
 }
 
 Rotulo* Tela::linhaDireitos()

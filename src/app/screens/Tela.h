@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/Node.h"
+#include "ui/Fundo.h"
 
 class Aplicativo;
 
@@ -11,7 +12,7 @@ public:
     explicit Tela(Aplicativo* app);
 
     Aplicativo* app() const { return app_; }
-    QString estiloFundo() const { return estiloFundo_; }
+    Fundo::Estilo estiloFundo() const { return estiloFundo_; }
     int larguraPx() const { return larguraPx_; }
     int alturaPx() const { return alturaPx_; }
 
@@ -24,12 +25,13 @@ public:
     bool fechada() const { return fechada_; }
 
 protected:
-    void setEstiloFundo(const QString& e) { estiloFundo_ = e; }
+    void setEstiloFundo(Fundo::Estilo e) { estiloFundo_ = e; }
     static int p(double dp);
     // Makes the item rise into place: from `distancia` dp lower and transparent.
     static void subir(Node* item, double atraso, double distancia = 14, double duracao = 0.5);
-    // The rights line along the bottom edge: left, centre or right, wherever it meets nothing.
-    void direitos(double largura, double altura);
+    // The rights line along the bottom edge: left, centre or right, wherever it meets nothing;
+    // null when all three are taken.
+    class Rotulo* direitos(double largura, double altura);
     // A new container holding the items in this order.
     static Node* grupo(const QList<Node*>& itens);
     // The rights notice as a small muted label, not placed.
@@ -37,7 +39,7 @@ protected:
 
 private:
     Aplicativo* app_;
-    QString estiloFundo_ = QStringLiteral("login");
+    Fundo::Estilo estiloFundo_ = Fundo::Estilo::Login;
     int larguraPx_ = 0;
     int alturaPx_ = 0;
     bool fechada_ = false;

@@ -57,7 +57,7 @@ QImage imagemBrilho(double rx, double ry)
 
 TelaAbertura::TelaAbertura(Aplicativo* app) : Tela(app)
 {
-    setEstiloFundo(QStringLiteral("abertura"));
+    setEstiloFundo(Fundo::Estilo::Abertura);
 }
 
 TelaAbertura::~TelaAbertura()
@@ -71,31 +71,31 @@ void TelaAbertura::passo(const QString& texto, double porcento)
     textoPasso_ = texto;
     if (!std::isnan(porcento))
         alvo_ = qMax(alvo_, qMin(100.0, porcento));
-    situacao_.clear();
+    situacao_ = Situacao::Trabalhando;
     atualizarEstado();
 }
 
 void TelaAbertura::pronto(const QString& texto)
 {
     // Until the bar has run to its end the screen keeps saying what it was doing.
-    if (situacao_ != QLatin1String("ok"))
+    if (situacao_ != Situacao::Pronta)
         textoAntes_ = textoPasso_;
     passo(texto, 100);
-    situacao_ = QStringLiteral("ok");
+    situacao_ = Situacao::Pronta;
     atualizarEstado();
 }
 
 void TelaAbertura::erro(const QString& texto)
 {
     textoPasso_ = texto;
-    situacao_ = QStringLiteral("erro");
+    situacao_ = Situacao::Erro;
     atualizarEstado();
 }
 
 void TelaAbertura::montar(int w, int h)
 {
     Tela::montar(w, h);
-    iconeMostrado_.clear();
+    iconeMostrado_.reset();
     const double barraH = p(ALTURA_BARRA);
     const double superior = qMax(0.0, h - barraH);
 
@@ -290,19 +290,18 @@ void TelaAbertura::mostrarStatus()
         t = t.trimmed();
         status_->setText(t + QStringLiteral("…"));
     }
-    status_->texto()->setColor(M::cor(situacao_ == QLatin1String("erro") ? M::ERRO_TEXTO : M::TEXTO));
+    status_->texto()->setColor(M::cor(situacao_ == Situacao::Erro ? M::ERRO_TEXTO : M::TEXTO));
 }
 
 void TelaAbertura::atualizarEstado()
 {
     if (!barra_)
         return;
-    const QString situacao = situacaoMostrada();
-    const bool erro = situacao == QLatin1String("erro");
-    const bool ok = situacao == QLatin1String("ok");
-    const QString estado = erro ? QStringLiteral("erro") : ok ? QStringLiteral("ok") : QStringLiteral("girando");
-    if (icone_ && estado != iconeMostrado_) {
-        iconeMostrado_ = estado;
+    const Situacao situacao = situacaoMostrada();
+    const bool erro = situacao == Situacao::Erro;
+    const bool ok = situacao == Situacao::Pronta;
+    if (icone_ && situacao != iconeMostrado_) {
+        iconeMostrado_ = situacao;
         Animacao::parar(icone_);
         icone_->destroyChildren();
         icone_->setRotation(0);
@@ -329,7 +328,7 @@ void TelaAbertura::atualizarEstado()
     if (linhaInfo_)
         linhaInfo_->setVisible(!erro);
     if (faixaBrilho_)
-        faixaBrilho_->setVisible(situacao.isEmpty());
+        faixaBrilho_->setVisible(situacao == Situacao::Trabalhando);
     desenharProgresso();
 }
 
@@ -339,12 +338,12 @@ void TelaAbertura::desenharProgresso()
         return;
     const double trilhoH = p(6);
     const double fw = std::round(trilhoW_ * mostrado_ / 100.0);
-    const QString situacao = situacaoMostrada();
+    const Situacao situacao = situacaoMostrada();
     preenchimento_->clear();
     if (fw > 0) {
-        if (situacao == QLatin1String("ok"))
+        if (situacao == Situacao::Pronta)
             Desenho::caixa(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0, M::cor(M::OK));
-        else if (situacao == QLatin1String("erro"))
+        else if (situacao == Situacao::Erro)
             Desenho::caixa(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0, M::cor(M::ERRO));
         else
             Desenho::caixaDegrade(*preenchimento_, 0, 0, fw, trilhoH, trilhoH / 2.0,
@@ -357,13 +356,13 @@ void TelaAbertura::desenharProgresso()
         if (fw <= 0)
             faixaBrilho_->setVisible(false);
         else
-            faixaBrilho_->setVisible(situacao.isEmpty());
+            faixaBrilho_->setVisible(situacao == Situacao::Trabalhando);
     }
     if (porcento_) {
         Texto::mudar(porcento_, textoPorcento());
         Texto::em(porcento_, larguraPx() - p(MARGEM_BARRA) - porcento_->textWidth(),
                   p(14) + (p(ICONE) - porcento_->textHeight()) / 2);
-        porcento_->texto()->setColor(M::cor(situacao_ == QLatin1String("erro") ? M::ERRO_TEXTO : M::OURO));
+        porcento_->texto()->setColor(M::cor(situacao_ == Situacao::Erro ? M::ERRO_TEXTO : M::OURO));
     }
 }
 
@@ -372,7 +371,7 @@ void TelaAbertura::aoQuadro()
     if (fechada())
         return;
     const double t = double(Runtime::clock().now());
-    if (icone_ && iconeMostrado_ == QLatin1String("girando"))
+    if (icone_ && iconeMostrado_ == Situacao::Trabalhando)
         icone_->setRotation(std::floor(std::fmod(t, 800.0) / 800.0 * PASSOS_GIRO) * (360.0 / PASSOS_GIRO));
     if (brilhoMarca_) {
         // The breathing is slow and soft: stepping it in 80 ms steps looks the
@@ -398,9 +397,12 @@ void TelaAbertura::aoQuadro()
     }
 }
 
-bool TelaAbertura::emEspera() const { return situacao_ == QLatin1String("ok") && !chegou(); }
+bool TelaAbertura::emEspera() const { return situacao_ == Situacao::Pronta && !chegou(); }
 
-QString TelaAbertura::situacaoMostrada() const { return emEspera() ? QString() : situacao_; }
+TelaAbertura::Situacao TelaAbertura::situacaoMostrada() const
+{
+    return emEspera() ? Situacao::Trabalhando : situacao_;
+}
 
 QString TelaAbertura::textoPorcento() const
 {

@@ -4,6 +4,7 @@
 #include "runtime/Clock.h"
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 #include "ui/Botao.h"
 #include "ui/Rotulo.h"
@@ -15,6 +16,9 @@
 class TelaAbertura : public Tela {
     Q_OBJECT
 public:
+    enum class Situacao { Trabalhando, Pronta, Erro };
+    Q_ENUM(Situacao)
+
     explicit TelaAbertura(Aplicativo* app);
     ~TelaAbertura() override;
 
@@ -27,7 +31,7 @@ public:
     QString textoPasso() const { return textoPasso_; }
     double alvoPorcento() const { return alvo_; }
     double porcentoMostrado() const { return mostrado_; }
-    QString situacao() const { return situacao_; }
+    Situacao situacao() const { return situacao_; }
     bool chegou() const { return mostrado_ >= alvo_ - 0.5; }
 
     void montar(int largura, int altura) override;
@@ -36,10 +40,10 @@ public:
 
     // What the bar shows, for layout code and tests.
     QString textoPorcento() const;
-    // What the status line shows: the step before "ok" until the bar reaches its end.
+    // What the status line shows: the step before Pronta until the bar reaches its end.
     QString textoMostrado() const { return emEspera() ? textoAntes_ : textoPasso_; }
-    // "ok" shows (check mark, green bar) once the bar has arrived; working until then.
-    QString situacaoMostrada() const;
+    // Pronta shows (check mark, green bar) once the bar has arrived; Trabalhando until then.
+    Situacao situacaoMostrada() const;
     double larguraTrilho() const { return trilhoW_; }
     double larguraPreenchimento() const;
     bool linhaErroVisivel() const;
@@ -62,8 +66,8 @@ private:
     QString textoAntes_;
     double alvo_ = 0;
     double mostrado_ = 0;
-    QString situacao_;
-    QString iconeMostrado_;
+    Situacao situacao_ = Situacao::Trabalhando;
+    std::optional<Situacao> iconeMostrado_;
     double trilhoW_ = 0;
     double larguraStatus_ = 0;
     Passo quadro_;

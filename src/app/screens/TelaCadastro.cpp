@@ -3,6 +3,7 @@
 #include "app/Aplicativo.h"
 #include "app/screens/CadeiaCampos.h"
 #include "app/screens/CartaoTela.h"
+#include "names/NameCheck.h"
 #include "runtime/Picture.h"
 #include "ui/Controles.h"
 #include "ui/Imagens.h"
@@ -43,7 +44,7 @@ const Molde CAMPOS[] = {
 TelaCadastro::TelaCadastro(Aplicativo* app) : Tela(app), cadeia_(new CadeiaCampos(this))
 {
     setName(QStringLiteral("telaCadastro"));
-    setEstiloFundo(QStringLiteral("login"));
+    setEstiloFundo(Fundo::Estilo::Login);
 }
 
 TelaCadastro::~TelaCadastro() { cadeia_->limpar(); }
@@ -154,7 +155,7 @@ double TelaCadastro::montarConteudo(Node* miolo, double cw)
 
     caixaGeral_ = nullptr;
     if (!mensagemGeral_.isEmpty()) {
-        caixaGeral_ = Controles::caixaMensagem(mensagemGeral_, cw, QStringLiteral("erro"));
+        caixaGeral_ = Controles::caixaMensagem(mensagemGeral_, cw, Controles::Mensagem::Erro);
         miolo->addChild(caixaGeral_);
         caixaGeral_->setPos(0, y);
         y += caixaGeral_->height() + vao;
@@ -242,13 +243,19 @@ void TelaCadastro::validar()
     const QString senha = valores_.value(QStringLiteral("senha"));
     const QString confirma = valores_.value(QStringLiteral("confirma"));
     erros_.clear();
+    // The site refuses these too; saying so here spares a request and names the fault.
+    const NameCheck nomes;
     if (nome.size() < 3)
         erros_[QStringLiteral("nome")] = nome.isEmpty() ? QStringLiteral("Escolha um nome de usuário.")
                                                         : QStringLiteral("O nome de usuário precisa ter pelo menos 3 letras.");
     else if (nome.contains(QLatin1Char('<')) || nome.contains(QLatin1Char('>')))
         erros_[QStringLiteral("nome")] = QStringLiteral("O nome não pode ter os sinais < e >.");
+    else if (const auto falha = nomes.nameFault(nome); falha != NameCheck::Fault::None)
+        erros_[QStringLiteral("nome")] = NameCheck::message(falha, NameCheck::Subject::Name);
     if (email.isEmpty())
         erros_[QStringLiteral("email")] = QStringLiteral("Digite o seu e-mail.");
+    else if (const auto falha = nomes.emailFault(email); falha != NameCheck::Fault::None)
+        erros_[QStringLiteral("email")] = NameCheck::message(falha, NameCheck::Subject::Email);
     else if (!emailValido(email))
         erros_[QStringLiteral("email")] = QStringLiteral("E-mail inválido. Exemplo: nome@exemplo.com");
     if (senha.size() < 8)

@@ -49,12 +49,13 @@ QString textoOnline(bool noAr, int jogadores)
 }
 }  // namespace
 
-TelaEntrar::TelaEntrar(Aplicativo* app, const QString& mensagem, const QString& tipo, const QString& usuario)
-    : Tela(app), usuario_(usuario), mensagem_(mensagem), tipo_(tipo.isEmpty() ? QStringLiteral("erro") : tipo),
+TelaEntrar::TelaEntrar(Aplicativo* app, const QString& mensagem, Controles::Mensagem tipo,
+                       const QString& usuario)
+    : Tela(app), usuario_(usuario), mensagem_(mensagem), tipo_(tipo),
       cadeia_(new CadeiaCampos(this))
 {
     setName(QStringLiteral("telaEntrar"));
-    setEstiloFundo(QStringLiteral("login"));
+    setEstiloFundo(Fundo::Estilo::Login);
 }
 
 TelaEntrar::~TelaEntrar() { cadeia_->limpar(); }
@@ -459,7 +460,7 @@ void TelaEntrar::validarEEntrar(const QString& usuario, const QString& senha)
         if (eu->campoSenha_)
             eu->campoSenha_->setValor(QString());
         eu->mensagem_ = msg;
-        eu->tipo_ = QStringLiteral("erro");
+        eu->tipo_ = Controles::Mensagem::Erro;
         eu->montar(eu->larguraPx(), eu->alturaPx());
         // A keyboard user types the password again at once.
         eu->cadeia_->focarPrimeiroVazio();

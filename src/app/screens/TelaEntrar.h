@@ -5,6 +5,7 @@
 #include "ui/Botao.h"
 #include "ui/Campo.h"
 #include "ui/Controle.h"
+#include "ui/Controles.h"
 #include "ui/Painel.h"
 #include <QPointer>
 
@@ -16,7 +17,7 @@ class CadeiaCampos;
 class TelaEntrar : public Tela {
     Q_OBJECT
 public:
-    TelaEntrar(Aplicativo* app, const QString& mensagem = {}, const QString& tipo = QStringLiteral("erro"),
+    TelaEntrar(Aplicativo* app, const QString& mensagem = {}, Controles::Mensagem tipo = Controles::Mensagem::Erro,
                const QString& usuario = {});
     ~TelaEntrar() override;
 
@@ -32,7 +33,7 @@ public:
     QString senhaDigitada() const { return senha_; }
     bool lembrarMarcado() const { return lembrar_; }
     QString mensagem() const { return mensagem_; }
-    QString tipoMensagem() const { return tipo_; }
+    Controles::Mensagem tipoMensagem() const { return tipo_; }
     bool ocupada() const { return ocupada_; }
     bool duasColunas() const { return duasColunas_; }
     bool compacta() const { return compacta_; }
@@ -71,7 +72,8 @@ private:
 
     QString usuario_, senha_;
     bool lembrar_ = true;
-    QString mensagem_, tipo_;
+    QString mensagem_;
+    Controles::Mensagem tipo_;
     QString erroUsuario_, erroSenha_;
     bool ocupada_ = false;
     bool aguardando_ = false;  // the fields are delivering their final texts

@@ -69,7 +69,7 @@ Node* avatar(double d, bool menina)
 TelaInicio::TelaInicio(Aplicativo* app) : Tela(app), numero_(new Numero(0, this)), deslize_(new Numero(0, this))
 {
     setName(QStringLiteral("telaInicio"));
-    setEstiloFundo(QStringLiteral("inicio"));
+    setEstiloFundo(Fundo::Estilo::Inicio);
 }
 
 TelaInicio::~TelaInicio()
@@ -131,7 +131,8 @@ void TelaInicio::montar(int w, int h)
                 eu->renovar();
         });
     }
-    direitos(w, h);
+    // Like the bar: not over the screen before while it fades.
+    subir(direitos(w, h), 0.18, 0, 0.4);
 }
 
 void TelaInicio::montarTopo(double w)
@@ -142,6 +143,13 @@ void TelaInicio::montarTopo(double w)
     addChild(marca);
     marca->setPos(p(16), y + std::round((alto - marca->height()) / 2));
 
+    auto* config = new Botao(Botao::Tipo::Icone, QString(), 0, 44, QStringLiteral("engrenagem"));
+    // What the chip may take between the gear and the right edge, the gear keeping clear of the brand;
+    // its fixed parts are the photo, the arrow and the padding.
+    const double livre = w - p(16) - (marca->x() + marca->width() + p(8)) - config->larguraPx() - p(8);
+    const double fixos = p(7) + p(34) + p(9) + p(7) + p(14) + p(12);
+    const double NOME_MIN = p(56);
+
     auto* chip = new Node(this);
     chip->setName(QStringLiteral("chipConta"));
     auto* fundo = new Shape(chip);
@@ -149,17 +157,25 @@ void TelaInicio::montarTopo(double w)
     chip->addChild(foto);
     foto->setPos(p(7), std::round((alto - p(34)) / 2));
     double x = p(7) + p(34) + p(9);
+    double limiteNome = livre - fixos;
     if (app()->conta().personagemNivel() > 0) {
         Rotulo* nv = Texto::criar(QStringLiteral("Nv. %1").arg(app()->conta().personagemNivel()), 12, M::cor(M::OURO),
                                   QString::fromLatin1(M::INTER_700));
-        chip->addChild(nv);
-        Texto::em(nv, x, (alto - nv->textHeight()) / 2);
-        x += nv->textWidth() + p(7);
+        // The card shows the level too: on a narrow bar the name keeps the room.
+        if (limiteNome - nv->textWidth() - p(7) >= NOME_MIN) {
+            chip->addChild(nv);
+            Texto::em(nv, x, (alto - nv->textHeight()) / 2);
+            x += nv->textWidth() + p(7);
+            limiteNome -= nv->textWidth() + p(7);
+        } else {
+            delete nv;
+        }
     }
+    limiteNome = std::max(NOME_MIN, std::min<double>(p(150), limiteNome));
     Rotulo* nome = Texto::criar(app()->conta().nomeExibido(), 14, M::cor(M::TEXTO), QString::fromLatin1(M::INTER_600));
     chip->addChild(nome);
     QString t = app()->conta().nomeExibido();
-    while (!t.isEmpty() && nome->textWidth() > p(150)) {
+    while (!t.isEmpty() && nome->textWidth() > limiteNome) {
         t.chop(1);
         nome->setText(t.trimmed() + QStringLiteral("…"));
     }
@@ -176,10 +192,12 @@ void TelaInicio::montarTopo(double w)
     QPointer<Node> ancora(chip);
     AlvoToque::ligar(chip, [this, ancora] { app()->menuConta(ancora); });
 
-    auto* config = new Botao(Botao::Tipo::Icone, QString(), 0, 44, QStringLiteral("engrenagem"));
     addChild(config);
     config->mover(chip->x() - p(8) - config->larguraPx(), y + (alto - config->altura()) / 2);
     config->aoTocar = [this] { app()->abrirConfig(); };
+    // Narrower than any phone we know: the brand gives way rather than sit under the gear.
+    if (config->x() < marca->x() + marca->width() + p(8))
+        marca->setVisible(false);
     // The screen before fades out for 0.18 s: the bar rises in once it has gone, not over it.
     for (Node* n : {static_cast<Node*>(marca), static_cast<Node*>(config), chip})
         subir(n, 0.18, 8, 0.4);
@@ -218,7 +236,7 @@ double TelaInicio::montarCartao(Node* miolo, double cw, double alturaMax)
     }
     if (a.conta().servidores().isEmpty()) {
         Node* caixa = Controles::caixaMensagem(QStringLiteral("Nenhum servidor aberto agora. Tente de novo em instantes."), cw,
-                                               QStringLiteral("aviso"));
+                                               Controles::Mensagem::Aviso);
         miolo->addChild(caixa);
         caixa->setPos(0, y);
         y += caixa->height() + vao;

@@ -3,6 +3,7 @@
 #include "app/Aplicativo.h"
 #include "app/screens/CadeiaCampos.h"
 #include "app/screens/CartaoTela.h"
+#include "names/NameCheck.h"
 #include "ui/Rotulo.h"
 #include "ui/Texto.h"
 #include <cmath>
@@ -26,7 +27,7 @@ TelaPersonagem::TelaPersonagem(Aplicativo* app, std::optional<Servidor> servidor
     : Tela(app), servidor_(std::move(servidor)), cadeia_(new CadeiaCampos(this))
 {
     setName(QStringLiteral("telaPersonagem"));
-    setEstiloFundo(QStringLiteral("login"));
+    setEstiloFundo(Fundo::Estilo::Login);
 }
 
 TelaPersonagem::~TelaPersonagem() { cadeia_->limpar(); }
@@ -246,6 +247,8 @@ void TelaPersonagem::validar(const QString& texto)
         return recusar(QStringLiteral("Digite um apelido."));
     if (limpo.size() > MAXIMO)
         return recusar(QStringLiteral("O apelido pode ter no máximo 14 letras."));
+    if (const auto falha = NameCheck().nameFault(limpo); falha != NameCheck::Fault::None)
+        return recusar(NameCheck::message(falha, NameCheck::Subject::Nickname));
     // Nowhere to create it: say so instead of sending a request without a server.
     if (!servidor_)
         return recusar(QStringLiteral("Não foi possível criar o personagem. Tente de novo."));

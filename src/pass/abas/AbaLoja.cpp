@@ -23,9 +23,9 @@ AbaLoja::AbaLoja(ModeloPasse& m, JanelaPasse& j) : m_(m), janela_(&j)
     atualizar();
 }
 
-QString AbaLoja::nomeItem(const ClassSpace* espaco, int templateId, int qtd, int dias)
+QString AbaLoja::nomeItem(const ClassSpace* espaco, const ArtePasse* kit, int templateId, int qtd, int dias)
 {
-    QString nome = CelulaItem::nomeDoJogo(espaco, templateId);
+    QString nome = CelulaItem::nomeDoJogo(espaco, kit, templateId);
     if (nome.isEmpty())
         nome = QStringLiteral("Item ") + QString::number(templateId);
     if (qtd > 1)
@@ -137,7 +137,7 @@ Node* AbaLoja::cartaoItem(const ItemLojaPasse& it, double x, double y)
     c->addChild(cel);
     celulas_.append(cel);
     // What stands in brackets ("(7 dias)") wraps as one word.
-    QString texto = nomeItem(janela_->passe().espaco(), it.templateId, it.qtd, it.dias);
+    QString texto = nomeItem(janela_->passe().espaco(), &janela_->kit(), it.templateId, it.qtd, it.dias);
     const int abre = texto.lastIndexOf(QLatin1Char('('));
     if (abre >= 0)
         texto = texto.left(abre) + texto.mid(abre).replace(QLatin1Char(' '), QChar(0x00A0));

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 
+class ArtePasse;
 class BotaoArte;
 class CelulaItem;
 class ClassSpace;
@@ -19,7 +20,7 @@ public:
 
     AbaLoja(ModeloPasse& m, JanelaPasse& janela);
     // The item's name as the shop and the exchange show it.
-    static QString nomeItem(const ClassSpace* espaco, int templateId, int qtd, int dias);
+    static QString nomeItem(const ClassSpace* espaco, const ArtePasse* kit, int templateId, int qtd, int dias);
 
     Q_INVOKABLE void atualizar();
     Q_INVOKABLE void dispose();

@@ -45,7 +45,7 @@ AbaMissoes::AbaMissoes(ModeloPasse& m, JanelaPasse& j) : m_(m), janela_(&j)
     addChild(ativar_);
     faixa_ = new Node(this);
     faixa_->setPos(272, 10);
-    lista_ = new ListaRolagem(533, 275, 55, 523, 20);
+    lista_ = new ListaRolagem(kit, 533, 275, 55, 523, 20);
     lista_->setPos(272, 70);
     addChild(lista_);
     rodape_ = new Node(this);

@@ -1,32 +1,41 @@
 #include "CelulaItem.h"
 #include "kit/ArtePasse.h"
+#include "kit/Protegido.h"
 #include "kit/TextoPasse.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Shape.h"
 #include "sdk/GameSpace.h"
 #include "sdk/Names.h"
-#include <exception>
 
 namespace {
+// The game's calls here go straight through the meta-object, not through
+// GameSpace (which turns an error into a default): what the game raises
+// reaches `protegido`, which logs it.
 QObject* modeloDoItem(const ClassSpace* espaco, int templateId)
 {
     QObject* itens = GameSpace::instance(espaco, GameName::ItemManager);
-    return GameSpace::call<QObject*>(itens, "getTemplateById", nullptr, templateId);
+    QObject* modelo = nullptr;
+    if (itens)
+        QMetaObject::invokeMethod(itens, "getTemplateById", Qt::DirectConnection, Q_RETURN_ARG(QObject*, modelo),
+                                  Q_ARG(int, templateId));
+    return modelo;
+}
+
+void descartar(QObject* celula)
+{
+    QMetaObject::invokeMethod(celula, "dispose", Qt::DirectConnection);
 }
 }  // namespace
 
 CelulaItem::CelulaItem(ClassSpace* espaco, ArtePasse& kit, int templateId, int qtd, int dias, double tamanho,
                        bool vinculado)
-    : templateId_(templateId), tamanho_(tamanho)
+    : templateId_(templateId), tamanho_(tamanho), kit_(&kit)
 {
     setChildrenInteractive(false);
     bool feita = false;
-    if (existe(espaco, templateId)) {
-        try {
-            feita = montarCelula(espaco, qtd, dias, vinculado);
-        } catch (const std::exception& e) {
-            kit.log(QStringLiteral("passe: celula do item %1: %2").arg(templateId).arg(QString::fromUtf8(e.what())));
-        }
+    if (existe(espaco, &kit, templateId)) {
+        protegido(&kit, QStringLiteral("celula do item %1").arg(templateId),
+                  [&] { feita = montarCelula(espaco, qtd, dias, vinculado); });
         if (!feita && !celula_)
             kit.log(QStringLiteral("passe: celula do item %1: a celula do jogo nao veio").arg(templateId));
     }
@@ -34,23 +43,22 @@ CelulaItem::CelulaItem(ClassSpace* espaco, ArtePasse& kit, int templateId, int q
         montarReserva(qtd);
 }
 
-bool CelulaItem::existe(const ClassSpace* espaco, int templateId)
+bool CelulaItem::existe(const ClassSpace* espaco, const ArtePasse* kit, int templateId)
 {
-    try {
-        return modeloDoItem(espaco, templateId) != nullptr;
-    } catch (...) {
-        return false;
-    }
+    bool achou = false;
+    protegido(kit, QStringLiteral("item %1").arg(templateId),
+              [&] { achou = modeloDoItem(espaco, templateId) != nullptr; });
+    return achou;
 }
 
-QString CelulaItem::nomeDoJogo(const ClassSpace* espaco, int templateId)
+QString CelulaItem::nomeDoJogo(const ClassSpace* espaco, const ArtePasse* kit, int templateId)
 {
-    try {
-        QObject* t = modeloDoItem(espaco, templateId);
-        return t ? t->property("Name").toString() : QString();
-    } catch (...) {
-        return {};
-    }
+    QString nome;
+    protegido(kit, QStringLiteral("nome do item %1").arg(templateId), [&] {
+        if (QObject* t = modeloDoItem(espaco, templateId))
+            nome = t->property("Name").toString();
+    });
+    return nome;
 }
 
 bool CelulaItem::montarCelula(ClassSpace* espaco, int qtd, int dias, bool vinculado)
@@ -100,7 +108,8 @@ void CelulaItem::montarReserva(int qtd)
     if (celula_) {
         QObject* c = celula_;
         celula_ = nullptr;
-        GameSpace::invoke(c, "dispose");
+        protegido(kit_, QStringLiteral("descarte da celula do item %1").arg(templateId_),
+                  [c] { descartar(c); });
         if (auto* n = qobject_cast<Node*>(c))
             n->destroy();
     }
@@ -123,10 +132,9 @@ void CelulaItem::dispose()
         return;
     encerrado_ = true;
     if (celula_) {
-        try {
-            GameSpace::invoke(celula_.data(), "dispose");
-        } catch (...) {
-        }
+        QObject* c = celula_;
+        protegido(kit_, QStringLiteral("descarte da celula do item %1").arg(templateId_),
+                  [c] { descartar(c); });
     }
     destroy();
 }

@@ -12,10 +12,10 @@ class CelulaItem : public Node {
 public:
     CelulaItem(ClassSpace* espaco, ArtePasse& kit, int templateId, int qtd, int dias, double tamanho = 68,
                bool vinculado = true);
-    // The game knows this item template.
-    static bool existe(const ClassSpace* espaco, int templateId);
+    // The game knows this item template. `kit` logs a failing look (may be null).
+    static bool existe(const ClassSpace* espaco, const ArtePasse* kit, int templateId);
     // The template's name, or empty.
-    static QString nomeDoJogo(const ClassSpace* espaco, int templateId);
+    static QString nomeDoJogo(const ClassSpace* espaco, const ArtePasse* kit, int templateId);
 
     int templateId() const { return templateId_; }
     QObject* celula() const { return celula_; }
@@ -28,6 +28,7 @@ private:
     int templateId_;
     double tamanho_;
     QPointer<QObject> celula_;
+    QPointer<ArtePasse> kit_;
     bool reserva_ = false;
     bool encerrado_ = false;
 };

@@ -73,7 +73,7 @@ DialogoPasse* previa(JanelaPasse& j)
 {
     const ModeloPasse& m = j.modelo();
     auto* d = new DialogoPasse(j.kit(), QStringLiteral("RECOMPENSAS DO PASSE"), QStringLiteral("bit7"));
-    auto* lista = new ListaRolagem(470, 182, 80, 460);
+    auto* lista = new ListaRolagem(j.kit(), 470, 182, 80, 460);
     lista->setPos(48, 66);
     d->conteudo()->addChild(lista);
     d->guardar(lista);
@@ -133,7 +133,7 @@ void cartaoPasse(DialogoPasse* d, JanelaPasse& j, int tipo, double x)
     c->addChild(kit.nove(QStringLiteral("bit41"), 0, 0, 228, 176));
     c->addChild(kit.imagem(QStringLiteral("bit5"), 10, 12));
     const int cartao = lenda ? m.cartaoLenda : m.cartaoHeroi;
-    if (cartao > 0 && CelulaItem::existe(p.espaco(), cartao)) {
+    if (cartao > 0 && CelulaItem::existe(p.espaco(), &kit, cartao)) {
         auto* cel = new CelulaItem(p.espaco(), kit, cartao, 1, 0);
         cel->setPos(13, 15);
         c->addChild(cel);
@@ -198,7 +198,7 @@ DialogoPasse* troca(JanelaPasse& j, const ItemLojaPasse& it)
     auto* d = new DialogoPasse(kit, QStringLiteral("TROCA"));
     Node* c = d->conteudo();
     casa(d, c, j, Soma{it.templateId, it.qtd, it.dias, true}, 60, 76);
-    c->addChild(TextoPasse::rotulo(AbaLoja::nomeItem(j.passe().espaco(), it.templateId, it.qtd, it.dias), 15, TINTA,
+    c->addChild(TextoPasse::rotulo(AbaLoja::nomeItem(j.passe().espaco(), &j.kit(), it.templateId, it.qtd, it.dias), 15, TINTA,
                                    -1, 150, 90, 330, RotuloPasse::Esquerda, true, true));
     const int restante = it.limite > 0 ? qMax(0, it.limite - it.comprados) : INT_MAX;
     const int maximo = maximoTroca(m, it);

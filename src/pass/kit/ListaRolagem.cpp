@@ -1,4 +1,5 @@
 #include "ListaRolagem.h"
+#include "kit/Protegido.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include <QMetaObject>
@@ -9,8 +10,8 @@ constexpr double LARGURA_BARRA = 9;
 constexpr double POLEGAR_MIN = 24;
 }  // namespace
 
-ListaRolagem::ListaRolagem(double larg, double alt, double passo, double xBarra, double folgaCima)
-    : larg_(larg), alt_(alt), passo_(passo), xBarra_(xBarra < 0 ? larg - 10 : xBarra), folgaCima_(folgaCima)
+ListaRolagem::ListaRolagem(ArtePasse& kit, double larg, double alt, double passo, double xBarra, double folgaCima)
+    : larg_(larg), alt_(alt), passo_(passo), xBarra_(xBarra < 0 ? larg - 10 : xBarra), folgaCima_(folgaCima), kit_(&kit)
 {
     // The wheel works over the empty parts too.
     fundoToque_ = new Shape(this);
@@ -142,12 +143,9 @@ void ListaRolagem::limpar()
 {
     for (Node* filho : conteudo_->childNodes()) {
         QPointer<Node> f(filho);
-        if (filho->metaObject()->indexOfMethod("dispose()") >= 0) {
-            try {
-                QMetaObject::invokeMethod(filho, "dispose", Qt::DirectConnection);
-            } catch (...) {
-            }
-        }
+        if (filho->metaObject()->indexOfMethod("dispose()") >= 0)
+            protegido(kit_, QStringLiteral("descarte de uma linha da lista"),
+                      [filho] { QMetaObject::invokeMethod(filho, "dispose", Qt::DirectConnection); });
         // What its own dispose already took out is not taken out again.
         if (f && f->parentNode() == conteudo_)
             f->destroy();

@@ -2,16 +2,17 @@
 #include "runtime/Node.h"
 #include <QPointer>
 
+class ArtePasse;
 class Shape;
 class Stage;
 
 // A clipped vertical list with a scroll bar: the wheel, a press on the track
 // and dragging the thumb move it. The owner fills `conteudo` and calls
-// atualizar().
+// atualizar(). `kit` logs a row whose dispose fails.
 class ListaRolagem : public Node {
     Q_OBJECT
 public:
-    ListaRolagem(double larg, double alt, double passo, double xBarra = -1, double folgaCima = 0);
+    ListaRolagem(ArtePasse& kit, double larg, double alt, double passo, double xBarra = -1, double folgaCima = 0);
     ~ListaRolagem() override;
 
     Node* conteudo() const { return conteudo_; }
@@ -44,6 +45,7 @@ private:
     double deslocamento_ = 0;
     double yPolegar_ = 0;
     bool encerrado_ = false;
+    QPointer<ArtePasse> kit_;
     // Dragging the thumb.
     QPointer<Stage> palco_;
     int ouvinte_ = 0;

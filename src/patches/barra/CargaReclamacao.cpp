@@ -4,8 +4,8 @@
 
 const char* const CargaReclamacao::MODULO = "volofeedback";
 
-CargaReclamacao::CargaReclamacao(QObject* pequena, QObject* carregador, QObject* feedback, QObject* parent)
-    : QObject(parent), pequena_(pequena), carregador_(carregador), feedback_(feedback)
+CargaReclamacao::CargaReclamacao(QObject* pequena, QObject* carregador, QObject* feedback, Log log, QObject* parent)
+    : QObject(parent), pequena_(pequena), carregador_(carregador), feedback_(feedback), log_(std::move(log))
 {
 }
 
@@ -23,17 +23,34 @@ void CargaReclamacao::cancelar()
     parar();
 }
 
-void CargaReclamacao::iniciar()
+bool CargaReclamacao::iniciar()
 {
     if (!pequena_ || !carregador_)
-        return;
+        return false;
+    // The game's signals by name: the compiler cannot check them, so each result is.
+    struct Sinal {
+        QObject* de;
+        const char* sinal;
+        const char* slot;
+        const char* nome;
+    };
+    for (const Sinal& s : {Sinal{pequena_.data(), SIGNAL(close()), SLOT(fechou()), "close"},
+                           Sinal{carregador_.data(), SIGNAL(uiMoudleProgress(QObject*)), SLOT(progresso(QObject*)),
+                                 "uiMoudleProgress"},
+                           Sinal{carregador_.data(), SIGNAL(uiModuleComplete(QObject*)), SLOT(completo(QObject*)),
+                                 "uiModuleComplete"}}) {
+        if (!connect(s.de, s.sinal, this, s.slot)) {
+            parar();
+            if (log_)
+                log_(QStringLiteral("barra: a carga da reclamacao nao tem o sinal ") + QLatin1String(s.nome));
+            return false;
+        }
+    }
     ativa_ = true;
     pequena_->setProperty("progress", 0);
     GameSpace::invoke(pequena_.data(), "show");
-    connect(pequena_.data(), SIGNAL(close()), this, SLOT(fechou()));
-    connect(carregador_.data(), SIGNAL(uiMoudleProgress(QObject*)), this, SLOT(progresso(QObject*)));
-    connect(carregador_.data(), SIGNAL(uiModuleComplete(QObject*)), this, SLOT(completo(QObject*)));
     GameSpace::invoke(carregador_.data(), "addUIModuleImp", QString::fromLatin1(MODULO));
+    return true;
 }
 
 void CargaReclamacao::parar()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <functional>
 
 // Loading the complaint window's UI module under the game's small loading
 // view, then opening the window. It listens to the loader and to the view
@@ -12,10 +13,14 @@ class CargaReclamacao : public QObject {
 public:
     static const char* const MODULO;  // "volofeedback"
 
-    CargaReclamacao(QObject* pequena, QObject* carregador, QObject* feedback, QObject* parent);
+    using Log = std::function<void(const QString&)>;
+
+    CargaReclamacao(QObject* pequena, QObject* carregador, QObject* feedback, Log log, QObject* parent);
     ~CargaReclamacao() override;
-    // Shows the small loading view at 0 and asks the loader for the module.
-    void iniciar();
+    // Shows the small loading view at 0 and asks the loader for the module;
+    // false, with a log line, when the game's view or loader lacks a signal
+    // the load needs (it could never end).
+    bool iniciar();
     void cancelar();
 
 private slots:
@@ -26,5 +31,6 @@ private slots:
 private:
     void parar();
     QPointer<QObject> pequena_, carregador_, feedback_;
+    Log log_;
     bool ativa_ = false;
 };

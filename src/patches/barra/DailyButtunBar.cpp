@@ -83,7 +83,8 @@ void DailyButtunBar::initView()
                                     .toRectF();
             glow_ = GameSpace::call<QObject*>(instancia(GameName::EffectManager), "creatEffect", nullptr, 1,
                                               static_cast<QObject*>(c), QStringLiteral("asset.feedback.btnGlow"), area);
-            connect(c, SIGNAL(click()), this, SLOT(reclamar()));
+            if (!connect(c, SIGNAL(click()), this, SLOT(reclamar())))
+                log(QStringLiteral("barra: o botao de reclamacao nao tem o sinal click"));
         }
     }
     inited_ = true;
@@ -123,8 +124,9 @@ void DailyButtunBar::reclamar()
         log(QStringLiteral("barra: sem como carregar a janela de reclamacao"));
         return;
     }
-    carga_ = new CargaReclamacao(pequena, carregador, fb, this);
-    carga_->iniciar();
+    carga_ = new CargaReclamacao(pequena, carregador, fb, [this](const QString& l) { log(l); }, this);
+    if (!carga_->iniciar())
+        delete carga_.data();
 }
 
 void DailyButtunBar::dispose()

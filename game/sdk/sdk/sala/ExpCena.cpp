@@ -162,3 +162,16 @@ Node* ExpCena::esquerda(Node* raiz, const QString& apelido, int nivel, const Gan
     nv->setPos(std::floor((320 - nv->textWidth()) / 2), 158);
     return n;
 }
+
+Node* ExpCena::botaoContinuar(Node* raiz)
+{
+    constexpr double W = 180, H = 44;
+    auto* b = new Node(raiz);
+    b->setName(QStringLiteral("continuar"));
+    painel(b, W, H);
+    Text* t = texto(b, QStringLiteral("Continuar"), 18, 0xFFE9A0);
+    t->setPos(std::round((W - t->textWidth()) / 2), std::round((H - t->textHeight()) / 2));
+    b->setChildrenInteractive(false);
+    b->setPos(std::round(620 - W / 2), 530);
+    return b;
+}

@@ -42,6 +42,9 @@ public:
     bool passoTremor();
     int passosTremor() const { return tremor_; }
 
+    // "Continuar", under the right view: the player leaves when ready.
+    static Node* botaoContinuar(Node* raiz);
+
     double fim() const { return fim_; }
     int totalExp() const { return totalExp_; }
     int totalFacanha() const { return totalFacanha_; }

@@ -6,6 +6,12 @@ ExpVistaBase::ExpVistaBase(ClassSpace* espaco, ModuleServices* servicos, Node* p
     setName(QStringLiteral("ExpView"));
 }
 
+ExpVistaBase::~ExpVistaBase()
+{
+    quadros_.cancel();
+    soltarTecla();
+}
+
 void ExpVistaBase::show()
 {
     if (mostrado_ || encerrado_ || !servicos_)
@@ -20,6 +26,29 @@ void ExpVistaBase::show()
         if (!terminado_ && servicos_ && quadro())
             terminar();
     });
+    // The timeline still ends the view by itself; the button and Return end it sooner.
+    botao_ = ExpCena::botaoContinuar(this);
+    botao_->on(PointerType::Click, [this](PointerEvent&) { continuar(); });
+    if ((palco_ = stage()))
+        tecla_ = palco_->onKey(60, [this](KeyEvent& e) {
+            if (e.key != Qt::Key_Return && e.key != Qt::Key_Enter)
+                return;
+            e.consume();
+            continuar();
+        });
+}
+
+void ExpVistaBase::continuar()
+{
+    if (mostrado_ && !terminado_ && !encerrado_)
+        terminar();
+}
+
+void ExpVistaBase::soltarTecla()
+{
+    if (palco_ && tecla_)
+        palco_->removeListener(tecla_);
+    tecla_ = 0;
 }
 
 void ExpVistaBase::showCard(bool large)
@@ -47,6 +76,7 @@ void ExpVistaBase::dispose()
         return;
     encerrado_ = true;
     quadros_.cancel();
+    soltarTecla();
     destroy();
 }
 
@@ -56,6 +86,10 @@ void ExpVistaBase::terminar()
         return;
     terminado_ = true;
     quadros_.cancel();
+    soltarTecla();
+    // Hidden, not destroyed: its own tap may be what is running now.
+    if (botao_)
+        botao_->setVisible(false);
     cena_.terminar();
     ExpVista::entregar(this, espaco_);
     emit expshowed();

@@ -1,5 +1,6 @@
 #pragma once
 #include "runtime/ModuleServices.h"
+#include "runtime/Stage.h"
 #include "sdk/Disposeable.h"
 #include "sdk/sala/ExpVista.h"
 #include <QPointer>
@@ -19,17 +20,22 @@ class ExpVistaBase : public Node, public Disposeable {
     Q_PROPERTY(int blurSteps READ blurSteps)
     Q_PROPERTY(QStringList winners READ winners)
     Q_PROPERTY(QStringList losers READ losers)
+    Q_PROPERTY(QObject* continueButton READ continueButton)
 public:
     ExpVistaBase(ClassSpace* espaco, ModuleServices* servicos, Node* parent = nullptr);
-    ~ExpVistaBase() override { quadros_.cancel(); }
+    ~ExpVistaBase() override;
     bool finished() const { return terminado_; }
     int totalExp() const { return cena_.totalExp(); }
     int totalExploit() const { return cena_.totalFacanha(); }
     int blurSteps() const { return cena_.passosTremor(); }
     QStringList winners() const { return cena_.vencedores(); }
     QStringList losers() const { return cena_.perdedores(); }
+    // "Continuar" while it is offered.
+    QObject* continueButton() const { return botao_ && botao_->isVisible() ? botao_.data() : nullptr; }
 
     Q_INVOKABLE void show();
+    // "Continuar": every effect to its end and on to what follows the view.
+    Q_INVOKABLE void continuar();
     // The right view slides 1000 to the right before a card view; for the large one the left view to the left.
     Q_INVOKABLE void showCard(bool large);
     Q_INVOKABLE void dispose() override;
@@ -52,7 +58,11 @@ protected:
     qint64 inicio_ = 0;
 
 private:
+    void soltarTecla();
     Handle quadros_;
+    QPointer<Node> botao_;
+    QPointer<Stage> palco_;
+    int tecla_ = 0;
     bool mostrado_ = false;
     bool terminado_ = false;
     bool encerrado_ = false;
