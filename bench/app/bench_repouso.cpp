@@ -115,7 +115,7 @@ void repouso(benchmark::State& state, const std::string& nome, Qual tela, const 
                 Ligacoes lig;
                 lig.iniciarAbertura = [tela](VornakCelular& a) {
                     if (tela == Qual::Entrar)
-                        a.mostrarEntrar(QString(), QStringLiteral("erro"), QString(), true);
+                        a.mostrarEntrar(QString(), Controles::Mensagem::Erro, QString(), true);
                     else if (tela == Qual::Inicio)
                         mostrarInicio(a);
                 };

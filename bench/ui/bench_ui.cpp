@@ -39,7 +39,7 @@ struct Cena {
 void BM_FundoSoBlit(benchmark::State& state)
 {
     Cena c;
-    auto* pic = new Picture(Fundo::compor(kTela.width(), kTela.height(), QStringLiteral("login")), c.stage.root());
+    auto* pic = new Picture(Fundo::compor(kTela.width(), kTela.height(), Fundo::Estilo::Login), c.stage.root());
     pic->setSmoothing(false);
     v.medir(state, "blit", [&] {
         c.rt.clock.frames(1);
@@ -52,7 +52,7 @@ void BM_FundoComBrilhos(benchmark::State& state)
 {
     Cena c;
     auto* fundo = new Fundo(c.stage.root());
-    fundo->montar(kTela.width(), kTela.height(), QStringLiteral("login"));
+    fundo->montar(kTela.width(), kTela.height(), Fundo::Estilo::Login);
     fundo->ligar();
     v.medir(state, "brilhos", [&] {
         c.rt.clock.frames(1);
