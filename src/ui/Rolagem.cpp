@@ -105,7 +105,7 @@ void Rolagem::rodar(PointerEvent& e)
     if (y == conteudo_->y())
         return;  // at the end: an outer scroller may take it
     e.stop();
-    inercia_.cancel();
+    inercia_.parar();
     Animacao::parar(conteudo_, {QStringLiteral("y")});
     conteudo_->setY(y);
     desenharBarra();
