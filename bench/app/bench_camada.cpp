@@ -1,5 +1,6 @@
 // Rebuilding a full-screen layer of 200 nodes, as a screen does on resize.
 #include "TestRuntime.h"
+#include "Veredito.h"
 #include "base/Medidas.h"
 #include "runtime/Application.h"
 #include "runtime/Shape.h"
@@ -9,6 +10,8 @@
 #include <benchmark/benchmark.h>
 
 namespace {
+Veredito v;
+
 void construir(Node* camada, int w, int h)
 {
     for (int i = 0; i < 100; ++i) {
@@ -44,8 +47,7 @@ struct Cena {
 void BM_ReconstruirCamada(benchmark::State& state)
 {
     Cena c;
-    for (auto _ : state)
-        c.reconstruir();
+    v.medir(state, "reconstruir", [&] { c.reconstruir(); });
     state.SetItemsProcessed(state.iterations() * 200);
 }
 
@@ -62,8 +64,7 @@ void BM_SoDesenhar(benchmark::State& state)
 {
     Cena c;
     c.reconstruir();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(c.stage.grab());
+    v.medir(state, "desenhar", [&] { benchmark::DoNotOptimize(c.stage.grab()); });
 }
 }  // namespace
 
@@ -78,5 +79,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (v.tem("reconstruir") && v.tem("desenhar")) {
+        // A rebuild on resize is followed by a full repaint: it should cost no more than that paint.
+        const double r = v.us("reconstruir") / v.us("desenhar");
+        char b[200];
+        std::snprintf(b, sizeof b, "reconstruir 200 nos: %.0f us, %.2fx desenhar a tela inteira (%.0f us)",
+                      v.us("reconstruir"), r, v.us("desenhar"));
+        Veredito::linha(b, "<= 1x", r <= 1);
+    }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <chrono>
@@ -69,6 +70,7 @@ struct Figuras {
 };
 Figuras figuras;
 std::string falhou;  // the program whose run did not paint, if any
+std::string quadroPng;  // where the app's warm-up run saves its first frame
 
 // The saved frame must show the brand: plenty of pixels that are not the
 // plain background, some of them the brand's gold, in the upper part.
@@ -106,7 +108,7 @@ void BM_Alternado(benchmark::State& state)
     const std::vector<std::string> vornak{VORNAK_BIN, "--quit-after-first-frame", "dados=" + dados.path().toStdString()};
     // Warm-up pair, not counted: the app's run saves its first frame.
     rodar(vazia);
-    setenv("VORNAK_QUADRO_PNG", QUADRO_PNG, 1);
+    setenv("VORNAK_QUADRO_PNG", quadroPng.c_str(), 1);
     rodar(vornak);
     unsetenv("VORNAK_QUADRO_PNG");
     for (auto _ : state) {
@@ -133,7 +135,19 @@ BENCHMARK(BM_Alternado)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterati
 int main(int argc, char** argv)
 {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
+    // The first frame goes beside the run: "--quadro=FILE", or a temporary folder.
+    QTemporaryDir pasta;
+    quadroPng = pasta.filePath(QStringLiteral("primeiro-quadro.png")).toStdString();
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--quadro=", 9) == 0)
+            quadroPng = argv[i] + 9;
+        else
+            args.push_back(argv[i]);
+    }
+    int n = int(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&n, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (!falhou.empty()) {
@@ -152,10 +166,10 @@ int main(int argc, char** argv)
                 mediana(figuras.vazia), fv.first, fv.second, mediana(figuras.vornak), fa.first, fa.second, r, fr.first,
                 fr.second, figuras.razao.size(), r <= 1.5 ? "ATINGIDA" : "NAO ATINGIDA");
     QString porque;
-    if (!quadroComMarca(QStringLiteral(QUADRO_PNG), porque)) {
-        std::printf("FALHA: o quadro salvo de %s nao mostra a marca: %s\n", QUADRO_PNG, qPrintable(porque));
+    if (!quadroComMarca(QString::fromStdString(quadroPng), porque)) {
+        std::printf("FALHA: o quadro salvo de %s nao mostra a marca: %s\n", quadroPng.c_str(), qPrintable(porque));
         return 1;
     }
-    std::printf("quadro conferido: %s mostra a marca\n", QUADRO_PNG);
+    std::printf("quadro conferido: %s mostra a marca\n", quadroPng.c_str());
     return 0;
 }

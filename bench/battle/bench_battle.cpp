@@ -20,6 +20,7 @@
 #include <QGraphicsScene>
 #include <QPainter>
 #include <benchmark/benchmark.h>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -121,25 +122,41 @@ void BM_QuadroDeBatalha(benchmark::State& state)
 }
 BENCHMARK(BM_QuadroDeBatalha)->Unit(benchmark::kMillisecond);
 
-// Alternating rounds of each, so both see the same machine: the median ratio.
+double cpuDoProcesso()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// Alternating rounds of each, so both see the same machine: the median ratio
+// of wall time, and of the CPU time of every thread (the raster engine hands
+// large fills to its thread pool, whose waits a loaded machine stretches).
 void razao()
 {
-    std::vector<double> r;
+    std::vector<double> r, c;
     for (int round = 0; round < 15; ++round) {
         qint64 t[2] = {0, 0};
+        double cpu[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             cena->mostrar(k == 1);
             QElapsedTimer e;
+            const double c0 = cpuDoProcesso();
             e.start();
             for (int i = 0; i < 10; ++i)
                 cena->quadroDoJogo();
             t[k] = e.nsecsElapsed();
+            cpu[k] = cpuDoProcesso() - c0;
         }
         r.push_back(double(t[1]) / double(qMax<qint64>(1, t[0])));
+        c.push_back(cpu[1] / qMax(1e-9, cpu[0]));
     }
     std::sort(r.begin(), r.end());
-    const double m = r[r.size() / 2];
-    std::printf("batalha: quadro de batalha / quadro vazio = %.2fx (meta <= 3x: %s)\n", m, m <= 3 ? "ok" : "ACIMA");
+    std::sort(c.begin(), c.end());
+    const double m = r[r.size() / 2], mc = c[c.size() / 2];
+    std::printf("batalha: quadro de batalha / quadro vazio = %.2fx em tempo, %.2fx em cpu de todos os fios (%.2f-%.2f) "
+                "(meta <= 3x nos dois) %s\n",
+                m, mc, c.front(), c.back(), m <= 3 && mc <= 3 ? "ATINGIDA" : "NAO ATINGIDA");
 }
 }  // namespace
 

@@ -1,5 +1,9 @@
 // Bridge cost: game socket -> Ponte -> WebSocket gateway -> TCP echo and back,
-// as ratios against the same socket talking to the TCP echo directly.
+// against a plain two-hop TCP relay carrying the same bytes between the same
+// threads, and the socket talking to the echo directly. Each side has a
+// thread of its own, as separate processes would: the test client, the
+// near side (the bridge, or the relay's first hop), the far side (the
+// gateway, or the relay's second hop) and the echo.
 #include "TestRuntime.h"
 #include "net/Ponte.h"
 #include <QCoreApplication>
@@ -20,47 +24,27 @@
 #include <vector>
 
 namespace {
-// The far side, on its own thread like a separate process would be: a TCP
-// echo server and the site's own gateway carrying each WebSocket to it, so
-// the bridge is measured against the peer it really talks to.
-class Longe : public QObject {
+// A TCP echo server on a thread of its own.
+class Eco : public QObject {
 public:
     void iniciar()
     {
-        fio = pthread_self();
-        QObject::connect(&eco, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = eco.nextPendingConnection()) {
+        QObject::connect(&servidor, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = servidor.nextPendingConnection()) {
                 s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
                 QObject::connect(s, &QIODevice::readyRead, s, [s] { s->write(s->readAll()); });
+                QObject::connect(s, &QAbstractSocket::disconnected, s, &QObject::deleteLater);
             }
         });
-        eco.listen(QHostAddress::LocalHost, 0);
-        gateway = std::make_unique<Gateway>(QStringLiteral("127.0.0.1"), eco.serverPort(),
-                                            [] { return QDateTime::currentMSecsSinceEpoch(); }, [](const QString&) {});
-        QObject::connect(&entrada, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* s = entrada.nextPendingConnection())
-                gateway->adopt(s);
-        });
-        entrada.listen(QHostAddress::LocalHost, 0);
-        portaEco = eco.serverPort();
-        portaGateway = entrada.serverPort();
+        servidor.listen(QHostAddress::LocalHost, 0);
+        porta = servidor.serverPort();
     }
-    void parar()
-    {
-        gateway.reset();
-        eco.close();
-        entrada.close();
-    }
-    QTcpServer eco{this};
-    QTcpServer entrada{this};
-    std::unique_ptr<Gateway> gateway;
-    quint16 portaEco = 0;
-    quint16 portaGateway = 0;
-    pthread_t fio{};
+    void parar() { servidor.close(); }
+    QTcpServer servidor{this};
+    quint16 porta = 0;
 };
 
-// A plain TCP relay on the app's thread: what carrying the bytes costs
-// without any framing, the yardstick for the bridge's CPU time.
+// A plain TCP relay: one hop that carries bytes both ways without framing.
 class Relay : public QObject {
 public:
     explicit Relay(quint16 destino) : destino_(destino)
@@ -78,11 +62,75 @@ public:
         });
         ouvinte.listen(QHostAddress::LocalHost, 0);
     }
-    QTcpServer ouvinte;
+    QTcpServer ouvinte{this};
 
 private:
     quint16 destino_;
 };
+
+// The far side: the site's gateway in front of the echo, and the relay's second hop.
+class Longe : public QObject {
+public:
+    void iniciar(quint16 portaEco)
+    {
+        gateway = std::make_unique<Gateway>(QStringLiteral("127.0.0.1"), portaEco,
+                                            [] { return QDateTime::currentMSecsSinceEpoch(); }, [](const QString&) {});
+        QObject::connect(&entrada, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* s = entrada.nextPendingConnection())
+                gateway->adopt(s);
+        });
+        entrada.listen(QHostAddress::LocalHost, 0);
+        portaGateway = entrada.serverPort();
+        relay = std::make_unique<Relay>(portaEco);
+        portaRelay = relay->ouvinte.serverPort();
+    }
+    void parar()
+    {
+        gateway.reset();
+        relay.reset();
+        entrada.close();
+    }
+    QTcpServer entrada{this};
+    std::unique_ptr<Gateway> gateway;
+    std::unique_ptr<Relay> relay;
+    quint16 portaGateway = 0, portaRelay = 0;
+};
+
+// The near side: the app's bridge, and the relay's first hop.
+class Perto : public QObject {
+public:
+    void iniciar(quint16 portaGateway, quint16 portaRelayLonge)
+    {
+        ponte = std::make_unique<Ponte>(QStringLiteral("ws://127.0.0.1:%1/ws").arg(portaGateway));
+        portaPonte = quint16(ponte->iniciar(0));
+        relay = std::make_unique<Relay>(portaRelayLonge);
+        portaRelay = relay->ouvinte.serverPort();
+    }
+    void parar()
+    {
+        ponte->encerrar();
+        ponte.reset();
+        relay.reset();
+    }
+    std::unique_ptr<Ponte> ponte;
+    std::unique_ptr<Relay> relay;
+    quint16 portaPonte = 0, portaRelay = 0;
+};
+
+// Runs `fn` on the thread that owns `o` and waits for it.
+template <typename F>
+void noFio(QObject* o, F fn)
+{
+    QMetaObject::invokeMethod(o, fn, Qt::BlockingQueuedConnection);
+}
+
+// The CPU clock of the thread that owns `o`.
+clockid_t relogioDe(QObject* o)
+{
+    clockid_t c = CLOCK_THREAD_CPUTIME_ID;
+    noFio(o, [&c] { pthread_getcpuclockid(pthread_self(), &c); });
+    return c;
+}
 
 double cpuDe(clockid_t relogio)
 {
@@ -91,16 +139,15 @@ double cpuDe(clockid_t relogio)
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-double cpuDoFio() { return cpuDe(CLOCK_THREAD_CPUTIME_ID); }
+// Paths measured, and the threads whose CPU time is counted.
+enum Caminho { DIRETO, PONTE, RELAY, CAMINHOS };
+enum Lado { PERTO, LONGE, LADOS };
 
-// Every run's figure: direct and bridge runs interleave, and the medians are compared,
-// since a single pair swings with whatever else the machine is doing.
 struct Figuras {
-    std::vector<double> vazao[3];    // bytes/s: direct, bridge, relay
-    std::vector<double> cpuPorGB[3];  // seconds of the app's thread per GB carried
-    std::vector<double> ocupacao[3][2];  // share of the run's wall time busy: app thread, far thread
-    clockid_t relogioLonge = CLOCK_THREAD_CPUTIME_ID;  // the far thread's CPU clock, to tell which side limits a run
-    std::vector<double> mediana[2];  // µs round trip
+    std::vector<double> vazao[CAMINHOS];              // bytes/s
+    std::vector<double> cpuPorGB[CAMINHOS][LADOS];   // seconds of each side's thread per GB carried
+    clockid_t relogio[LADOS] = {CLOCK_THREAD_CPUTIME_ID, CLOCK_THREAD_CPUTIME_ID};
+    std::vector<double> mediana[2];  // µs round trip: direct, bridge
 };
 
 double mediana(std::vector<double> v)
@@ -129,10 +176,8 @@ void esperarBytes(QTcpSocket* s, qint64& recebidos, qint64 ate)
     }
 }
 
-void vazao(benchmark::State& state, quint16 porta, Figuras& f, int qual)
+void vazao(benchmark::State& state, quint16 porta, Figuras& f, Caminho qual)
 {
-    std::vector<double>* ocupacao = f.ocupacao[qual];
-    const clockid_t relogioLonge = f.relogioLonge;
     QTcpSocket* s = conectar(porta);
     const QByteArray bloco(64 * 1024, 'v');
     const int janela = 8;
@@ -142,15 +187,15 @@ void vazao(benchmark::State& state, quint16 porta, Figuras& f, int qual)
     QElapsedTimer t;
     t.start();
     qint64 base = 0;
-    double cpu0 = 0, longe0 = 0;
+    double cpu0[LADOS] = {0, 0};
     bool primeiro = true;
     for (auto _ : state) {
         esperarBytes(s, recebidos, enviados - (janela - 1) * bloco.size());
         if (primeiro) {
             base = recebidos;
             t.restart();
-            cpu0 = cpuDoFio();
-            longe0 = cpuDe(relogioLonge);
+            for (int l = 0; l < LADOS; ++l)
+                cpu0[l] = cpuDe(f.relogio[l]);
             primeiro = false;
         }
         s->write(bloco);
@@ -158,12 +203,11 @@ void vazao(benchmark::State& state, quint16 porta, Figuras& f, int qual)
     }
     esperarBytes(s, recebidos, enviados);
     const double segundos = double(t.nsecsElapsed()) / 1e9;
-    const double cpuApp = cpuDoFio() - cpu0;
-    f.vazao[qual].push_back(double(recebidos - base) / segundos);
-    // Bytes cross the app's thread twice (there and back).
-    f.cpuPorGB[qual].push_back(cpuApp / (2.0 * double(recebidos - base) / 1e9));
-    ocupacao[0].push_back(cpuApp / segundos);
-    ocupacao[1].push_back((cpuDe(relogioLonge) - longe0) / segundos);
+    const double gb = double(recebidos - base) / 1e9;
+    f.vazao[qual].push_back(gb * 1e9 / segundos);
+    // Each side carries every byte twice (there and back).
+    for (int l = 0; l < LADOS; ++l)
+        f.cpuPorGB[qual][l].push_back((cpuDe(f.relogio[l]) - cpu0[l]) / (2.0 * gb));
     state.SetBytesProcessed(state.iterations() * bloco.size());
     s->disconnectFromHost();
     delete s;
@@ -190,6 +234,16 @@ void latencia(benchmark::State& state, quint16 porta, std::vector<double>* saida
     s->disconnectFromHost();
     delete s;
 }
+
+std::string faixa(const std::vector<double>& v, double escala)
+{
+    if (v.empty())
+        return "-";
+    char b[64];
+    std::snprintf(b, sizeof b, "%.2f-%.2f", *std::min_element(v.begin(), v.end()) * escala,
+                  *std::max_element(v.begin(), v.end()) * escala);
+    return b;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -197,30 +251,32 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     TestRuntime rt;  // private storage in a temporary folder; the log stays out of the home folder
 
-    QThread fio;
+    QThread fioEco, fioLonge, fioPerto;
+    Eco eco;
     Longe longe;
-    longe.moveToThread(&fio);
-    fio.start();
-    QMetaObject::invokeMethod(&longe, [&longe] { longe.iniciar(); }, Qt::BlockingQueuedConnection);
+    Perto perto;
+    eco.moveToThread(&fioEco);
+    longe.moveToThread(&fioLonge);
+    perto.moveToThread(&fioPerto);
+    for (QThread* t : {&fioEco, &fioLonge, &fioPerto})
+        t->start();
+    noFio(&eco, [&] { eco.iniciar(); });
+    noFio(&longe, [&] { longe.iniciar(eco.porta); });
+    noFio(&perto, [&] { perto.iniciar(longe.portaGateway, longe.portaRelay); });
 
-    Ponte ponte(QStringLiteral("ws://127.0.0.1:%1/ws").arg(longe.portaGateway));
-    const quint16 portaPonte = quint16(ponte.iniciar(0));
-
-    Relay relay(longe.portaEco);
-    const quint16 portaRelay = relay.ouvinte.serverPort();
-
-    // Fixed iteration counts: every call is a measured repetition, none is Google Benchmark's estimate.
     Figuras f;
-    pthread_getcpuclockid(longe.fio, &f.relogioLonge);
-    benchmark::RegisterBenchmark("vazao_64KiB/direto", [&](benchmark::State& s) { vazao(s, longe.portaEco, f, 0); })
+    f.relogio[PERTO] = relogioDe(&perto);
+    f.relogio[LONGE] = relogioDe(&longe);
+    // Fixed iteration counts: every call is a measured repetition, none is Google Benchmark's estimate.
+    benchmark::RegisterBenchmark("vazao_64KiB/direto", [&](benchmark::State& s) { vazao(s, eco.porta, f, DIRETO); })
         ->Iterations(3000);
-    benchmark::RegisterBenchmark("vazao_64KiB/ponte", [&](benchmark::State& s) { vazao(s, portaPonte, f, 1); })
+    benchmark::RegisterBenchmark("vazao_64KiB/ponte", [&](benchmark::State& s) { vazao(s, perto.portaPonte, f, PONTE); })
         ->Iterations(3000);
-    benchmark::RegisterBenchmark("vazao_64KiB/relay_tcp", [&](benchmark::State& s) { vazao(s, portaRelay, f, 2); })
+    benchmark::RegisterBenchmark("vazao_64KiB/relay_2_saltos", [&](benchmark::State& s) { vazao(s, perto.portaRelay, f, RELAY); })
         ->Iterations(3000);
-    benchmark::RegisterBenchmark("ida_e_volta_100B/direto", [&](benchmark::State& s) { latencia(s, longe.portaEco, &f.mediana[0]); })
+    benchmark::RegisterBenchmark("ida_e_volta_100B/direto", [&](benchmark::State& s) { latencia(s, eco.porta, &f.mediana[0]); })
         ->Iterations(3000);
-    benchmark::RegisterBenchmark("ida_e_volta_100B/ponte", [&](benchmark::State& s) { latencia(s, portaPonte, &f.mediana[1]); })
+    benchmark::RegisterBenchmark("ida_e_volta_100B/ponte", [&](benchmark::State& s) { latencia(s, perto.portaPonte, &f.mediana[1]); })
         ->Iterations(3000);
 
     // Several interleaved repetitions unless the caller asks otherwise.
@@ -240,43 +296,36 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    auto faixa = [](const std::vector<double>& v, double escala) {
-        if (v.empty())
-            return std::string("-");
-        char b[64];
-        std::snprintf(b, sizeof b, "%.2f-%.2f", *std::min_element(v.begin(), v.end()) * escala,
-                      *std::max_element(v.begin(), v.end()) * escala);
-        return std::string(b);
-    };
-    const double v0 = mediana(f.vazao[0]), v1 = mediana(f.vazao[1]), v2 = mediana(f.vazao[2]);
-    if (v0 > 0 && v1 > 0) {
+    constexpr double META_CPU = 0.7;  // s per GB on each side
+    const double v0 = mediana(f.vazao[DIRETO]), v1 = mediana(f.vazao[PONTE]), v2 = mediana(f.vazao[RELAY]);
+    if (v1 > 0 && v2 > 0) {
+        // Ratios pair the runs as they ran, next to each other.
         std::vector<double> razoes;
-        for (size_t i = 0; i < std::min(f.vazao[0].size(), f.vazao[1].size()); ++i)
-            razoes.push_back(f.vazao[1][i] / f.vazao[0][i]);
+        for (size_t i = 0; i < std::min(f.vazao[PONTE].size(), f.vazao[RELAY].size()); ++i)
+            razoes.push_back(f.vazao[PONTE][i] / f.vazao[RELAY][i]);
         const double r = mediana(razoes);
-        std::printf("vazao 64 KiB (mediana de %zu): direto %.0f MB/s, ponte %.0f MB/s, relay tcp %.0f MB/s, razao ponte/direto "
-                    "%.2f (%s) (meta >= 0.50) %s\n",
-                    f.vazao[1].size(), v0 / 1e6, v1 / 1e6, v2 / 1e6, r, faixa(razoes, 1).c_str(),
-                    r >= 0.5 ? "ATINGIDA" : "NAO ATINGIDA");
+        const double cp = mediana(f.cpuPorGB[PONTE][PERTO]), cl = mediana(f.cpuPorGB[PONTE][LONGE]);
+        std::printf("cpu por GB levado (mediana): ponte %.2f s (%s), gateway %.2f s (%s) | relay: 1o salto %.2f s, "
+                    "2o salto %.2f s | direto, so o cliente\n",
+                    cp, faixa(f.cpuPorGB[PONTE][PERTO], 1).c_str(), cl, faixa(f.cpuPorGB[PONTE][LONGE], 1).c_str(),
+                    mediana(f.cpuPorGB[RELAY][PERTO]), mediana(f.cpuPorGB[RELAY][LONGE]));
+        std::printf("vazao 64 KiB (mediana de %zu): ponte %.0f MB/s, relay tcp de 2 saltos %.0f MB/s, direto %.0f MB/s; "
+                    "razao ponte/relay %.2f (%s); cpu por GB ponte %.2f s, gateway %.2f s "
+                    "(meta razao >= 1.00 e cpu <= %.1f s por GB de cada lado) %s\n",
+                    f.vazao[PONTE].size(), v1 / 1e6, v2 / 1e6, v0 / 1e6, r, faixa(razoes, 1).c_str(), cp, cl, META_CPU,
+                    r >= 1 && cp <= META_CPU && cl <= META_CPU ? "ATINGIDA" : "NAO ATINGIDA");
     }
-    const double c0 = mediana(f.cpuPorGB[0]), c1 = mediana(f.cpuPorGB[1]), c2 = mediana(f.cpuPorGB[2]);
-    if (c1 > 0 && c2 > 0) {
-        std::printf("cpu do fio do app por GB levado: ponte %.2f s (%s), relay tcp %.2f s (%s), so o cliente %.2f s, "
-                    "razao ponte/relay %.2f (meta: relatar)\n",
-                    c1, faixa(f.cpuPorGB[1], 1).c_str(), c2, faixa(f.cpuPorGB[2], 1).c_str(), c0, c1 / c2);
-    }
-    std::printf("fio ocupado (mediana, fracao do tempo da rodada): direto app %.2f longe %.2f | ponte app %.2f longe %.2f | "
-                "relay app %.2f longe %.2f\n",
-                mediana(f.ocupacao[0][0]), mediana(f.ocupacao[0][1]), mediana(f.ocupacao[1][0]), mediana(f.ocupacao[1][1]),
-                mediana(f.ocupacao[2][0]), mediana(f.ocupacao[2][1]));
     const double m0 = mediana(f.mediana[0]), m1 = mediana(f.mediana[1]);
     if (m0 > 0 && m1 > 0) {
         std::printf("ida e volta 100 B (mediana): direto %.1f us, ponte %.1f us, acrescimo %.1f us (meta < 200 us) %s\n", m0, m1,
                     m1 - m0, m1 - m0 < 200 ? "ATINGIDA" : "NAO ATINGIDA");
     }
-    ponte.encerrar();
-    QMetaObject::invokeMethod(&longe, [&longe] { longe.parar(); }, Qt::BlockingQueuedConnection);
-    fio.quit();
-    fio.wait();
+    noFio(&perto, [&] { perto.parar(); });
+    noFio(&longe, [&] { longe.parar(); });
+    noFio(&eco, [&] { eco.parar(); });
+    for (QThread* t : {&fioPerto, &fioLonge, &fioEco}) {
+        t->quit();
+        t->wait();
+    }
     return 0;
 }

@@ -25,6 +25,10 @@ namespace {
 int ENTRIES = 10;
 constexpr double TARGET_MB = 5.0;
 constexpr int LIMIT_MS = 60000;
+// The game is ready (its state "main") within this of iniciar(); the loading
+// screen then plays to its designed finish, which lands inside this window.
+constexpr double READY_MS = 250;
+constexpr double CLOSED_MIN_MS = 2000, CLOSED_MAX_MS = 2600;
 
 qint64 residentBytes()
 {
@@ -229,7 +233,7 @@ double median(std::vector<double> v)
 bool report()
 {
     qint64 rssFirst = 0, rssSecond = 0, rssLast = 0;
-    std::vector<double> later;
+    std::vector<double> later, ready;
     for (int i = 0; i < ENTRIES; ++i) {
         const Entry e = enter(*world);
         if (!e.ok) {
@@ -243,8 +247,10 @@ bool report()
         if (i == 1)
             rssSecond = rss;
         rssLast = rss;
-        if (i > 0)
+        if (i > 0) {
             later.push_back(e.hall);
+            ready.push_back(e.main);
+        }
         std::printf("session: entry %2d: injection %6.1f ms, loader downloaded %6.1f ms, loader loaded %6.1f ms, "
                     "game in \"main\" %7.1f ms, hall (loading screen closed) %7.1f ms; encerrar %5.1f ms; custoMb %.2f; resident %.1f MB (anonymous %.1f MB); heap in use %.1f MB, free %.1f MB, %d arenas; %d threads\n",
                     i + 1, e.injection, e.downloaded, e.loaded, e.main, e.hall, e.end, e.costMb, rss / 1048576.0, rollupMb("Anonymous"),
@@ -256,6 +262,12 @@ bool report()
                 " median hall of entries 2-%d %.1f ms\n",
                 rssFirst / 1048576.0, ENTRIES, rssLast / 1048576.0, growth, TARGET_MB,
                 qAbs(growth) <= TARGET_MB ? "ok" : "OVER", (rssLast - rssSecond) / 1048576.0, ENTRIES, median(later));
+    const double pronto = median(ready), fechada = median(later);
+    const bool met = pronto <= READY_MS && fechada >= CLOSED_MIN_MS && fechada <= CLOSED_MAX_MS && qAbs(growth) <= TARGET_MB;
+    std::printf("session: jogo pronto %.0f ms, tela de carregamento fechada %.0f ms (medianas das entradas 2-%d), memoria "
+                "%+.2f MB em %d entradas (meta pronto <= %.0f ms, fechada em %.1f-%.1f s, memoria dentro de %.0f MB) %s\n",
+                pronto, fechada, ENTRIES, growth, ENTRIES, READY_MS, CLOSED_MIN_MS / 1000, CLOSED_MAX_MS / 1000, TARGET_MB,
+                met ? "ATINGIDA" : "NAO ATINGIDA");
     return true;
 }
 }  // namespace

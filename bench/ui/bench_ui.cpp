@@ -2,6 +2,7 @@
 // the backdrop with sparkles against the bare backdrop blit, and a frame
 // step with 1,000 tweens against an empty frame step.
 #include "TestRuntime.h"
+#include "Veredito.h"
 #include "base/Medidas.h"
 #include "runtime/Picture.h"
 #include "runtime/Stage.h"
@@ -17,6 +18,7 @@
 
 namespace {
 const QSize kTela(2340, 1080);
+Veredito v;
 
 struct Cena {
     TestRuntime rt;
@@ -37,12 +39,12 @@ struct Cena {
 void BM_FundoSoBlit(benchmark::State& state)
 {
     Cena c;
-    auto* pic = new Picture(Fundo::compor(kTela.width(), kTela.height(), QStringLiteral("login")), c.stage.root());
+    auto* pic = new Picture(Fundo::compor(kTela.width(), kTela.height(), Fundo::Estilo::Login), c.stage.root());
     pic->setSmoothing(false);
-    for (auto _ : state) {
+    v.medir(state, "blit", [&] {
         c.rt.clock.frames(1);
         c.desenhar();
-    }
+    });
 }
 BENCHMARK(BM_FundoSoBlit)->Unit(benchmark::kMillisecond);
 
@@ -50,12 +52,12 @@ void BM_FundoComBrilhos(benchmark::State& state)
 {
     Cena c;
     auto* fundo = new Fundo(c.stage.root());
-    fundo->montar(kTela.width(), kTela.height(), QStringLiteral("login"));
+    fundo->montar(kTela.width(), kTela.height(), Fundo::Estilo::Login);
     fundo->ligar();
-    for (auto _ : state) {
+    v.medir(state, "brilhos", [&] {
         c.rt.clock.frames(1);
         c.desenhar();
-    }
+    });
 }
 BENCHMARK(BM_FundoComBrilhos)->Unit(benchmark::kMillisecond);
 
@@ -63,8 +65,7 @@ void BM_QuadroSemTweens(benchmark::State& state)
 {
     TestRuntime rt;
     Animacao::reiniciar();
-    for (auto _ : state)
-        rt.clock.frames(1);
+    v.medir(state, "vazio", [&] { rt.clock.frames(1); });
 }
 BENCHMARK(BM_QuadroSemTweens)->Unit(benchmark::kMicrosecond);
 
@@ -80,8 +81,7 @@ void BM_QuadroCom1000Tweens(benchmark::State& state)
             Animacao::para(a.get(), 1e6, {{QStringLiteral("v"), 1000}});
     };
     iniciar();
-    for (auto _ : state)
-        rt.clock.frames(1);
+    v.medir(state, "tweens", [&] { rt.clock.frames(1); });
     state.counters["ativas"] = Animacao::ativas();
     Animacao::reiniciar();
 }
@@ -90,10 +90,25 @@ BENCHMARK(BM_QuadroCom1000Tweens)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication app(argc, argv);
     Medidas::registrarFontes();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    char b[200];
+    if (v.tem("blit") && v.tem("brilhos")) {
+        const double r = v.us("brilhos") / v.us("blit");
+        std::snprintf(b, sizeof b, "quadro com brilhos: %.2f ms, %.2fx o fundo sozinho (%.2f ms)", v.us("brilhos") / 1000, r,
+                      v.us("blit") / 1000);
+        Veredito::linha(b, "<= 1.5x", r <= 1.5);
+    }
+    if (v.tem("tweens")) {
+        // Per tween, the empty step's fixed cost taken off: µs for 1000 tweens is ns for one.
+        const double porTween = v.us("tweens") - v.us("vazio");
+        std::snprintf(b, sizeof b, "quadro com 1000 tweens: %.0f us (passo vazio %.2f us), %.0f ns por tween",
+                      v.us("tweens"), v.us("vazio"), porTween);
+        Veredito::linha(b, "<= 100 ns por tween", porTween <= 100);
+    }
     return 0;
 }

@@ -18,6 +18,11 @@ void Pulsos::pulsar(Node* ponto)
     disco->drawCircle(0, 0, r);
     disco->endFill();
     aneis_.push_back({disco, ponto, r, b.center().x(), b.center().y(), Runtime::clock().now()});
+    if (!passo_.ativo())
+        passo_ = Animacao::cadaQuadro(nullptr, [this] { animar(Runtime::clock().now()); },
+                                      OpcoesPasso{true, PASSO_MS});
+    // Placed at once, with its dot; the steps move it from then on.
+    animar(Runtime::clock().now());
 }
 
 void Pulsos::animar(qint64 agora)
@@ -52,10 +57,13 @@ void Pulsos::animar(qint64 agora)
         a.disco->setScaleXY(s, s);
         a.disco->setAlpha(0.55 * (1 - k));
     }
+    if (aneis_.empty())
+        passo_.parar();
 }
 
 void Pulsos::encerrar()
 {
+    passo_.parar();
     for (Anel& a : aneis_) {
         if (a.disco) {
             a.disco->removeFromParent();

@@ -280,7 +280,6 @@ void VornakCelular::aoQuadro()
         quadrosAcesa_ = 0;
         manterTelaAcesa(noJogo && (msParado() < 300000 || sessao_.fps().emPartida()));
     }
-    pulsos_.animar(Runtime::clock().now());
 }
 
 // --- Keys ----------------------------------------------------------------------

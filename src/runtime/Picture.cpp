@@ -1,7 +1,27 @@
 #include "runtime/Picture.h"
 #include "runtime/ClipBands.h"
+#include "runtime/Stage.h"
 #include <QPainter>
 #include <cmath>
+
+namespace {
+// An image with an alpha channel whose pixels are all opaque draws as one
+// without: a scaled draw copies pixels instead of blending them, and an
+// unscaled one becomes a plain copy.
+QImage withoutAlpha(const QImage& image)
+{
+    const QImage::Format f = image.format();
+    if (f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied)
+        return image;
+    for (int y = 0; y < image.height(); ++y) {
+        const QRgb* l = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(l[x]) != 255)
+                return image;
+    }
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+}  // namespace
 
 Picture::Picture(Node* parent) : Node(parent) { setFlag(ItemHasNoContents, false); }
 
@@ -11,6 +31,9 @@ void Picture::setImage(const QImage& image)
 {
     contentChanged();
     image_ = image;
+    shown_ = withoutAlpha(image);
+    scaled_ = Scaled();
+    joinCovers();
     w_ = image.width() / qMax(1e-6, image.devicePixelRatio());
     h_ = image.height() / qMax(1e-6, image.devicePixelRatio());
 }
@@ -18,6 +41,7 @@ void Picture::setImage(const QImage& image)
 void Picture::setSize(double w, double h)
 {
     contentChanged();
+    scaled_ = Scaled();
     w_ = qMax(0.0, w);
     h_ = qMax(0.0, h);
 }
@@ -30,7 +54,16 @@ void Picture::setSmoothing(bool on)
 
 void Picture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
 {
-    if (image_.isNull())
+    if (shown_.isNull())
+        return;
+    // A large picture wholly under an opaque one drawn later (a scene under a game's sky) shows nothing.
+    constexpr double LARGE = 256 * 1024;
+    const QRectF onDevice = painter->deviceTransform().mapRect(QRectF(0, 0, w_, h_));
+    if (onDevice.width() * onDevice.height() >= LARGE) {
+        if (const Stage* s = Stage::of(scene()); s && s->hiddenByCover(this, painter, QRectF(0, 0, w_, h_)))
+            return;
+    }
+    if (!smooth_ && onDevice.width() * onDevice.height() >= LARGE && paintScaledCopy(painter))
         return;
     if (blendAdd())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);
@@ -39,8 +72,64 @@ void Picture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     const QTransform& t = painter->deviceTransform();
     // Opaque and drawn at its own size on whole pixels, it is a plain copy per
     // clip piece; anything else is blended span by span.
-    const bool copy = !image_.hasAlphaChannel() && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
-                      && image_.size() == box.size().toSize() && image_.devicePixelRatio() == 1;
+    const bool copy = !shown_.hasAlphaChannel() && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
+                      && shown_.size() == box.size().toSize() && shown_.devicePixelRatio() == 1;
     ClipBands::paint(painter, box, copy ? 0 : ClipBands::IMAGE_LINES,
-                     [&] { painter->drawImage(box, image_); });
+                     [&] { painter->drawImage(box, shown_); });
+}
+
+bool Picture::paintScaledCopy(QPainter* painter)
+{
+    const QTransform t = painter->deviceTransform();
+    if (!isOpaque() || blendAdd() || t.type() != QTransform::TxScale || painter->opacity() < 1
+        || painter->compositionMode() != QPainter::CompositionMode_SourceOver) {
+        scaled_ = Scaled();
+        return false;
+    }
+    const qreal ix = std::floor(t.dx()), iy = std::floor(t.dy());
+    const QTransform key(t.m11(), 0, 0, t.m22(), t.dx() - ix, t.dy() - iy);
+    if (!(scaled_.key == key)) {
+        // A new place: drawn directly until it holds for a second paint.
+        scaled_ = Scaled();
+        scaled_.key = key;
+        scaled_.seen = true;
+        return false;
+    }
+    if (scaled_.image.isNull()) {
+        const QRect r = key.mapRect(QRectF(0, 0, w_, h_)).toAlignedRect();
+        QImage img(r.size(), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter q(&img);
+        q.setRenderHints(painter->renderHints());
+        q.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        q.setTransform(key * QTransform::fromTranslate(-r.left(), -r.top()));
+        q.drawImage(QRectF(0, 0, w_, h_), shown_);
+        q.end();
+        scaled_.image = withoutAlpha(img);
+        scaled_.offset = r.topLeft();
+    }
+    const QPoint at = scaled_.offset + QPoint(int(ix), int(iy));
+    // Drawn in the device's pixels, whatever the painter's world is.
+    const QTransform world = painter->worldTransform();
+    painter->save();
+    painter->setWorldTransform(t.inverted() * world);
+    const QRectF area(at, scaled_.image.size());
+    ClipBands::paint(painter, area, scaled_.image.hasAlphaChannel() ? ClipBands::IMAGE_LINES : 0,
+                     [&] { painter->drawImage(at, scaled_.image); });
+    painter->restore();
+    return true;
+}
+
+void Picture::joinCovers()
+{
+    if (isOpaque())
+        if (Stage* s = Stage::of(scene()))
+            s->addCover(this);
+}
+
+QVariant Picture::itemChange(GraphicsItemChange change, const QVariant& value)
+{
+    if (change == ItemSceneHasChanged)
+        joinCovers();
+    return Node::itemChange(change, value);
 }

@@ -12,9 +12,10 @@ void RasterCache::paint(QPainter* painter, const QRectF& area, const std::functi
 {
     const QTransform device = painter->deviceTransform();
     const QRect rect = device.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
-    // Additive blending at part opacity is not the same in one piece where it saturates.
-    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || painter->hasClipping() || rect.isEmpty()
-        || qint64(rect.width()) * rect.height() > MAX_PIXELS) {
+    // Additive blending at part opacity is not the same in one piece where it saturates. A clip (an
+    // ancestor's mask) cuts the kept image exactly as it would cut the drawing.
+    if (painter->compositionMode() != QPainter::CompositionMode_SourceOver || rect.isEmpty()
+        || qint64(rect.width()) * rect.height() > largest_) {
         draw(painter);
         return;
     }

@@ -17,15 +17,21 @@
 // drawn once per angle.
 class RasterCache {
 public:
-    static constexpr int MAX_PIXELS = 512 * 512;   // larger drawings are drawn directly
-    static constexpr int POSE_PIXELS = 96 * 1024;  // what the kept poses may hold together
+    // Larger drawings are drawn directly: a card or a bar across a phone's
+    // screen fits (8 MiB of pixels), a full-screen veil does not.
+    static constexpr int MAX_PIXELS = 2048 * 1024;
+
+    // `largest`: the most pixels a kept drawing may have (a label keeps less than a card).
+    explicit RasterCache(int largest = MAX_PIXELS) : largest_(largest) {}
+    // What the kept poses may hold together: a spinner's 32 angles at 24 dp on a dense screen.
+    static constexpr int POSE_PIXELS = 160 * 1024;
 
     // Draws `draw` (painting in the painter's current coordinates onto the
     // painter it is given) over `area`, from a kept image when the painter's
     // scale, subpixel offset, opacity and blending are those it was made
     // with. Draws directly the first time a pose is seen, when the painter
-    // already clips, blends other than source-over, or when the drawing
-    // would be too large.
+    // blends other than source-over, or when the drawing would be too large.
+    // A clip of the painter's cuts the kept image as it would the drawing.
     void paint(QPainter* painter, const QRectF& area, const std::function<void(QPainter*)>& draw);
     void clear()
     {
@@ -53,6 +59,7 @@ private:
     const QImage& pose(const Key& key, const QTransform& device, const QRect& rect,
                        const std::function<void(QPainter*)>& draw);
     static constexpr int SEEN = 64;  // recent poses remembered without their pixels
+    int largest_;
     QVector<Pose> poses_;
     QVector<Key> seen_;
     quint64 uses_ = 0;

@@ -2,12 +2,16 @@
 #include "runtime/Device.h"
 #include "runtime/InputField.h"
 #include "runtime/Node.h"
+#include "runtime/Picture.h"
 #include "runtime/Runtime.h"
 #include "runtime/StageView.h"
+#include <QGraphicsEffect>
 #include <QGraphicsProxyWidget>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -408,6 +412,84 @@ QImage Stage::grab()
     const QRectF source = p.transform().inverted().mapRect(all);
     scene_->render(&p, source, source);
     return img;
+}
+
+void Stage::addCover(Picture* picture)
+{
+    covers_.erase(std::remove_if(covers_.begin(), covers_.end(), [](const QPointer<Picture>& p) { return !p; }),
+                  covers_.end());
+    if (picture && std::find(covers_.begin(), covers_.end(), picture) == covers_.end())
+        covers_.emplace_back(picture);
+}
+
+namespace {
+// The chain from the top-level item down to `item`.
+std::vector<const QGraphicsItem*> chain(const QGraphicsItem* item)
+{
+    std::vector<const QGraphicsItem*> c;
+    for (; item; item = item->parentItem())
+        c.push_back(item);
+    std::reverse(c.begin(), c.end());
+    return c;
+}
+
+// Whether `over` is painted after `under` (children after their parent, siblings by stacking order).
+bool paintedAfter(const QGraphicsItem* over, const QGraphicsItem* under)
+{
+    const auto a = chain(over), b = chain(under);
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i])
+        ++i;
+    if (i == b.size())
+        return i < a.size();  // a descendant of `under`
+    if (i == a.size() || i == 0)
+        return false;  // an ancestor, or in another tree
+    const QList<QGraphicsItem*> siblings = a[i - 1]->childItems();  // in stacking order
+    return siblings.indexOf(const_cast<QGraphicsItem*>(a[i])) > siblings.indexOf(const_cast<QGraphicsItem*>(b[i]));
+}
+
+// A cover draws every pixel of its box as is: opaque, unclipped, unfiltered, unblended, not rotated.
+bool coversAsIs(const Picture* p)
+{
+    if (!p->isOpaque() || !p->isVisible() || p->effectiveOpacity() < 1 || p->blendAdd() || p->isClipped())
+        return false;
+    for (const QGraphicsItem* a = p; a; a = a->parentItem()) {
+        if (a->graphicsEffect() && a->graphicsEffect()->isEnabled())
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Stage::hiddenByCover(const QGraphicsItem* item, const QPainter* painter, const QRectF& localBox) const
+{
+    if (covers_.empty() || !item->scene())
+        return false;
+    // Drawn into an effect's source (a shadow, a glow), it shapes pixels beyond itself.
+    for (const QGraphicsItem* a = item; a; a = a->parentItem()) {
+        if (a->graphicsEffect() && a->graphicsEffect()->isEnabled())
+            return false;
+    }
+    const QTransform device = painter->deviceTransform();
+    const QRectF mine = device.mapRect(localBox);
+    const QRect outward(QPoint(int(std::floor(mine.left())), int(std::floor(mine.top()))),
+                        QPoint(int(std::ceil(mine.right())) - 1, int(std::ceil(mine.bottom())) - 1));
+    // The painter's transform without the item's own: the scene's place on the device.
+    const QTransform base = item->sceneTransform().inverted() * device;
+    for (const QPointer<Picture>& c : covers_) {
+        if (!c || c == item || c->scene() != item->scene() || !coversAsIs(c))
+            continue;
+        const QTransform t = c->sceneTransform() * base;
+        if (t.type() > QTransform::TxScale)
+            continue;
+        // Edges on fractions of a pixel may be blended: only whole pixels count.
+        const QRectF r = t.mapRect(QRectF(QPointF(), c->size()));
+        const QRect inward(QPoint(int(std::ceil(r.left() - 1e-6)), int(std::ceil(r.top() - 1e-6))),
+                           QPoint(int(std::floor(r.right() + 1e-6)) - 1, int(std::floor(r.bottom() + 1e-6)) - 1));
+        if (inward.contains(outward) && paintedAfter(c, item))
+            return true;
+    }
+    return false;
 }
 
 int Stage::paintCount() const { return view_->paintCount(); }

@@ -9,10 +9,14 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class QGraphicsScene;
+class QGraphicsItem;
+class QPainter;
 class StageView;
 class Node;
+class Picture;
 
 // The window and its display tree. Sizes are device pixels; the root node
 // holds everything; input is hit-tested here and bubbles up the tree.
@@ -85,6 +89,13 @@ public:
 
     // Renders the whole stage as shown into an image of the stage's size.
     QImage grab();
+    // Opaque pictures join the stage's covers: a large drawing wholly behind
+    // one of them, on whole pixels, need not be drawn (a game's sky over the
+    // scene beneath it).
+    void addCover(Picture* picture);
+    // Whether `item`, about to paint `localBox` on `painter`, lies wholly under a cover drawn after it.
+    bool hiddenByCover(const QGraphicsItem* item, const QPainter* painter, const QRectF& localBox) const;
+
     // Number of paint passes of the view so far (repaint accounting).
     int paintCount() const;
     void resetPaintCount();
@@ -120,4 +131,5 @@ private:
     std::map<int, Press> presses_;
     std::map<int, QPointer<Node>> hovered_;
     Qt::CursorShape cursor_ = Qt::ArrowCursor;
+    mutable std::vector<QPointer<Picture>> covers_;
 };

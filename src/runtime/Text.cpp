@@ -1,13 +1,20 @@
 #include "runtime/Text.h"
 #include "runtime/Fonts.h"
+#include "runtime/RasterCache.h"
 #include <QPainter>
+#include <cmath>
 #include <QTextOption>
 
-Text::Text(Node* parent) : Node(parent)
+// A label keeps at most a few lines across a screen as pixels; a page of text is drawn anew.
+constexpr int LARGEST_LABEL = 256 * 1024;
+
+Text::Text(Node* parent) : Node(parent), raster_(std::make_unique<RasterCache>(LARGEST_LABEL))
 {
     setFlag(ItemHasNoContents, false);
     relayout();
 }
+
+Text::~Text() = default;
 
 void Text::setText(const QString& text)
 {
@@ -35,6 +42,7 @@ void Text::setBold(bool on)
 void Text::setColor(QColor color)
 {
     color_ = color;
+    raster_->clear();
     update();
 }
 
@@ -79,6 +87,7 @@ void Text::setLineSpacing(double extraPx)
 void Text::relayout()
 {
     // Lay out lazily: a label is often set up with several calls in a row.
+    raster_->clear();
     if (!dirty_) {
         contentChanged();
         dirty_ = true;
@@ -190,6 +199,10 @@ void Text::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
         return;
     if (blendAdd())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);
-    painter->setPen(color_);
-    layout_->draw(painter, QPointF(0, 0));
+    // Glyphs may reach past the line box (accents, tails, italics): the kept pixels hold a margin.
+    const double m = std::ceil(size_ * 0.3);
+    raster_->paint(painter, box_.adjusted(-m, -m, m, m), [&](QPainter* on) {
+        on->setPen(color_);
+        layout_->draw(on, QPointF(0, 0));
+    });
 }

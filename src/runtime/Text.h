@@ -5,13 +5,17 @@
 #include <QVector>
 #include <memory>
 
+class RasterCache;
+
 // A text label: embedded font family, pixel size, colour, alignment and
-// optional wrapping. Its box starts at (0, 0); measurement is exact.
+// optional wrapping. Its box starts at (0, 0); measurement is exact. A label
+// that stays the same is kept as pixels, as a shape is.
 class Text : public Node {
     Q_OBJECT
 public:
     enum Align { Left, Center, Right };
     explicit Text(Node* parent = nullptr);
+    ~Text() override;
 
     void setText(const QString& text);
     QString text() const { return text_; }
@@ -70,6 +74,7 @@ private:
     double leading_ = 0;
     QFont font_;
     std::unique_ptr<QTextLayout> layout_;
+    std::unique_ptr<RasterCache> raster_;
     QRectF box_;
     double widest_ = 0;
 };

@@ -12,6 +12,7 @@
 namespace {
 struct Estado {
     std::vector<TweenRef> ativas;
+    std::vector<std::shared_ptr<EstadoPasso>> passos;
     QHash<QObject*, std::vector<TweenRef>> porAlvo;
     Handle quadro;
     Clock* relogio = nullptr;
@@ -116,13 +117,76 @@ void Animacao::parar(QObject* alvo, const QStringList& props)
     }
 }
 
+void Passo::parar()
+{
+    if (e_)
+        e_->morto = true;
+}
+
+namespace {
+bool vivo(const EstadoPasso& p) { return !p.morto && (p.semDono || p.dono); }
+}  // namespace
+
+bool Passo::ativo() const { return e_ && vivo(*e_); }
+
+Passo Animacao::cadaQuadro(QObject* dono, std::function<void()> fn, const OpcoesPasso& opcoes)
+{
+    Passo p;
+    p.e_ = std::make_shared<EstadoPasso>();
+    p.e_->dono = dono;
+    p.e_->semDono = !dono;
+    p.e_->fn = std::move(fn);
+    p.e_->opcoes = opcoes;
+    p.e_->ultimo = Runtime::clock().now();
+    if (!p.e_->fn) {
+        p.e_->morto = true;
+        return p;
+    }
+    estado().passos.push_back(p.e_);
+    ligarQuadro(&Animacao::avancarQuadro);
+    return p;
+}
+
 bool Animacao::rodando()
 {
-    for (const TweenRef& t : estado().ativas) {
+    const Estado& e = estado();
+    for (const TweenRef& t : e.ativas) {
         if (!t->removida && !t->enfeite)
             return true;
     }
+    for (const auto& p : e.passos) {
+        if (vivo(*p) && !p->opcoes.enfeite)
+            return true;
+    }
     return false;
+}
+
+int Animacao::passos()
+{
+    int n = 0;
+    for (const auto& p : estado().passos)
+        n += vivo(*p);
+    return n;
+}
+
+void Animacao::avancarPassos(qint64 agora)
+{
+    Estado& e = estado();
+    // Steps started by a step during this walk run from the next frame on.
+    const size_t n = e.passos.size();
+    for (size_t i = 0; i < n; ++i) {
+        const std::shared_ptr<EstadoPasso> p = e.passos[i];
+        if (!vivo(*p)) {
+            p->morto = true;
+            continue;
+        }
+        if (p->opcoes.intervaloMs > 0 && agora - p->ultimo < p->opcoes.intervaloMs)
+            continue;
+        p->ultimo = agora;
+        Runtime::guard(p->fn);
+    }
+    e.passos.erase(std::remove_if(e.passos.begin(), e.passos.end(), [](const auto& p) { return !vivo(*p); }),
+                   e.passos.end());
 }
 
 int Animacao::ativas()
@@ -185,7 +249,8 @@ void Animacao::avancarQuadro()
                        e.ativas.end());
         e.removidas = 0;
     }
-    if (e.ativas.empty())
+    avancarPassos(qint64(agora));
+    if (e.ativas.empty() && e.passos.empty())
         e.quadro.cancel();
 }
 
@@ -303,6 +368,9 @@ void Animacao::reiniciar()
     e.quadro.cancel();
     e.ativas.clear();
     e.porAlvo.clear();
+    for (const auto& p : e.passos)
+        p->morto = true;
+    e.passos.clear();
     e.relogio = nullptr;
     e.removidas = 0;
 }

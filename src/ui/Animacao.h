@@ -35,6 +35,35 @@ struct Tween {
 };
 using TweenRef = std::shared_ptr<Tween>;
 
+// Options of a frame step.
+struct OpcoesPasso {
+    bool enfeite = false;   // decorative: does not count for rodando()
+    qint64 intervaloMs = 0;  // run at most this often; 0: every frame
+};
+
+// Engine bookkeeping of one frame step.
+struct EstadoPasso {
+    QPointer<QObject> dono;
+    bool semDono = false;  // lives until stopped
+    std::function<void()> fn;
+    OpcoesPasso opcoes;
+    qint64 ultimo = 0;
+    bool morto = false;
+};
+
+// A frame step's handle: the step runs on every frame of the engine's driver
+// (no more often than its interval) until stopped or until its owner goes.
+// Copies share the step; parar() is safe any number of times.
+class Passo {
+public:
+    void parar();
+    bool ativo() const;
+
+private:
+    friend class Animacao;
+    std::shared_ptr<EstadoPasso> e_;
+};
+
 // The launcher's one tween engine, stepped by the runtime clock's frames.
 // Targets are display nodes (properties "alpha", "x", "y", "scaleX",
 // "scaleY", "rotation") or any QObject with numeric Qt properties.
@@ -44,6 +73,10 @@ public:
                          const OpcoesAnimacao& opcoes = {});
     // Stops the target's tweens; with names, only those animating one of them.
     static void parar(QObject* alvo, const QStringList& props = {});
+    // Per-frame work of a widget (a spinner, a drift, an inertia) driven by
+    // the same frame driver as the tweens, so rodando() sees it too.
+    // With no owner the step lives until stopped.
+    static Passo cadaQuadro(QObject* dono, std::function<void()> fn, const OpcoesPasso& opcoes = {});
     static bool rodando();
 
     static double curva(const QString& nome, double k);
@@ -57,9 +90,11 @@ public:
     static void escrever(QObject* alvo, const QString& nome, double valor);
 
     static int ativas();  // registered tweens, stopped ones included
-    static void reiniciar();  // tests: drop every tween and the frame driver
+    static int passos();  // frame steps still running
+    static void reiniciar();  // tests: drop every tween, step and the frame driver
 
 private:
     static void avancarQuadro();
+    static void avancarPassos(qint64 agora);
     static void comecar(Tween& t);
 };

@@ -1,6 +1,7 @@
 #include "ui/Botao.h"
 #include "base/Medidas.h"
 #include "runtime/Random.h"
+#include "runtime/Clock.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
@@ -127,8 +128,8 @@ Botao::~Botao() { encerrar(); }
 void Botao::encerrar()
 {
     pararSeguir();
-    giro_.cancel();
-    brilho_.cancel();
+    giro_.parar();
+    brilho_.parar();
     brilhoAutomatico_ = false;
     aoTocar = nullptr;
     Animacao::parar(this);
@@ -287,10 +288,10 @@ void Botao::setOcupado(bool v)
         roda_->setPos(w_ / 2.0, h_ / 2.0);
         roda_->setZValue(2);
         girar();
-        giro_.cancel();
-        giro_ = Runtime::clock().onFrame([this] { girar(); });
+        giro_.parar();
+        giro_ = Animacao::cadaQuadro(this, [this] { girar(); });
     } else {
-        giro_.cancel();
+        giro_.parar();
         if (roda_)
             roda_->destroy();
         roda_ = nullptr;
@@ -325,8 +326,8 @@ void Botao::passarBrilho()
 
 void Botao::garantirPassoBrilho()
 {
-    if (!brilho_.active())
-        brilho_ = Runtime::clock().onFrame([this] { passoBrilho(); });
+    if (!brilho_.ativo())
+        brilho_ = Animacao::cadaQuadro(this, [this] { passoBrilho(); }, OpcoesPasso{true, 0});  // an ornament
 }
 
 void Botao::passoBrilho()
@@ -338,7 +339,7 @@ void Botao::passoBrilho()
             inicioBrilho_ = agora;
         } else {
             if (!brilhoAutomatico_)
-                brilho_.cancel();
+                brilho_.parar();
             return;
         }
     }
@@ -349,7 +350,7 @@ void Botao::passoBrilho()
         inicioBrilho_ = -1;
         proximoBrilho_ = agora + 4200 + qint64(Random::unit() * 1600);
         if (!brilhoAutomatico_)
-            brilho_.cancel();
+            brilho_.parar();
         return;
     }
     banda_->setX(-0.3 * w_ + Animacao::curva(QStringLiteral("suave"), p) * 1.6 * w_);
@@ -359,13 +360,13 @@ QVariant Botao::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemSceneHasChanged) {
         if (!value.value<QGraphicsScene*>()) {
-            giro_.cancel();
-            brilho_.cancel();
+            giro_.parar();
+            brilho_.parar();
             brilhoAutomatico_ = false;
             pararSeguir();
-        } else if (ocupado_ && !giro_.active()) {
+        } else if (ocupado_ && !giro_.ativo()) {
             // Back on the display while busy: the spinner turns again.
-            giro_ = Runtime::clock().onFrame([this] { girar(); });
+            giro_ = Animacao::cadaQuadro(this, [this] { girar(); });
         }
     }
     return Node::itemChange(change, value);

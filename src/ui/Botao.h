@@ -1,5 +1,5 @@
 #pragma once
-#include "runtime/Clock.h"
+#include "ui/Animacao.h"
 #include "runtime/Node.h"
 #include <QPointer>
 #include <functional>
@@ -82,7 +82,7 @@ private:
     qint64 inicioBrilho_ = -1;
     bool temRepouso_ = false;
     double xRepouso_ = 0, yRepouso_ = 0;
-    Handle giro_, brilho_;
+    Passo giro_, brilho_;
     QPointer<Node> raiz_;
     int idMover_ = 0, idSoltar_ = 0;
 };

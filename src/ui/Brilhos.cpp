@@ -1,6 +1,7 @@
 #include "ui/Brilhos.h"
 #include "base/Medidas.h"
 #include "runtime/Picture.h"
+#include "runtime/Clock.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
 #include <QPainter>
@@ -21,7 +22,7 @@ Brilhos::Brilhos(Node* parent) : Node(parent)
     setChildrenInteractive(false);
 }
 
-Brilhos::~Brilhos() { passo_.cancel(); }
+Brilhos::~Brilhos() { passo_.parar(); }
 
 double Brilhos::aleatorio() { return sorteio ? sorteio() : Random::unit(); }
 
@@ -59,8 +60,8 @@ void Brilhos::montar(double w, double h, int quantidade)
     const int n = quantidade > 0 ? quantidade : quantidadePara(w, h);
     for (int i = 0; i < n; ++i) {
         Ponto pt;
-        const int k = std::min(int(discos_.size()) - 1, int(aleatorio() * discos_.size()));
-        pt.b = new Picture(discos_[k], this);
+        pt.disco = std::min(int(discos_.size()) - 1, int(aleatorio() * discos_.size()));
+        pt.b = new Picture(this);
         pt.b->setSmoothing(true);
         sortear(pt, true);
         aplicar(pt, pt.base);
@@ -79,13 +80,17 @@ void Brilhos::sortear(Ponto& p, bool qualquerLugar)
     p.fase = aleatorio() * 2 * M_PI;
     p.vel = 0.6 + aleatorio() * 1.6;
     p.base = 0.25 + aleatorio() * 0.55;
+    // Each sparkle keeps its disc at its own size: drawn unscaled, a step
+    // blends a few pixels instead of filtering a scaled image.
+    const QImage& disco = discos_[p.disco];
+    const int lado = std::max(1, int(std::lround(disco.width() * p.escala)));
+    p.b->setImage(disco.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 void Brilhos::aplicar(Ponto& p, double opacidade)
 {
     // The position is the disc's centre.
-    const double r = std::ceil(2 * raio_) / 2.0 * p.escala;
-    p.b->setScaleXY(p.escala, p.escala);
+    const double r = p.b->image().width() / 2.0;
     p.b->setPos(p.x - r, p.y - r);
     p.b->setAlpha(opacidade);
 }
@@ -96,14 +101,17 @@ void Brilhos::ligar()
         return;
     aceso_ = true;
     ultimo_ = Runtime::clock().now();
-    passo_.cancel();
-    passo_ = Runtime::clock().onFrame([this] { animarBrilhos(); });
+    passo_.parar();
+    OpcoesPasso o;
+    o.enfeite = true;
+    o.intervaloMs = PASSO_MIN_MS;
+    passo_ = Animacao::cadaQuadro(this, [this] { animarBrilhos(); }, o);
 }
 
 void Brilhos::desligar()
 {
     aceso_ = false;
-    passo_.cancel();
+    passo_.parar();
 }
 
 void Brilhos::animarBrilhos()

@@ -1,5 +1,5 @@
 #pragma once
-#include "runtime/Clock.h"
+#include "ui/Animacao.h"
 #include "runtime/Node.h"
 #include <QImage>
 #include <QVector>
@@ -16,6 +16,7 @@ public:
 
     struct Ponto {
         Picture* b = nullptr;
+        int disco = 0;  // which of the coloured discs
         double x = 0, y = 0, escala = 1;
         double vx = 0, vy = 0;  // pixels per second
         double fase = 0, vel = 1, base = 0.5;
@@ -45,5 +46,5 @@ private:
     double w_ = 0, h_ = 0, raio_ = 0;
     bool aceso_ = false;
     qint64 ultimo_ = 0;
-    Handle passo_;
+    Passo passo_;
 };

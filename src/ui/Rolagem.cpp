@@ -1,5 +1,6 @@
 #include "ui/Rolagem.h"
 #include "base/Medidas.h"
+#include "runtime/Clock.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
@@ -43,7 +44,7 @@ void Rolagem::encerrar()
 {
     encerrada_ = true;
     pararSeguir();
-    inercia_.cancel();
+    inercia_.parar();
     if (conteudo_)
         Animacao::parar(conteudo_);
     if (barra_)
@@ -80,7 +81,7 @@ void Rolagem::apertar(const PointerEvent& e)
     yUltimo_ = yToque_;
     tUltimo_ = Runtime::clock().now();
     velocidade_ = 0;
-    inercia_.cancel();
+    inercia_.parar();
     Animacao::parar(conteudo_, {QStringLiteral("y")});
     pararSeguir();
     raiz_ = stage()->root();
@@ -104,7 +105,7 @@ void Rolagem::rodar(PointerEvent& e)
     if (y == conteudo_->y())
         return;  // at the end: an outer scroller may take it
     e.stop();
-    inercia_.cancel();
+    inercia_.parar();
     Animacao::parar(conteudo_, {QStringLiteral("y")});
     conteudo_->setY(y);
     desenharBarra();
@@ -137,8 +138,8 @@ void Rolagem::soltar()
     pararSeguir();
     if (encerrada_)
         return;
-    inercia_.cancel();
-    inercia_ = Runtime::clock().onFrame([this] { passoInercia(); });
+    inercia_.parar();
+    inercia_ = Animacao::cadaQuadro(this, [this] { passoInercia(); });
 }
 
 void Rolagem::pararSeguir()
@@ -154,7 +155,7 @@ void Rolagem::pararSeguir()
 void Rolagem::passoInercia()
 {
     if (!conteudo_ || !onStage()) {
-        inercia_.cancel();
+        inercia_.parar();
         return;
     }
     double y = conteudo_->y() + velocidade_;
@@ -169,7 +170,7 @@ void Rolagem::passoInercia()
     atualizarSinais();
     if (std::fabs(velocidade_) < 0.2 && std::fabs(lim - conteudo_->y()) < 0.5) {
         conteudo_->setY(lim);
-        inercia_.cancel();
+        inercia_.parar();
         const double alvo = repousoSemCorte(lim);
         if (alvo == lim) {
             atualizarSinais();
@@ -395,7 +396,7 @@ QVariant Rolagem::itemChange(GraphicsItemChange change, const QVariant& value)
 {
     if (change == ItemSceneHasChanged && !value.value<QGraphicsScene*>()) {
         // Off the display: no glide, no following the pointer.
-        inercia_.cancel();
+        inercia_.parar();
         arrastando_ = false;
         pararSeguir();
     }

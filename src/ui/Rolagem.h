@@ -1,5 +1,5 @@
 #pragma once
-#include "runtime/Clock.h"
+#include "ui/Animacao.h"
 #include "runtime/Node.h"
 #include <QColor>
 #include <QList>
@@ -22,7 +22,7 @@ public:
     double larguraVisivel() const { return w_; }
     double alturaVisivel() const { return h_; }
     bool arrastando() const { return arrastando_; }
-    bool deslizando() const { return inercia_.active(); }
+    bool deslizando() const { return inercia_.ativo(); }
     double velocidade() const { return velocidade_; }
     Shape* barra() const { return barra_; }
 
@@ -88,7 +88,7 @@ private:
     double yToque_ = 0, yConteudoToque_ = 0;
     double yUltimo_ = 0;
     qint64 tUltimo_ = 0;
-    Handle inercia_;
+    Passo inercia_;
     QPointer<Node> raiz_;
     int idMover_ = 0, idSoltar_ = 0;
     int dedo_ = 0;

@@ -10,6 +10,7 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QtTest>
+#include <cmath>
 
 // A shape repainted in the window in the same pose comes from kept pixels:
 // what it shows must be what drawing it anew shows, and a change to the
@@ -153,7 +154,7 @@ private slots:
         QTest::addColumn<int>("poses");
         QTest::newRow("small: one kept per angle") << 20.0 << 12;
         QTest::newRow("large: only the newest kept") << 300.0 << 1;
-        QTest::newRow("too large: always drawn anew") << 600.0 << 0;
+        QTest::newRow("too large: always drawn anew") << std::sqrt(double(RasterCache::MAX_PIXELS)) << 0;
     }
     void poseMemoryIsBounded()
     {

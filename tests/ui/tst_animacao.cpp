@@ -288,6 +288,50 @@ private slots:
         QCOMPARE(Animacao::arredondar(-2.5), qint64(-2));
     }
 
+    void passoContaEmRodandoSalvoEnfeite()
+    {
+        Node n;
+        int vezes = 0;
+        Passo p = Animacao::cadaQuadro(&n, [&] { ++vezes; });
+        Passo e = Animacao::cadaQuadro(&n, [] {}, OpcoesPasso{true, 0});
+        QVERIFY(Animacao::rodando());
+        rt->clock.frames(3);
+        QCOMPARE(vezes, 3);
+        p.parar();
+        QVERIFY(!Animacao::rodando());  // only the decorative one is left
+        rt->clock.frames(1);
+        QCOMPARE(vezes, 3);
+        QCOMPARE(Animacao::passos(), 1);
+        e.parar();
+        e.parar();
+        rt->clock.frames(1);
+        QCOMPARE(Animacao::passos(), 0);
+        QVERIFY(!p.ativo() && !e.ativo());
+    }
+
+    void passoNaoCorreMaisQueSeuIntervalo()
+    {
+        Node n;
+        QList<qint64> quando;
+        Animacao::cadaQuadro(&n, [&] { quando << rt->clock.now(); }, OpcoesPasso{false, 50});
+        rt->clock.advance(200);  // frames every 20 ms
+        QCOMPARE(quando, (QList<qint64>{60, 120, 180}));
+    }
+
+    void passoTerminaComODono()
+    {
+        auto* n = new Node;
+        int vezes = 0;
+        Passo p = Animacao::cadaQuadro(n, [&] { ++vezes; });
+        rt->clock.frames(1);
+        delete n;
+        QVERIFY(!p.ativo());
+        QVERIFY(!Animacao::rodando());
+        rt->clock.frames(2);
+        QCOMPARE(vezes, 1);
+        QCOMPARE(Animacao::passos(), 0);
+    }
+
     void parado()
     {
         // No tween: the frame driver is detached, the clock has no frame work from us.

@@ -95,8 +95,10 @@ private slots:
         QVERIFY(rolagem->velocidade() < -20);
         p->rt.clock.frames(1);
         QVERIFY(rolagem->conteudo()->y() < soltou);  // glides on
+        QVERIFY(Animacao::rodando());  // the frame rate stays up while it glides
         p->rt.clock.frames(600);
         QVERIFY(!rolagem->deslizando());
+        QVERIFY(!Animacao::rodando());
         const double fim = rolagem->conteudo()->y();
         QVERIFY(fim < -300 && fim >= -rolagem->excesso());
         // Friction of 0.92 a frame: the glide covers about v / 0.08.

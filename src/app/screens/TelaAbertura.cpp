@@ -62,7 +62,7 @@ TelaAbertura::TelaAbertura(Aplicativo* app) : Tela(app)
 
 TelaAbertura::~TelaAbertura()
 {
-    quadro_.cancel();
+    quadro_.parar();
     barraPendente_.cancel();
 }
 
@@ -120,6 +120,9 @@ void TelaAbertura::montar(int w, int h)
     auto* halo = new Picture(imagemBrilho(rx, ry), brilho);
     halo->setSize(2 * rx, 2 * ry);
     halo->setPos(-rx, -ry);
+    // Shown at 88-100 % of its own pixels, a soft gradient looks the same
+    // sampled plainly, and a plain scaled fill costs a fraction of a filtered one.
+    halo->setSmoothing(false);
     brilho->setBlendAdd(true);
     if (figura) {
         marca->addChild(figura);
@@ -148,8 +151,8 @@ void TelaAbertura::montar(int w, int h)
         });
     }
     jaMontada_ = true;
-    if (!fechada() && !quadro_.active())
-        quadro_ = Runtime::clock().onFrame([this] { aoQuadro(); });
+    if (!fechada() && !quadro_.ativo())
+        quadro_ = Animacao::cadaQuadro(this, [this] { aoQuadro(); }, OpcoesPasso{true, 0});  // endless ornaments
 }
 
 void TelaAbertura::montarBarra()
@@ -268,7 +271,7 @@ void TelaAbertura::entrar()
 
 void TelaAbertura::fechar()
 {
-    quadro_.cancel();
+    quadro_.parar();
     barraPendente_.cancel();
     aoTentar = nullptr;
     aoSairApp = nullptr;

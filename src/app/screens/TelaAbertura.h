@@ -1,4 +1,5 @@
 #pragma once
+#include "ui/Animacao.h"
 #include "app/screens/Tela.h"
 #include "runtime/Clock.h"
 #include <QPointer>
@@ -69,7 +70,7 @@ private:
     std::optional<Situacao> iconeMostrado_;
     double trilhoW_ = 0;
     double larguraStatus_ = 0;
-    Handle quadro_;
+    Passo quadro_;
     Handle barraPendente_;
     bool jaMontada_ = false;
     bool subidaPendente_ = false;

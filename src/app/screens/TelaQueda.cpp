@@ -94,7 +94,7 @@ void TelaQueda::servidorVoltou()
     Log::info(QStringLiteral("tela de queda: servidor de volta"));
     deVolta_ = true;
     entrarLigado_ = true;
-    giro_.cancel();
+    giro_.parar();
     // Laid out again: the status line loses its spinner and turns green, "Entrar" lights up and shines.
     if (larguraPx() > 0 && !fechando())
         montar(larguraPx(), alturaPx());
@@ -102,7 +102,7 @@ void TelaQueda::servidorVoltou()
 
 void TelaQueda::pararConsulta()
 {
-    giro_.cancel();
+    giro_.parar();
     timer_.cancel();
     esperandoResposta_ = false;
     *vivo_ = false;
@@ -171,7 +171,7 @@ void TelaQueda::montarCartao(double largura, double altura)
     y += corpo->textHeight();
 
     // The status line: spinner and text, for the update kind only.
-    giro_.cancel();
+    giro_.parar();
     girador_.clear();
     estado_.clear();
     if (atualizacao) {
@@ -192,10 +192,11 @@ void TelaQueda::montarCartao(double largura, double altura)
         } else {
             const qint64 desde = Runtime::clock().now();
             QPointer<Shape> gp(g);
-            giro_ = Runtime::clock().onFrame([gp, desde] {
+            // An endless wait: decorative, so it keeps no frame rate up.
+            giro_ = Animacao::cadaQuadro(g, [gp, desde] {
                 if (gp)
                     gp->setRotation(std::fmod((Runtime::clock().now() - desde) * 360.0 / VOLTA_MS, 360.0));
-            });
+            }, OpcoesPasso{true, 0});
         }
         y += qMax<double>(2 * r, e->textHeight());
     }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/screens/Janela.h"
 #include "runtime/Clock.h"
+#include "ui/Animacao.h"
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -60,7 +61,8 @@ private:
     bool deVolta_ = false;
     bool esperandoResposta_ = false;
     int vezesNoAr_ = 0;
-    Handle timer_, giro_;
+    Handle timer_;
+    Passo giro_;
     // Shared with answers in flight: a late answer after the polling stopped finds it false.
     std::shared_ptr<bool> vivo_ = std::make_shared<bool>(true);
     QPointer<Botao> entrar_, sair_;

@@ -1,0 +1,119 @@
+// An opaque picture hides the large one beneath it: the one beneath is not
+// drawn, and the stage still shows exactly the cover. A large opaque picture
+// scaled without smoothing is drawn from a kept copy that shows the same.
+#include "TestRuntime.h"
+#include "runtime/Node.h"
+#include "runtime/Picture.h"
+#include "runtime/Stage.h"
+#include <QPainter>
+#include <QtTest>
+#include <cmath>
+
+namespace {
+QImage cheia(QSize s, QColor c, QImage::Format f = QImage::Format_ARGB32_Premultiplied)
+{
+    QImage img(s, f);
+    img.fill(c);
+    return img;
+}
+}  // namespace
+
+class TstCapa : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { rt = std::make_unique<TestRuntime>(); }
+    void cleanup() { rt.reset(); }
+
+    void soEscondeQuemFicaTodoSobPixelsOpacos_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("escondida");
+        QTest::newRow("opaque cover on top") << "cobre" << true;
+        QTest::newRow("the same, the stage scaled as the game's is") << "escala" << true;
+        QTest::newRow("cover beneath") << "embaixo" << false;
+        QTest::newRow("cover at half opacity") << "meia" << false;
+        QTest::newRow("cover with one clear pixel") << "furo" << false;
+        QTest::newRow("cover off by half a pixel") << "meio_pixel" << false;
+        QTest::newRow("cover hidden") << "oculta" << false;
+        QTest::newRow("cover clipped by a mask") << "mascara" << false;
+    }
+    void soEscondeQuemFicaTodoSobPixelsOpacos()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, escondida);
+        Stage stage(QSize(720, 432));
+        auto* jogo = new Node(stage.root());
+        if (caso == "escala")
+            jogo->setScaleXY(1.8, 1.8);
+        const QSize palco(400, 240);
+        auto* debaixo = new Picture(cheia(palco, Qt::red), jogo);
+        QImage arte = cheia(palco, Qt::green);
+        if (caso == "furo")
+            arte.setPixelColor(10, 10, Qt::transparent);
+        auto* capa = new Picture(arte);
+        if (caso == "embaixo")
+            jogo->addChildAt(capa, 0);
+        else
+            jogo->addChild(capa);
+        if (caso == "meia")
+            capa->setAlpha(0.5);
+        if (caso == "meio_pixel")
+            capa->setX(0.5);
+        if (caso == "oculta")
+            capa->setVisible(false);
+        if (caso == "mascara") {
+            QPainterPath p;
+            p.addRect(0, 0, 200, 240);
+            jogo->setMask(p);
+        }
+        QImage alvo(stage.size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&alvo);
+        p.setTransform(debaixo->sceneTransform());
+        QCOMPARE(stage.hiddenByCover(debaixo, &p, QRectF(QPointF(), palco)), escondida);
+        p.end();
+        // Whatever was drawn, the stage shows the cover where it is whole.
+        if (escondida)
+            QCOMPARE(stage.grab().pixelColor(100, 100), QColor(Qt::green));
+    }
+
+    void copiaEscaladaMostraOMesmo_data()
+    {
+        QTest::addColumn<double>("escala");
+        QTest::addColumn<double>("x");
+        QTest::newRow("the game's stage on a phone, 1.8") << 1.8 << 0.0;
+        QTest::newRow("2.34 at a fraction of a pixel") << 2.34 << 0.3;
+        QTest::newRow("shrunk, 0.75") << 0.75 << 0.6;
+    }
+    void copiaEscaladaMostraOMesmo()
+    {
+        QFETCH(double, escala);
+        QFETCH(double, x);
+        Stage stage(QSize(1200, 800));
+        auto* jogo = new Node(stage.root());
+        jogo->setScaleXY(escala, escala);
+        jogo->setX(x);
+        // Stripes a pixel wide: any sampling off by one shows.
+        QImage arte(1000, 600, QImage::Format_RGB32);
+        for (int y = 0; y < arte.height(); ++y)
+            for (int i = 0; i < arte.width(); ++i)
+                arte.setPixel(i, y, (i + y) % 2 ? 0xFF203040 : 0xFFE0C060 + (i % 7) * 0x10);
+        auto* ceu = new Picture(arte, jogo);
+        ceu->setSmoothing(false);
+        const QImage direto = stage.grab();   // the first paint draws it
+        const QImage mantido = stage.grab();  // the second keeps a copy and draws from it
+        QCOMPARE(mantido, direto);
+        QCOMPARE(stage.grab(), direto);
+        // Moved by whole pixels the kept copy only moves.
+        jogo->setX(x + 1 / escala * std::round(escala));
+        const QImage movido = stage.grab();
+        stage.grab();
+        QCOMPARE(stage.grab(), movido);
+    }
+
+private:
+    std::unique_ptr<TestRuntime> rt;
+};
+
+QTEST_MAIN(TstCapa)
+#include "tst_capa.moc"
