@@ -113,12 +113,21 @@ private slots:
         g->f->rt.clock.advance(200);
         QVERIFY(views.screenMoves > 0);
 
+        QVERIFY(view()->property("turnText").toString().startsWith(QStringLiteral("Sua vez")));
         QVERIFY(GameSpace::invoke(controller(), "leave"));
         QVERIFY2(g->pump([&] { return views.shows > 0; }), qPrintable(g->log.join('\n')));
         // The results view reads the battle as the server closed it, and the battle waits for it.
         QCOMPARE(views.gained, 20 + 14);  // a loss's 20, and 0.7 of it for the demo's VIP level 13
         QVERIFY(!views.win);
+        // Behind the results the turn is over: no countdown, no aiming, no charge.
+        const QString turnShown = view()->property("turnText").toString();
+        QVERIFY2(!turnShown.startsWith(QStringLiteral("Sua vez")), qPrintable(turnShown));
+        QVERIFY(!view()->property("myTurn").toBool());
+        g->stage->key(Qt::Key_Space);
+        QVERIFY(!view()->property("charging").toBool());
+        g->stage->keyUp(Qt::Key_Space);
         g->f->rt.clock.advance(NO_RESULTS_WAIT_MS * 3);
+        QCOMPARE(view()->property("turnText").toString(), turnShown);
         QVERIFY(current());
         QCOMPARE(g->state(), QStringLiteral("fighting"));
         QVERIFY(results);
@@ -195,6 +204,100 @@ private slots:
         QVERIFY2(g->pump([&] { return current()->property("turn").toInt() == 3 && v->property("myTurn").toBool(); }),
                  qPrintable(g->log.join('\n')));
         QVERIFY(!current()->property("livings").toList().last().value<QObject*>()->property("route").toList().isEmpty());
+    }
+
+    // A press and release quicker than a frame, as a tapped key or button gives.
+    void aTapTurnsTheAimOneDegree_data()
+    {
+        QTest::addColumn<bool>("touch");
+        QTest::addColumn<int>("dir");
+        QTest::newRow("Up key") << false << 1;
+        QTest::newRow("Down key") << false << -1;
+        QTest::newRow("up button") << true << 1;
+        QTest::newRow("down button") << true << -1;
+    }
+    void aTapTurnsTheAimOneDegree()
+    {
+        QFETCH(bool, touch);
+        QFETCH(int, dir);
+        enter();
+        QObject* v = view();
+        const double before = v->property("angle").toDouble();
+        for (int i = 0; i < 2; ++i) {
+            if (touch) {
+                Node* b = GameRun::named(qobject_cast<Node*>(v), QString::fromLatin1(dir > 0 ? "angulo_mais" : "angulo_menos"));
+                QVERIFY(b);
+                const QPointF at = b->parentNode()->toStage(b->boundsInParent().center());
+                g->stage->pointer(PointerType::Down, at, 1, true);
+                g->stage->pointer(PointerType::Up, at, 1, true);
+            } else {
+                const int key = dir > 0 ? Qt::Key_Up : Qt::Key_Down;
+                QVERIFY(g->stage->key(key));
+                g->stage->keyUp(key);
+            }
+        }
+        QCOMPARE(v->property("angle").toDouble(), before + 2 * dir);
+        g->f->rt.clock.advance(500);  // nothing left turning
+        QCOMPARE(v->property("angle").toDouble(), before + 2 * dir);
+    }
+
+    // The boss's balloon goes with the camera as its name does, never over the name, and
+    // waits hidden while the boss is off the stage.
+    void theBossBalloonStaysByTheBossAndOffItsName_data()
+    {
+        QTest::addColumn<QPointF>("onStage");  // where the camera tries to put the boss; x < 0: the map's far side
+        QTest::newRow("in the middle") << QPointF(600, 400);
+        QTest::newRow("near the top") << QPointF(500, 120);
+        QTest::newRow("near the right edge") << QPointF(940, 200);
+        QTest::newRow("off the stage") << QPointF(-1, 300);
+    }
+    void theBossBalloonStaysByTheBossAndOffItsName()
+    {
+        QFETCH(QPointF, onStage);
+        defineViews();
+        enter();
+        auto* v = qobject_cast<Node*>(view());
+        QObject* map = current()->property("mapView").value<QObject*>();
+        QObject* boss = nullptr;
+        for (const QVariant& l : current()->property("livings").toList())
+            if (l.value<QObject*>()->property("isBoss").toBool())
+                boss = l.value<QObject*>();
+        QVERIFY(boss);
+        const QPointF at = boss->property("pos").toPointF();
+        QVERIFY(GameSpace::invoke(view(), "say", boss->property("LivingID").toInt(),
+                                  QStringLiteral("Vocês não passarão pela fortaleza!")));
+        const QRectF stageRect(0, 0, 1000, 600);
+        auto inView = [v](Node* n, const QRectF& r) {
+            return QRectF(v->fromStage(n->toStage(r.topLeft())), v->fromStage(n->toStage(r.bottomRight())));
+        };
+        auto look = [&](QPointF want) {
+            if (want.x() < 0)
+                GameSpace::invoke(map, "centerAt", 0.0, at.y());
+            else
+                GameSpace::invoke(map, "centerAt", at.x() - want.x() + 500, at.y() - want.y() + 300);
+            g->f->rt.clock.advance(50);
+        };
+        auto check = [&](bool offExpected) {
+            Node* bubble = GameRun::named(v, QStringLiteral("balao"));
+            Node* speaker = GameRun::named(v, QStringLiteral("living_%1").arg(boss->property("LivingID").toInt()));
+            QVERIFY(bubble && speaker);
+            const QRectF plate = inView(speaker, speaker->property("nameplate").toRectF());
+            QCOMPARE(!plate.intersects(stageRect), offExpected);
+            QCOMPARE(bubble->isVisible(), !offExpected);
+            if (offExpected)
+                return;
+            const QRectF b = inView(bubble->parentNode(), bubble->boundsInParent());
+            QVERIFY2(!b.intersects(plate), qPrintable(QStringLiteral("balloon %1,%2 %3x%4, name %5,%6 %7x%8")
+                                                          .arg(b.x()).arg(b.y()).arg(b.width()).arg(b.height())
+                                                          .arg(plate.x()).arg(plate.y()).arg(plate.width()).arg(plate.height())));
+            QVERIFY(stageRect.contains(b));
+            QVERIFY(QLineF(b.center(), plate.center()).length() < 300);
+        };
+        look(onStage);
+        check(onStage.x() < 0);
+        // The camera back on the boss: the balloon is back beside it.
+        look(QPointF(600, 400));
+        check(false);
     }
 
     // The map is shown as tiles. On a stage scaled by a fraction their edges must not

@@ -195,6 +195,13 @@ private slots:
         QCOMPARE(fim.count(), 0);
         Node* botao = qobject_cast<Node*>(v->property("continueButton").value<QObject*>());
         QVERIFY(botao);
+        // Inside the view's own left panel, clear of the battle's controls at the foot of the stage.
+        auto* vista0 = qobject_cast<Node*>(v);
+        const QRectF r = botao->boundsInParent();
+        const QRectF naVista(vista0->fromStage(botao->parentNode()->toStage(r.topLeft())),
+                             vista0->fromStage(botao->parentNode()->toStage(r.bottomRight())));
+        QVERIFY2(QRectF(40, 96, 320, 400).contains(naVista),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(naVista.x()).arg(naVista.y()).arg(naVista.width()).arg(naVista.height())));
         if (como == QLatin1String("toque")) {
             const QPointF em = botao->parentNode()->toStage(botao->boundsInParent().center());
             QCOMPARE(m.stage->nodeAt(em), botao);

@@ -14,7 +14,8 @@ namespace {
 
 // The battle at the player's first turn. fase=mira (default): aiming, the
 // power charged to about 60; fase=tiro: the shot in flight; fase=fim: the
-// player's next turn, after the boss's shot. By default the app's versions of
+// player's next turn, after the boss's shot; fase=chefe: the camera on the
+// boss while it speaks. By default the app's versions of
 // the battle's views (the minimap with its ruler) are in force; versao=jogo
 // shows the game's own.
 void batalha(CapturaContexto& ctx)
@@ -41,6 +42,17 @@ void batalha(CapturaContexto& ctx)
         }))
         qFatal("jogo-batalha: a batalha nao comecou");
     const QString fase = ctx.argumento(QStringLiteral("fase"), QStringLiteral("mira"));
+    if (fase == QLatin1String("chefe")) {
+        // The camera where the boss's turn puts it, its greeting still up.
+        QObject* info = control->property("current").value<QObject*>();
+        QObject* map = info ? info->property("mapView").value<QObject*>() : nullptr;
+        for (const QVariant& l : info ? info->property("livings").toList() : QVariantList())
+            if (QObject* o = l.value<QObject*>(); o && o->property("isBoss").toBool())
+                GameSpace::invoke(map, "centerAt", o->property("pos").toPointF().x() - 250, o->property("pos").toPointF().y() - 120);
+        ctx.relogio.advance(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return;
+    }
     view->setProperty("angle", 58);
     GameSpace::invoke(view, "startCharge");
     ctx.relogio.advance(1100);
@@ -63,5 +75,5 @@ void batalha(CapturaContexto& ctx)
 void registrarCapturasBatalha(Capturas& c)
 {
     c.adicionar(QStringLiteral("jogo-batalha"),
-                QStringLiteral("Reference game: the boss battle (arg fase=mira|tiro|fim)"), batalha);
+                QStringLiteral("Reference game: the boss battle (arg fase=mira|tiro|fim|chefe)"), batalha);
 }

@@ -300,6 +300,8 @@ void BattleController::finish(bool win, const BattleExp& e)
         emit l->changed();
     }
     info_->setExpInfo(exp);
+    if (view_)
+        view_->endTurns();
     ctx_->log(QStringLiteral("batalha #%1 terminou: %2, +%3 exp").arg(info_->battleId).arg(win ? "vitoria" : "derrota").arg(e.gained));
     showResults();
 }

@@ -129,3 +129,8 @@ void BattleHud::showTurn(const QString& text, bool mine)
     turn_->setText(text);
     turn_->setColor(QColor(mine ? GOLD_LIGHT : TEXT_DIM));
 }
+
+QString BattleHud::turnText() const
+{
+    return turn_ ? turn_->text() : QString();
+}

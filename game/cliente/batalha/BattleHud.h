@@ -26,6 +26,7 @@ public:
     void showPower(double power, double lastPower);
     void showWind(int tenths);
     void showTurn(const QString& text, bool mine);
+    QString turnText() const;
     Node* fireButton() const { return fire_; }
     Node* upButton() const { return up_; }
     Node* downButton() const { return down_; }

@@ -143,7 +143,13 @@ void BattleView::setAngle(double a)
 
 void BattleView::turnBy(int dir)
 {
-    turning_ = myTurn_ ? qBound(-1, dir, 1) : 0;
+    const int d = myTurn_ ? qBound(-1, dir, 1) : 0;
+    if (d != 0 && d != turning_)
+        holdFrom_ = angle_;
+    // A tap released before any frame turned it still moves one degree.
+    if (d == 0 && turning_ != 0 && myTurn_ && qAbs(angle_ - holdFrom_) < 1)
+        setAngle(holdFrom_ + turning_);
+    turning_ = d;
 }
 
 void BattleView::startCharge()
@@ -170,7 +176,7 @@ void BattleView::releaseCharge()
 
 void BattleView::beginTurn(int livingId, int wind, qint64 turnMs)
 {
-    if (disposed_)
+    if (disposed_ || ended_)
         return;
     Living* self = qobject_cast<Living*>(info_->selfGamePlayer());
     myTurn_ = self && self->id == livingId && self->isLiving();
@@ -194,9 +200,26 @@ void BattleView::beginTurn(int livingId, int wind, qint64 turnMs)
     }
 }
 
+void BattleView::endTurns()
+{
+    if (disposed_ || ended_)
+        return;
+    ended_ = true;
+    myTurn_ = false;
+    charging_ = false;
+    turning_ = 0;
+    if (hud_)
+        hud_->showTurn(QStringLiteral("Fim da batalha"), false);
+}
+
+QString BattleView::turnText() const
+{
+    return hud_ ? hud_->turnText() : QString();
+}
+
 void BattleView::showTurnText(qint64 now)
 {
-    if (!hud_)
+    if (!hud_ || ended_)
         return;
     if (!myTurn_) {
         // -2: the other side's turn shown; -3: a shot in the air.
@@ -240,6 +263,7 @@ void BattleView::frame()
     if (minimap_)
         GameSpace::invoke(minimap_, "setScreenPos", map_->x(), map_->y());
     keepClearOfMinimap();
+    placeBalloon();
 }
 
 void BattleView::keepClearOfMinimap()
@@ -248,35 +272,56 @@ void BattleView::keepClearOfMinimap()
         return;
     const QRectF mm = minimap_->boundsInParent().adjusted(-4, -4, 4, 4);
     // `r` (in the map's things, where it stood unshifted) in this view's units; the shift that clears it.
-    auto clearing = [&](Node* in, const QRectF& r, bool preferLeft) {
-        const QRectF v(fromStage(in->toStage(r.topLeft())), fromStage(in->toStage(r.bottomRight())));
+    // Left of it where that stays on the stage, else below it.
+    auto clearing = [&](Node* in, const QRectF& r) {
+        const QRectF v = inView(in, r);
         if (!v.intersects(mm))
             return QPointF();
         const QPointF left(mm.left() - v.right(), 0), down(0, mm.bottom() - v.top());
-        const bool leftFits = v.left() + left.x() >= 0;
-        return preferLeft && leftFits ? left : down;
+        return v.left() + left.x() >= 0 ? left : down;
     };
     for (const auto& lv : livings_) {
         if (!lv || !lv->isVisible() || !lv->parentNode())
             continue;
-        lv->setLabelShift(clearing(lv, lv->labelRect(), true));
+        lv->setLabelShift(clearing(lv, lv->labelRect()));
     }
-    if (bubble_ && bubble_->parentNode()) {
-        // Whole on the stage first, then out from under the minimap.
-        Node* in = bubble_->parentNode();
-        bubble_->setPos(bubbleAt_);
-        const QRectF b = bubble_->boundsInParent();
-        const QRectF v(fromStage(in->toStage(b.topLeft())), fromStage(in->toStage(b.bottomRight())));
-        QPointF inside(qMax(0.0, 4 - v.left()) + qMin(0.0, MapView::STAGE_W - 4 - v.right()), qMax(0.0, 4 - v.top()));
-        // Pushed down beside its speaker: to the left of the speaker's name, not over it.
-        if (inside.y() > 0 && speaker_) {
-            const QRectF n = speaker_->labelRect().translated(speaker_->labelShift());
-            const double nameLeft = fromStage(speaker_->toStage(n.topLeft())).x();
-            inside.setX(qMin(inside.x(), nameLeft - 6 - (v.right() - TAIL_W)));
-        }
-        bubble_->setPos(bubbleAt_ + inside);
-        bubble_->setPos(bubble_->pos() + clearing(in, bubble_->boundsInParent(), false));
+}
+
+QRectF BattleView::inView(Node* in, const QRectF& r) const
+{
+    return QRectF(fromStage(in->toStage(r.topLeft())), fromStage(in->toStage(r.bottomRight())));
+}
+
+void BattleView::placeBalloon()
+{
+    if (!bubble_ || !bubble_->parentNode())
+        return;
+    // It moves with its speaker; with the speaker's name off the stage it waits hidden.
+    const QRectF stageRect(0, 0, MapView::STAGE_W, MapView::STAGE_H);
+    const QRectF name = speaker_ ? inView(speaker_, speaker_->nameplate()) : QRectF();
+    const bool shown = speaker_ && speaker_->isVisible() && name.intersects(stageRect);
+    bubble_->setVisible(shown);
+    if (!shown)
+        return;
+    bubble_->setPos(bubbleAt_);
+    const QRectF v = inView(bubble_->parentNode(), bubble_->boundsInParent());
+    // Whole on the stage, then out from under the minimap.
+    QPointF shift(qMax(0.0, 4 - v.left()) + qMin(0.0, MapView::STAGE_W - 4 - v.right()), qMax(0.0, 4 - v.top()));
+    if (minimap_ && minimap_->isVisible()) {
+        const QRectF mm = minimap_->boundsInParent().adjusted(-4, -4, 4, 4);
+        const QRectF b = v.translated(shift);
+        if (b.intersects(mm))
+            shift.ry() += mm.bottom() - b.top();
     }
+    // Never over its speaker's name: left of it, or under it where the left has no room.
+    const QRectF b = v.translated(shift), plate = name.adjusted(-4, -4, 4, 4);
+    if (b.intersects(plate)) {
+        if (plate.left() - b.width() >= 0)
+            shift.rx() += plate.left() - b.right();
+        else
+            shift.ry() += plate.bottom() - b.top();
+    }
+    bubble_->setPos(bubbleAt_ + shift);
 }
 
 void BattleView::playShot(const BattleShotInfo& shot, std::function<void()> done)

@@ -44,6 +44,7 @@ class BattleView : public Node, public Disposeable {
     Q_PROPERTY(QObject* mapView READ mapViewObject)
     Q_PROPERTY(QObject* minimap READ minimap)
     Q_PROPERTY(QObject* balloon READ balloon)
+    Q_PROPERTY(QString turnText READ turnText)
 public:
     static constexpr double TURN_SPEED = 40;     // degrees a second while held
     static constexpr double CHARGE_SPEED = 55;   // power points a second while held
@@ -67,7 +68,10 @@ public:
     void start();
     void beginTurn(int livingId, int wind, qint64 turnMs);
     void playShot(const BattleShotInfo& shot, std::function<void()> done);
-    void say(int livingId, const QString& text);
+    Q_INVOKABLE void say(int livingId, const QString& text);
+    // The battle is over: no more turns, the countdown and the controls stop.
+    void endTurns();
+    QString turnText() const;
 
     Q_INVOKABLE void turnBy(int dir);
     Q_INVOKABLE void startCharge();
@@ -87,8 +91,11 @@ private:
     void land();
     void makeMinimap();
     void closeBalloon();
-    // Moves names, life bars and the balloon out from under the minimap.
+    // Moves names and life bars out from under the minimap.
     void keepClearOfMinimap();
+    void placeBalloon();
+    // `r` in `in`'s units as this view's.
+    QRectF inView(Node* in, const QRectF& r) const;
     void showTurnText(qint64 now);
     LivingView* viewOf(int livingId) const;
 
@@ -109,7 +116,8 @@ private:
     qint64 lastFrame_ = 0;
     double angle_ = 50, power_ = 0, lastPower_ = 0;
     int turning_ = 0;
-    bool charging_ = false, myTurn_ = false, disposed_ = false;
+    double holdFrom_ = 0;  // the angle when the current turning hold began
+    bool charging_ = false, myTurn_ = false, disposed_ = false, ended_ = false;
     qint64 turnEnds_ = 0;
     int shownSeconds_ = -1;
     qint64 balloonDoneAt_ = 0;

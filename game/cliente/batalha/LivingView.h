@@ -13,6 +13,7 @@ class Text;
 // origin at the living's feet. `marker` is its dot for the minimap.
 class LivingView : public Node {
     Q_OBJECT
+    Q_PROPERTY(QRectF nameplate READ nameplate)
 public:
     LivingView(GameContext* ctx, Living* living, Node* parent = nullptr);
 
@@ -25,6 +26,8 @@ public:
     QPointF barrelTip() const;
     // The name plate and life bar, unshifted, in this view's units; and their shift.
     QRectF labelRect() const { return labelRect_; }
+    // Where the name and life bar stand now, moved or not.
+    QRectF nameplate() const { return labelRect_.translated(labelShift()); }
     QPointF labelShift() const;
     void setLabelShift(QPointF shift);
 

@@ -146,8 +146,8 @@ Node* ExpCena::linha(Node* pai, const QString& rotulo, int valor, QPointer<Text>
 Node* ExpCena::esquerda(Node* raiz, const QString& apelido, int nivel, const Ganchos& g) const
 {
     auto* n = new Node(raiz);
-    n->setPos(40, 96);
-    painel(n, 320, 400);
+    n->setPos(ESQ_X, ESQ_Y);
+    painel(n, ESQ_W, ESQ_H);
     if (plano_.futebol) {
         Node* f = figura(n, g, QStringLiteral("fightFootballTime.expView.shuoming"), 280);
         f->setPos(20, 20);
@@ -172,6 +172,6 @@ Node* ExpCena::botaoContinuar(Node* raiz)
     Text* t = texto(b, QStringLiteral("Continuar"), 18, 0xFFE9A0);
     t->setPos(std::round((W - t->textWidth()) / 2), std::round((H - t->textHeight()) / 2));
     b->setChildrenInteractive(false);
-    b->setPos(std::round(620 - W / 2), 530);
+    b->setPos(std::round(ESQ_X + (ESQ_W - W) / 2), ESQ_Y + ESQ_H - H - 28);
     return b;
 }

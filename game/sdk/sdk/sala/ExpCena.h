@@ -42,7 +42,9 @@ public:
     bool passoTremor();
     int passosTremor() const { return tremor_; }
 
-    // "Continuar", under the right view: the player leaves when ready.
+    // The left panel's place in the view.
+    static constexpr double ESQ_X = 40, ESQ_Y = 96, ESQ_W = 320, ESQ_H = 400;
+    // "Continuar", at the foot of the left panel: the player leaves when ready.
     static Node* botaoContinuar(Node* raiz);
 
     double fim() const { return fim_; }
