@@ -459,6 +459,13 @@ bool coversAsIs(const Picture* p)
     }
     return true;
 }
+
+// The pixels wholly inside a device box: edges on fractions of a pixel may be blended.
+QRect wholePixels(const QRectF& r)
+{
+    return QRect(QPoint(int(std::ceil(r.left() - 1e-6)), int(std::ceil(r.top() - 1e-6))),
+                 QPoint(int(std::floor(r.right() + 1e-6)) - 1, int(std::floor(r.bottom() + 1e-6)) - 1));
+}
 }  // namespace
 
 bool Stage::hiddenByCover(const QGraphicsItem* item, const QPainter* painter, const QRectF& localBox) const
@@ -482,14 +489,23 @@ bool Stage::hiddenByCover(const QGraphicsItem* item, const QPainter* painter, co
         const QTransform t = c->sceneTransform() * base;
         if (t.type() > QTransform::TxScale)
             continue;
-        // Edges on fractions of a pixel may be blended: only whole pixels count.
-        const QRectF r = t.mapRect(QRectF(QPointF(), c->size()));
-        const QRect inward(QPoint(int(std::ceil(r.left() - 1e-6)), int(std::ceil(r.top() - 1e-6))),
-                           QPoint(int(std::floor(r.right() + 1e-6)) - 1, int(std::floor(r.bottom() + 1e-6)) - 1));
-        if (inward.contains(outward) && paintedAfter(c, item))
+        if (wholePixels(t.mapRect(QRectF(QPointF(), c->size()))).contains(outward) && paintedAfter(c, item))
             return true;
     }
     return false;
+}
+
+QRegion Stage::coveredOnDevice(const QTransform& sceneToDevice) const
+{
+    QRegion covered;
+    for (const QPointer<Picture>& c : covers_) {
+        if (!c || c->scene() != scene_ || !coversAsIs(c))
+            continue;
+        const QTransform t = c->sceneTransform() * sceneToDevice;
+        if (t.type() <= QTransform::TxScale)
+            covered += wholePixels(t.mapRect(QRectF(QPointF(), c->size())));
+    }
+    return covered;
 }
 
 int Stage::paintCount() const { return view_->paintCount(); }

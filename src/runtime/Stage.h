@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointer>
+#include <QRegion>
 #include <QSize>
 #include <functional>
 #include <map>
@@ -95,6 +96,9 @@ public:
     void addCover(Picture* picture);
     // Whether `item`, about to paint `localBox` on `painter`, lies wholly under a cover drawn after it.
     bool hiddenByCover(const QGraphicsItem* item, const QPainter* painter, const QRectF& localBox) const;
+    // The whole device pixels that covers paint over as they are, for a
+    // painter whose world is the scene: what nothing needs to fill beneath.
+    QRegion coveredOnDevice(const QTransform& sceneToDevice) const;
 
     // Number of paint passes of the view so far (repaint accounting).
     int paintCount() const;

@@ -2,6 +2,7 @@
 #include "runtime/Stage.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QTouchEvent>
@@ -48,6 +49,30 @@ void StageView::paintEvent(QPaintEvent* e)
             p.drawRect(r.adjusted(0, 0, -1, -1));
     }
     emit stage_->painted();
+}
+
+void StageView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    // A backdrop painted over the whole repaint as it is leaves nothing of the fill to see.
+    const QPaintEngine* engine = painter->paintEngine();
+    const QRegion exposed = engine ? engine->systemClip() : QRegion();
+    if (exposed.isEmpty() || painter->hasClipping()) {
+        QGraphicsView::drawBackground(painter, rect);
+        return;
+    }
+    const QRegion rest = exposed.subtracted(stage_->coveredOnDevice(painter->deviceTransform()));
+    if (rest.isEmpty())
+        return;
+    if (rest == exposed) {
+        QGraphicsView::drawBackground(painter, rect);
+        return;
+    }
+    painter->save();
+    // In the device's pixels, like the region.
+    painter->setWorldTransform(painter->deviceTransform().inverted() * painter->worldTransform());
+    painter->setClipRegion(rest);
+    painter->fillRect(rest.boundingRect(), backgroundBrush());
+    painter->restore();
 }
 
 void StageView::resizeEvent(QResizeEvent* e)

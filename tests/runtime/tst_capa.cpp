@@ -1,10 +1,14 @@
 // An opaque picture hides the large one beneath it: the one beneath is not
 // drawn, and the stage still shows exactly the cover. A large opaque picture
-// scaled without smoothing is drawn from a kept copy that shows the same.
+// scaled without smoothing is drawn from a kept copy that shows the same. The
+// window's fill is left out only where a cover paints.
+#include "DiferencaImagem.h"
 #include "TestRuntime.h"
 #include "runtime/Node.h"
 #include "runtime/Picture.h"
 #include "runtime/Stage.h"
+#include "runtime/StageView.h"
+#include <QBackingStore>
 #include <QPainter>
 #include <QtTest>
 #include <cmath>
@@ -109,6 +113,68 @@ private slots:
         const QImage movido = stage.grab();
         stage.grab();
         QCOMPARE(stage.grab(), movido);
+    }
+
+    void fundoSoFaltaSobCapa_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("a translucent picture crosses the cover's edges") << "cruza";
+        QTest::newRow("the cover hides") << "oculta";
+        QTest::newRow("the cover fades to half") << "meia";
+        QTest::newRow("the cover moves by fractions of a pixel") << "move";
+        QTest::newRow("the cover under a scaled parent") << "escala";
+        QTest::newRow("the cover turned a quarter") << "gira";
+        QTest::newRow("the cover clipped by a mask") << "mascara";
+    }
+    void fundoSoFaltaSobCapa()
+    {
+        QFETCH(QString, caso);
+        Stage stage(QSize(360, 240));
+        stage.setBackground(QColor(0x30, 0x10, 0x50));
+        auto* pai = new Node(stage.root());
+        // Stripes: a stale pixel left where the fill was due shows.
+        QImage arte(260, 170, QImage::Format_RGB32);
+        for (int y = 0; y < arte.height(); ++y)
+            for (int x = 0; x < arte.width(); ++x)
+                arte.setPixel(x, y, (x / 3 + y / 5) % 2 ? 0xFFE0C060 : 0xFF204070);
+        auto* capa = new Picture(arte, pai);
+        capa->setPos(40.5, 20.25);
+        if (caso == "escala")
+            pai->setScaleXY(1.15, 1.15);
+        if (caso == "gira") {
+            capa->setRotation(90);
+            capa->setPos(250, 10);
+        }
+        // A translucent square crossing the cover's edges repaints a part of it at a time.
+        auto* vidro = new Picture(cheia(QSize(30, 30), QColor(60, 60, 60, 90)), stage.root());
+        vidro->setPos(10, 150);
+        stage.show();
+        QVERIFY(QTest::qWaitForWindowExposed(stage.view()));
+        QTRY_VERIFY(stage.paintCount() > 0);
+        QCoreApplication::processEvents();
+        for (int passo = 1; passo <= 5; ++passo) {
+            stage.resetPaintCount();
+            vidro->setPos(10 + 60 * passo, 150 - 25 * passo);
+            if (passo == 2) {
+                if (caso == "oculta")
+                    capa->setVisible(false);
+                if (caso == "meia")
+                    capa->setAlpha(0.5);
+                if (caso == "move")
+                    capa->setPos(capa->x() + 13.5, capa->y() + 6.25);
+                if (caso == "mascara") {
+                    QPainterPath m;
+                    m.addRect(0, 0, 150, 240);
+                    pai->setMask(m);
+                }
+            }
+            QTRY_VERIFY(stage.paintCount() > 0);
+            QCoreApplication::processEvents();
+        }
+        // What the window holds, in device pixels, against the scene drawn whole into a filled image.
+        auto* janela = dynamic_cast<QImage*>(stage.view()->backingStore()->paintDevice());
+        QVERIFY(janela);
+        QVERIFY2(diferencaImagem(*janela, stage.grab()) <= 2, qPrintable(caso));
     }
 
 private:
