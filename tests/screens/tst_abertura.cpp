@@ -210,6 +210,32 @@ private slots:
         QCOMPARE(t->barra()->y(), std::round(720 - Medidas::px(104)));
     }
 
+    void glowBreathesInEvenStepsHoldingAtItsEnds()
+    {
+        Aureola* brilho = cena->app->abertura()->brilhoMarca();
+        QVERIFY(brilho);
+        // Two breaths of 3.2 s, at whatever rate the frames come: twelve steps up and twelve down in each.
+        int mudancas = 0;
+        double escala = brilho->escala(), opacidade = brilho->opacidade();
+        double menor = opacidade, maior = opacidade;
+        const qint64 fim = cena->rt.clock.now() + 6400;
+        while (cena->rt.clock.now() < fim) {
+            cena->rt.clock.frames(1);
+            if (brilho->escala() == escala && brilho->opacidade() == opacidade)
+                continue;
+            ++mudancas;
+            QVERIFY(std::abs(brilho->opacidade() - opacidade) <= 0.45 / 12 + 1e-9);
+            QVERIFY(std::abs(brilho->escala() - escala) <= 0.12 / 12 + 1e-9);
+            escala = brilho->escala();
+            opacidade = brilho->opacidade();
+            menor = std::min(menor, opacidade);
+            maior = std::max(maior, opacidade);
+        }
+        QCOMPARE(mudancas, 48);
+        QCOMPARE(menor, 0.55);
+        QCOMPARE(maior, 1.0);
+    }
+
     void rightsLineTakesTheFirstFreePlace_data()
     {
         QTest::addColumn<QStringList>("ocupados");

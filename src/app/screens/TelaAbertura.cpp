@@ -6,6 +6,7 @@
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
 #include "ui/Animacao.h"
+#include "ui/Aureola.h"
 #include "ui/Botao.h"
 #include "ui/Desenho.h"
 #include "ui/Imagens.h"
@@ -21,7 +22,10 @@ const double PI = 3.14159265358979323846;
 
 constexpr double ALTURA_BARRA = 104;  // dp
 constexpr double MARGEM_BARRA = 28;
-constexpr double PASSO_BRILHO_MS = 80;
+constexpr double PERIODO_BRILHO_MS = 3200;
+// Steps of the breath from its bottom to its top: one is about what 80 ms of
+// it covers at its fastest, a change too small to see as a jump.
+constexpr double NIVEIS_BRILHO = 12;
 constexpr double ICONE = 18;
 constexpr double ATRASO_BARRA = 0.3;  // s before the bar rises
 // The spinner turns through a fixed set of angles, each drawn once and kept:
@@ -113,17 +117,10 @@ void TelaAbertura::montar(int w, int h)
     marca->setPos(std::round(w / 2.0), std::round(topo + marcaH / 2));
     // The glow breathes in scale: it is drawn once, at its largest, and shown
     // scaled, which is a cheap image fill rather than a gradient per step.
-    auto* brilho = new Node(marca);
-    brilho->setInteractive(false);
-    brilho->setChildrenInteractive(false);
     const double rx = qMax(marcaW, marcaH) * 0.75, ry = marcaH * 0.8;
-    auto* halo = new Picture(imagemBrilho(rx, ry), brilho);
-    halo->setSize(2 * rx, 2 * ry);
-    halo->setPos(-rx, -ry);
-    // Shown at 88-100 % of its own pixels, a soft gradient looks the same
-    // sampled plainly, and a plain scaled fill costs a fraction of a filtered one.
-    halo->setSmoothing(false);
+    auto* brilho = new Aureola(imagemBrilho(rx, ry), QSizeF(2 * rx, 2 * ry), ESCALA_BRILHO_MAX, marca);
     brilho->setBlendAdd(true);
+    respirar(brilho, Runtime::clock().now());
     if (figura) {
         marca->addChild(figura);
         figura->setPos(std::round(-marcaW / 2), std::round(-marcaH / 2));
@@ -373,14 +370,8 @@ void TelaAbertura::aoQuadro()
     const double t = double(Runtime::clock().now());
     if (icone_ && iconeMostrado_ == Situacao::Trabalhando)
         icone_->setRotation(std::floor(std::fmod(t, 800.0) / 800.0 * PASSOS_GIRO) * (360.0 / PASSOS_GIRO));
-    if (brilhoMarca_) {
-        // The breathing is slow and soft: stepping it in 80 ms steps looks the
-        // same and leaves the large glow unpainted on most frames.
-        const double tb = std::floor(t / PASSO_BRILHO_MS) * PASSO_BRILHO_MS;
-        const double k = 0.5 - std::cos(2 * PI * tb / 3200.0) / 2;
-        brilhoMarca_->setAlpha(0.55 + 0.45 * k);
-        brilhoMarca_->setScaleXY(0.92 + 0.12 * k, 0.92 + 0.12 * k);
-    }
+    if (brilhoMarca_)
+        respirar(brilhoMarca_, t);
     if (mostrado_ < alvo_) {
         const bool esperava = emEspera();
         mostrado_ = qMin(alvo_, mostrado_ + qMax(0.4, (alvo_ - mostrado_) * 0.16));
@@ -395,6 +386,16 @@ void TelaAbertura::aoQuadro()
         const double k = Animacao::curva(QStringLiteral("senoide"), std::fmod(t, 1300.0) / 1300.0);
         banda_->setX(-bw + (fw + bw) * k);
     }
+}
+
+void TelaAbertura::respirar(Aureola* brilho, double t)
+{
+    // The breathing is slow and soft: it moves in even steps of its depth, so
+    // the large glow is repainted only when it visibly changes, and holds still
+    // a moment at the top and the bottom of a breath.
+    const double fase = 0.5 - std::cos(2 * PI * t / PERIODO_BRILHO_MS) / 2;
+    const double k = std::round(fase * NIVEIS_BRILHO) / NIVEIS_BRILHO;
+    brilho->mostrar(0.92 + 0.12 * k, 0.55 + 0.45 * k);
 }
 
 bool TelaAbertura::emEspera() const { return situacao_ == Situacao::Pronta && !chegou(); }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+#include "ui/Aureola.h"
+
 #include "ui/Botao.h"
 #include "ui/Rotulo.h"
 #include "runtime/Shape.h"
@@ -53,6 +55,7 @@ public:
     Botao* botaoSair() const { return sair_; }
     Botao* botaoTentar() const { return tentar_; }
     Node* barra() const { return barra_; }
+    Aureola* brilhoMarca() const { return brilhoMarca_; }
 
 private:
     bool emEspera() const;
@@ -61,6 +64,7 @@ private:
     void desenharProgresso();
     void aoQuadro();
     void mostrarStatus();
+    static void respirar(Aureola* brilho, double t);
 
     QString textoPasso_ = QStringLiteral("Iniciando…");
     QString textoAntes_;
@@ -75,7 +79,8 @@ private:
     bool jaMontada_ = false;
     bool subidaPendente_ = false;
     qint64 entrouEm_ = 0;
-    QPointer<Node> marca_, brilhoMarca_, slogan_, barra_, icone_, linhaInfo_, linhaErro_, faixaBrilho_, banda_;
+    QPointer<Aureola> brilhoMarca_;
+    QPointer<Node> marca_, slogan_, barra_, icone_, linhaInfo_, linhaErro_, faixaBrilho_, banda_;
     QPointer<Rotulo> status_, porcento_;
     QPointer<Shape> preenchimento_;
     QPointer<Botao> sair_, tentar_;
