@@ -1,4 +1,5 @@
 #include "runtime/StageView.h"
+#include "runtime/ClipBands.h"
 #include "runtime/Stage.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -53,25 +54,21 @@ void StageView::paintEvent(QPaintEvent* e)
 
 void StageView::drawBackground(QPainter* painter, const QRectF& rect)
 {
-    // A backdrop painted over the whole repaint as it is leaves nothing of the fill to see.
+    const QBrush brush = backgroundBrush();
+    if (brush.style() == Qt::NoBrush)
+        return;
+    QRegion rest(painter->deviceTransform().mapRect(rect).toAlignedRect());
+    // A backdrop painted over the repaint as it is leaves nothing of the fill to see.
     const QPaintEngine* engine = painter->paintEngine();
     const QRegion exposed = engine ? engine->systemClip() : QRegion();
-    if (exposed.isEmpty() || painter->hasClipping()) {
-        QGraphicsView::drawBackground(painter, rect);
-        return;
-    }
-    const QRegion rest = exposed.subtracted(stage_->coveredOnDevice(painter->deviceTransform()));
-    if (rest.isEmpty())
-        return;
-    if (rest == exposed) {
-        QGraphicsView::drawBackground(painter, rect);
-        return;
-    }
+    if (!exposed.isEmpty() && !painter->hasClipping())
+        rest = exposed.intersected(rest).subtracted(stage_->coveredOnDevice(painter->deviceTransform()));
+    // Filled in bands, like the nodes: Qt would share a fill of the whole window among threads it starts first.
+    // Whole device pixels: a scene rectangle on fractions of them would blend its edges into what was there.
     painter->save();
-    // In the device's pixels, like the region.
     painter->setWorldTransform(painter->deviceTransform().inverted() * painter->worldTransform());
-    painter->setClipRegion(rest);
-    painter->fillRect(rest.boundingRect(), backgroundBrush());
+    for (const QRect& r : rest)
+        ClipBands::bands(*painter, r, ClipBands::FILL_LINES, [&] { painter->fillRect(r, brush); });
     painter->restore();
 }
 

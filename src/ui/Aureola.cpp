@@ -63,8 +63,7 @@ void Aureola::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     painter->setOpacity(painter->opacity() * opacidade_);
     if (blendAdd())
         painter->setCompositionMode(QPainter::CompositionMode_Plus);
-    // Shown at most a few per cent off its own pixels, a soft gradient looks
-    // the same sampled plainly, at a fraction of a filtered draw's cost.
+    // A soft gradient looks the same sampled plainly, at a fraction of a filtered draw's cost.
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter->scale(escala_, escala_);
     const QRectF caixa(-tamanho_.width() / 2, -tamanho_.height() / 2, tamanho_.width(), tamanho_.height());

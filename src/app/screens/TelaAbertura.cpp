@@ -33,16 +33,20 @@ constexpr double ATRASO_BARRA = 0.3;  // s before the bar rises
 constexpr double PASSOS_GIRO = 32;
 
 constexpr double ESCALA_BRILHO_MAX = 1.04;  // 0.92 + 0.12 at the top of a breath
+constexpr double PIXELS_BRILHO = 2;         // screen pixels per pixel of the glow's image, each way
 
 QString fonte(const char* f) { return QString::fromLatin1(f); }
 
 // The brand's glow: an ellipse of radii rx, ry filled with a soft gold radial
-// gradient, rendered at the largest scale it is shown at. The gradient is clear
-// at the ellipse's edge and beyond, so filling its box draws the ellipse (a few
-// edge pixels differ by 1/255) with one span per line, in bands.
+// gradient, rendered at the largest scale it is shown at, at half its
+// resolution: the gradient changes by less than one level between neighbouring
+// pixels, so a quarter of the pixels (the first frame's costliest drawing)
+// shows the same. The gradient is clear at the ellipse's edge and beyond, so
+// filling its box draws the ellipse (a few edge pixels differ by 1/255) with
+// one span per line, in bands.
 QImage imagemBrilho(double rx, double ry)
 {
-    const double k = ESCALA_BRILHO_MAX;
+    const double k = ESCALA_BRILHO_MAX / PIXELS_BRILHO;
     QImage img(qMax(1, int(std::ceil(2 * rx * k))), qMax(1, int(std::ceil(2 * ry * k))),
                QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
