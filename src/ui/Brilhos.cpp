@@ -1,11 +1,13 @@
 #include "ui/Brilhos.h"
 #include "base/Medidas.h"
-#include "runtime/Picture.h"
+#include "runtime/ClipBands.h"
 #include "runtime/Clock.h"
 #include "runtime/Random.h"
 #include "runtime/Runtime.h"
+#include <QGraphicsScene>
 #include <QPainter>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 const QVector<quint32>& Brilhos::CORES_BRILHO()
@@ -16,6 +18,7 @@ const QVector<quint32>& Brilhos::CORES_BRILHO()
 
 Brilhos::Brilhos(Node* parent) : Node(parent)
 {
+    setFlag(ItemHasNoContents, false);
     setName(QStringLiteral("particulas"));
     setBlendAdd(true);
     setInteractive(false);
@@ -35,13 +38,16 @@ int Brilhos::quantidadePara(double w, double h)
 
 void Brilhos::montar(double w, double h, int quantidade)
 {
-    destroyChildren();
+    prepareGeometryChange();
     pontos_.clear();
     discos_.clear();
     w_ = w;
     h_ = h;
     raio_ = std::max(6.0, Medidas::pxf(7));
     const int lado = int(std::ceil(2 * raio_));
+    // A sparkle is drawn anew once past 12 dp beyond an edge (it comes in 10 dp
+    // under the bottom): its centre stays within that, its disc around it.
+    margem_ = Medidas::pxf(12) + lado;
     for (quint32 c : CORES_BRILHO()) {
         QImage disco(lado, lado, QImage::Format_ARGB32_Premultiplied);
         disco.fill(Qt::transparent);
@@ -61,12 +67,11 @@ void Brilhos::montar(double w, double h, int quantidade)
     for (int i = 0; i < n; ++i) {
         Ponto pt;
         pt.disco = std::min(int(discos_.size()) - 1, int(aleatorio() * discos_.size()));
-        pt.b = new Picture(this);
-        pt.b->setSmoothing(true);
         sortear(pt, true);
         aplicar(pt, pt.base);
         pontos_.append(pt);
     }
+    update();
 }
 
 void Brilhos::sortear(Ponto& p, bool qualquerLugar)
@@ -84,15 +89,45 @@ void Brilhos::sortear(Ponto& p, bool qualquerLugar)
     // blends a few pixels instead of filtering a scaled image.
     const QImage& disco = discos_[p.disco];
     const int lado = std::max(1, int(std::lround(disco.width() * p.escala)));
-    p.b->setImage(disco.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    p.imagem = disco.scaled(lado, lado, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-void Brilhos::aplicar(Ponto& p, double opacidade)
+QRectF Brilhos::caixa(const Ponto& p)
 {
     // The position is the disc's centre.
-    const double r = p.b->image().width() / 2.0;
-    p.b->setPos(p.x - r, p.y - r);
-    p.b->setAlpha(opacidade);
+    const double r = p.imagem.width() / 2.0;
+    return QRectF(p.x - r, p.y - r, p.imagem.width(), p.imagem.height());
+}
+
+void Brilhos::aplicar(Ponto& p, double opacidade) { p.opacidade = std::clamp(opacidade, 0.0, 1.0); }
+
+QRectF Brilhos::contentRect() const { return QRectF(-margem_, -margem_, w_ + 2 * margem_, h_ + 2 * margem_); }
+
+void Brilhos::repintar(const QRectF& r)
+{
+    // The scene hands each box to the view as it is; an item's own update would join them all into one.
+    if (QGraphicsScene* cena = scene())
+        cena->update(mapRectToScene(r));
+}
+
+void Brilhos::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*)
+{
+    const double opacidade = painter->opacity();
+    const QTransform mundo = painter->worldTransform();
+    if (blendAdd())
+        painter->setCompositionMode(QPainter::CompositionMode_Plus);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const Ponto& p : pontos_) {
+        if (p.opacidade <= 0 || p.imagem.isNull())
+            continue;
+        const QRectF c = caixa(p);
+        painter->setWorldTransform(QTransform::fromTranslate(c.x(), c.y()) * mundo);
+        painter->setOpacity(opacidade * p.opacidade);
+        const QRectF disco(0, 0, c.width(), c.height());
+        ClipBands::paint(painter, disco, ClipBands::IMAGE_LINES, [&] { painter->drawImage(disco, p.imagem); });
+    }
+    painter->setWorldTransform(mundo);
+    painter->setOpacity(opacidade);
 }
 
 void Brilhos::ligar()
@@ -126,11 +161,25 @@ void Brilhos::animarBrilhos()
     ultimo_ = agora;
     const double t = agora / 1000.0;
     const double margem = Medidas::pxf(12);
+    const bool visivel = isVisible() && scene();
     for (Ponto& p : pontos_) {
+        const QRectF antes = caixa(p);
         p.x += p.vx * dt;
         p.y += p.vy * dt;
-        if (p.y < -margem || p.x < -margem || p.x > w_ + margem)
+        bool novo = false;
+        if (p.y < -margem || p.x < -margem || p.x > w_ + margem) {
             sortear(p, false);
+            novo = true;
+        }
         aplicar(p, p.base * (0.55 + 0.45 * std::sin(t * p.vel + p.fase)));
+        if (!visivel)
+            continue;
+        // A drift of a pixel or two: one box holds both places.
+        if (novo) {
+            repintar(antes);
+            repintar(caixa(p));
+        } else {
+            repintar(antes | caixa(p));
+        }
     }
 }

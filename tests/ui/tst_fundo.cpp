@@ -1,15 +1,31 @@
+#include "DiferencaImagem.h"
 #include "Fixtures.h"
 #include "Palco.h"
 #include "runtime/Picture.h"
+#include "runtime/StageView.h"
 #include "ui/Botao.h"
 #include "ui/Brilhos.h"
 #include "ui/Fundo.h"
 #include "ui/Imagens.h"
 #include "ui/Painel.h"
+#include <QBackingStore>
+#include <QPaintEvent>
 #include <QtTest>
 
 namespace {
 bool vermelho(QRgb c) { return qRed(c) > qGreen(c) + 40; }
+
+// Collects the regions the window repaints.
+class Regioes : public QObject {
+public:
+    QRegion pintada;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            pintada += static_cast<QPaintEvent*>(e)->region();
+        return false;
+    }
+};
 }  // namespace
 
 class TstFundo : public QObject {
@@ -89,7 +105,7 @@ private slots:
         QCOMPARE(b.pontos().size(), n);
         b.montar(1280, 720, 5);
         QCOMPARE(b.pontos().size(), 5);
-        QCOMPARE(b.childCount(), 5);  // the old ones are gone
+        QCOMPARE(b.childCount(), 0);  // drawn by the node itself: nothing of the old ones is left
     }
 
     void brilhoQueSaiVoltaPorBaixo()
@@ -158,6 +174,56 @@ private slots:
         p->rt.clock.setFrameRate(1);  // one frame after a whole second
         p->rt.clock.frames(1);
         QCOMPARE(b.pontos()[0].y, y0 + b.pontos()[0].vy * 0.1);
+    }
+
+    void passoRepintaOndeOsBrilhosEstaoEEstavam()
+    {
+        QImage listras(800, 480, QImage::Format_RGB32);
+        for (int y = 0; y < listras.height(); ++y)
+            for (int x = 0; x < listras.width(); ++x)
+                listras.setPixel(x, y, (x / 4 + y / 6) % 2 ? 0xFF283868 : 0xFF402018);
+        new Picture(listras, p->stage->root());
+        auto* b = new Brilhos(p->stage->root());
+        // A fixed sequence; the first sparkle starts at the top, so it leaves and comes back at the bottom.
+        // Inset in the window, as beside a safe area: where it leaves is still on screen.
+        int i = 0;
+        b->sorteio = [&i] { return i++ == 3 ? 0.0 : std::fmod(0.37 + i * 0.618, 1.0); };
+        b->setPos(40, 40);
+        b->montar(720, 400, 12);
+        b->ligar();
+        // A frame every 100 ms: the faster sparkles move past the few pixels the view adds around a repaint.
+        p->rt.clock.setFrameRate(10);
+        p->stage->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p->stage->view()));
+        QTRY_VERIFY(p->stage->paintCount() > 0);
+        QCoreApplication::processEvents();
+        bool voltou = false;
+        for (int passo = 0; passo < 30; ++passo) {
+            const QImage antes = p->stage->grab();
+            const double y = b->pontos()[0].y;
+            Regioes regioes;
+            p->stage->view()->viewport()->installEventFilter(&regioes);
+            p->stage->resetPaintCount();
+            p->rt.clock.frames(1);
+            QTRY_VERIFY(p->stage->paintCount() > 0);
+            QCoreApplication::processEvents();
+            p->stage->view()->viewport()->removeEventFilter(&regioes);
+            voltou = voltou || b->pontos()[0].y > y;
+            // Every pixel a step changes is repainted, and little else.
+            const QImage depois = p->stage->grab();
+            for (int l = 0; l < depois.height(); ++l)
+                for (int c = 0; c < depois.width(); ++c)
+                    if (antes.pixel(c, l) != depois.pixel(c, l) && !regioes.pintada.contains(QPoint(c, l)))
+                        QFAIL(qPrintable(QStringLiteral("(%1, %2) changed, not repainted").arg(c).arg(l)));
+            qint64 area = 0;
+            for (const QRect& r : regioes.pintada)
+                area += qint64(r.width()) * r.height();
+            QVERIFY(area > 0 && area < 800 * 480 / 10);
+        }
+        QVERIFY(voltou);
+        auto* janela = dynamic_cast<QImage*>(p->stage->view()->backingStore()->paintDevice());
+        QVERIFY(janela);
+        QVERIFY(diferencaImagem(*janela, p->stage->grab()) <= 2);
     }
 
     void telaParadaNaoRepinta()
