@@ -1,13 +1,13 @@
 #include "app/ArgumentosPc.h"
-#include "app/Ligacoes.h"
-#include "app/VornakCelular.h"
+#include "app/Montagem.h"
+#include "app/Controlador.h"
 #include "app/screens/TelaAbertura.h"
-#include "net/Api.h"
 #include "runtime/Application.h"
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/Stage.h"
 #include "runtime/StageView.h"
+#include <QLibrary>
 #include <QPixmap>
 #include <cstdio>
 #include <string>
@@ -41,6 +41,20 @@ void usarConfiguracaoDeFontes()
     if (access(caminho.c_str(), R_OK) == 0)
         setenv("FONTCONFIG_FILE", caminho.c_str(), 0);
 }
+// The rest of the app (the controller, the network, the game session) lives in
+// a library of its own, beside the executable, loaded once the first frame is
+// on the screen.
+std::unique_ptr<Controlador> carregarApp(Stage& stage, std::unique_ptr<Montagem> montagem, const ArgumentosPc& args)
+{
+    QLibrary resto(QCoreApplication::applicationDirPath() + QStringLiteral("/" VORNAK_RESTO));
+    resto.setLoadHints(QLibrary::ExportExternalSymbolsHint);
+    auto criar = reinterpret_cast<CriarControlador>(resto.resolve("vornak_controlador"));
+    if (!criar) {
+        std::fprintf(stderr, "vornak: %s\n", qPrintable(resto.errorString()));
+        return nullptr;
+    }
+    return std::unique_ptr<Controlador>(criar(stage, std::move(montagem), args));
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -61,17 +75,38 @@ int main(int argc, char** argv)
 
     Stage stage(args.tamanho.value_or(QSize(1280, 720)));
 
-    if (!args.site.isEmpty())
-        Api::usarBase(args.site);
-    Ligacoes lig;
-
-    auto controller = std::make_unique<VornakCelular>(stage, lig, args);
+    // The opening screen first, from the first-frame libraries alone; its log
+    // lines wait for the app's banner.
+    auto montagem = std::make_unique<Montagem>(stage, args);
+    montagem->prepararPalco();
+    montagem->geometria().segurarRegistro();
+    montagem->montar();
+    TelaAbertura* abertura = montagem->mostrarAbertura();
+    std::unique_ptr<Controlador> controller;
+    int code = 0;
+    auto carregar = [&] {
+        if (controller || !montagem)
+            return;
+        controller = carregarApp(stage, std::move(montagem), args);
+        if (!controller) {
+            code = 1;
+            QCoreApplication::exit(code);
+        }
+    };
     stage.show();
+    // Once a frame has really been painted, the rest of the app is loaded; the
+    // clock's fallback covers a window that is never painted.
+    QMetaObject::Connection primeiroQuadro;
+    primeiroQuadro = QObject::connect(&stage, &Stage::painted, &app, [&] {
+        QObject::disconnect(primeiroQuadro);
+        QMetaObject::invokeMethod(&app, carregar, Qt::QueuedConnection);
+    });
+    Handle reserva = Runtime::clock().after(500, carregar);
     if (args.sairNoPrimeiroQuadro) {
         // For start-up benchmarks: once a frame has really been painted with the opening screen's brand and
-        // tagline on it, say so on standard output and leave; VORNAK_QUADRO_PNG names a file for that frame.
+        // tagline on it, say so on standard output, load the rest of the app and leave; VORNAK_QUADRO_PNG names
+        // a file for that frame.
         QObject::connect(&stage, &Stage::painted, &app, [&] {
-            TelaAbertura* abertura = controller->abertura();
             if (!abertura || !abertura->marcaNaTela() || QCoreApplication::closingDown())
                 return;
             std::fputs("primeiro quadro\n", stdout);
@@ -82,12 +117,15 @@ int main(int argc, char** argv)
                 const QString png = qEnvironmentVariable("VORNAK_QUADRO_PNG");
                 if (!png.isEmpty())
                     stage.view()->viewport()->grab().save(png, "PNG");
-                QCoreApplication::quit();
+                carregar();
+                QCoreApplication::exit(code);
             }, Qt::QueuedConnection);
         });
     }
-    const int code = app.exec();
+    const int fim = app.exec();
+    reserva.cancel();
     controller.reset();
+    montagem.reset();
     Runtime::setDevice(nullptr);
-    return code;
+    return fim;
 }

@@ -6,6 +6,7 @@
 #include "data/Dados.h"
 #include "ui/Fundo.h"
 #include "ui/Imagens.h"
+#include <utility>
 #include "runtime/Device.h"
 #include "runtime/Runtime.h"
 #include "runtime/Shape.h"
@@ -45,10 +46,10 @@ void Geometria::aoInvocar()
         return;
     if (args_.regioes) {
         palco_.setShowRedrawRegions(true);
-        Log::info(QStringLiteral("teste no PC: mostrando as regioes redesenhadas"));
+        registrar(QStringLiteral("teste no PC: mostrando as regioes redesenhadas"));
     }
     if (!args_.recorteLado.isEmpty()) {
-        Log::info(QStringLiteral("teste no PC: recorte de camera simulado %1 %2 px").arg(args_.recorteLado).arg(args_.recortePx));
+        registrar(QStringLiteral("teste no PC: recorte de camera simulado %1 %2 px").arg(args_.recorteLado).arg(args_.recortePx));
         assinaturaTela_.clear();
         larguraTela_ = 0;
     }
@@ -75,7 +76,7 @@ void Geometria::medirTela()
         const QString texto = area.descricao(w, h, s);
         if (texto != ultimaArea_) {
             ultimaArea_ = texto;
-            Log::info(texto);
+            registrar(texto);
         }
     }
     const bool mudou = w != larguraTela_ || h != alturaTela_ || s != seguro_;
@@ -85,7 +86,7 @@ void Geometria::medirTela()
     Medidas::medir(qMax(s.width(), s.height()), qMin(s.width(), s.height()));
     if (!mudou)
         return;
-    Log::info(QStringLiteral("tela %1x%2 px, area segura %3,%4 %5x%6 (%7x%8 dp, %9 px/dp)")
+    registrar(QStringLiteral("tela %1x%2 px, area segura %3,%4 %5x%6 (%7x%8 dp, %9 px/dp)")
                   .arg(w).arg(h).arg(s.x()).arg(s.y()).arg(s.width()).arg(s.height())
                   .arg(std::lround(Medidas::larguraDp())).arg(std::lround(Medidas::alturaDp()))
                   .arg(Medidas::u(), 0, 'f', 2)
@@ -93,6 +94,24 @@ void Geometria::medirTela()
     Imagens::limpar();
     escalarJogo();
     remontar();
+}
+
+void Geometria::segurarRegistro() { segurando_ = true; }
+
+void Geometria::soltarRegistro()
+{
+    segurando_ = false;
+    const QStringList linhas = std::exchange(seguradas_, {});
+    for (const QString& linha : linhas)
+        Log::info(linha);
+}
+
+void Geometria::registrar(const QString& linha)
+{
+    if (segurando_)
+        seguradas_.append(linha);
+    else
+        Log::info(linha);
 }
 
 void Geometria::encerrar()
@@ -211,7 +230,7 @@ void Geometria::aplicarQualidade()
 {
     const QString q = Dados::qualidade();
     if (!palco_.setQuality(q))
-        Log::info(QStringLiteral("qualidade ") + q + QStringLiteral(": qualidade desconhecida"));
+        registrar(QStringLiteral("qualidade ") + q + QStringLiteral(": qualidade desconhecida"));
 }
 
 void Geometria::modoJogo(bool ligar)
@@ -223,13 +242,13 @@ void Geometria::modoJogo(bool ligar)
         remedirAte_ = Runtime::clock().now() + 6000;
         quadrosRemedir_ = 0;
         if (preencherAtivo())
-            Log::info(QStringLiteral("tela do jogo: preencher a tela"));
+            registrar(QStringLiteral("tela do jogo: preencher a tela"));
         else if (preencher())
-            Log::info(QStringLiteral("tela do jogo: preencher pedido, mas a tela e mais estreita que o jogo: proporcao original"));
+            registrar(QStringLiteral("tela do jogo: preencher pedido, mas a tela e mais estreita que o jogo: proporcao original"));
         else
-            Log::info(QStringLiteral("tela do jogo: proporcao original"));
+            registrar(QStringLiteral("tela do jogo: proporcao original"));
         if (Runtime::device().isPhone() && !palco_.setFullScreen(true))
-            Log::info(QStringLiteral("tela cheia: recusada"));
+            registrar(QStringLiteral("tela cheia: recusada"));
         aplicarQualidade();
         camadas_.moldura()->setVisible(true);
         camadas_.fundo()->desligar();

@@ -2,6 +2,7 @@
 #include "app/ArgumentosPc.h"
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class Camadas;
@@ -49,9 +50,15 @@ public:
     double margemJogoY() const { return margemJogoY_; }
 
     // Later calls change nothing.
+    // Log lines are held from here until soltarRegistro, which writes them: the
+    // first frame is measured before the app's banner line is written.
+    void segurarRegistro();
+    void soltarRegistro();
+
     void encerrar();
 
 private:
+    void registrar(const QString& linha);
     QString assinatura() const;
     void posicionarCamadas();
     void desenharMoldura();
@@ -69,4 +76,6 @@ private:
     qint64 remedirAte_ = 0;
     int quadrosRemedir_ = 0;
     bool encerrada_ = false;
+    bool segurando_ = false;
+    QStringList seguradas_;
 };

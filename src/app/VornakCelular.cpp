@@ -1,4 +1,5 @@
 #include "app/VornakCelular.h"
+#include "app/Montagem.h"
 #include "app/screens/Janela.h"
 #include "app/screens/JanelaConfig.h"
 #include "app/screens/MenuConta.h"
@@ -23,20 +24,21 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argumentos)
+VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argumentos, std::unique_ptr<Montagem> montagem)
     : palco_(palco),
       lig_(std::move(ligacoes)),
       args_(std::move(argumentos)),
-      geometria_(palco, camadas_, args_),
-      pilha_(palco, camadas_, geometria_),
+      montagem_(montagem ? std::move(montagem) : std::make_unique<Montagem>(palco, args_)),
+      camadas_(montagem_->camadas()),
+      geometria_(montagem_->geometria()),
+      pilha_(montagem_->pilha()),
       fluxos_(*this, conta_),
       sessao_(*this)
 {
-    // The stage: launcher frame rate, background colour, best quality; a refused setting is ignored.
-    palco_.setBackground(Medidas::cor(Medidas::FUNDO));
-    palco_.setFrameRate(60);
-    palco_.setQuality(QStringLiteral("high"));
-    Medidas::registrarFontes();
+    // A scene painted before the app was loaded has its stage set up already.
+    const bool pintada = montagem_->montada();
+    if (!pintada)
+        montagem_->prepararPalco();
     Runtime::setErrorHandler([this](const UncaughtError& e) { erroSolto(e); });
     // One banner line: app version, system, runtime, processor, screen and the site it talks to.
     const DeviceInfo d = Runtime::device().info();
@@ -62,8 +64,6 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
     // The screen may sleep as the device decides until a game runs.
     manterTelaAcesa(false);
     focoId_ = palco_.onFocus([this](bool ativo) { aoFoco(ativo); });
-    camadas_.criar();
-    palco_.root()->addChild(camadas_.raiz());
     geometria_.aoRemontar = [this] {
         pilha_.remontar();
         sessao_.remontarCarregamento();
@@ -74,14 +74,17 @@ VornakCelular::VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argum
     teclaId_ = palco_.onKey(100, [this](KeyEvent& e) { aoTecla(e); });
     toqueId_ = palco_.onPointerAny([this](const PointerEvent&) { aoToque(); });
     ultimoToque_ = Runtime::clock().now();
-    // The desktop build's test arguments may simulate a cut-out, so they come before the first measurement.
-    geometria_.aoInvocar();
-    geometria_.medirTela();
-    auto* abertura = new TelaAbertura(this);
+    montagem_->montar();
+    // What the scene measured before the banner line is written now.
+    geometria_.soltarRegistro();
+    TelaAbertura* abertura = montagem_->abertura();
+    if (abertura)
+        abertura->ligarApp(this);
+    else
+        abertura = montagem_->mostrarAbertura(this);
     abertura->aoTentar = [this] { iniciarAbertura(); };
     abertura->aoSairApp = [] { Runtime::device().exit(0); };
     abertura_ = abertura;
-    trocarTela(abertura);
     // The opening screen shows for a moment before the launch check starts.
     inicio_ = Runtime::clock().after(450, [this] {
         if (lig_.iniciarAbertura)

@@ -4,6 +4,7 @@
 #include "app/Aplicativo.h"
 #include "app/ArgumentosPc.h"
 #include "app/Camadas.h"
+#include "app/Montagem.h"
 #include "app/EstadoConta.h"
 #include "app/FluxosConta.h"
 #include "app/Geometria.h"
@@ -16,6 +17,7 @@
 #include "runtime/Events.h"
 #include <QPointer>
 #include <QRect>
+#include <memory>
 
 class Botao;
 class Fundo;
@@ -35,7 +37,8 @@ struct UncaughtError;
 // the session's side through AnfitriaoLadoSessao.
 class VornakCelular final : public Aplicativo, public AnfitriaoFluxos, public AnfitriaoLadoSessao {
 public:
-    VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argumentos = {});
+    // Takes over `montagem` when the executable painted it before loading the app; makes its own otherwise.
+    VornakCelular(Stage& palco, Ligacoes ligacoes, ArgumentosPc argumentos = {}, std::unique_ptr<Montagem> montagem = nullptr);
     ~VornakCelular();
     VornakCelular(const VornakCelular&) = delete;
     VornakCelular& operator=(const VornakCelular&) = delete;
@@ -111,10 +114,11 @@ private:
     Stage& palco_;
     Ligacoes lig_;
     ArgumentosPc args_;
-    Camadas camadas_;
+    std::unique_ptr<Montagem> montagem_;
+    Camadas& camadas_;
     EstadoConta conta_;
-    Geometria geometria_;
-    PilhaTelas pilha_;
+    Geometria& geometria_;
+    PilhaTelas& pilha_;
     FluxosConta fluxos_;
     Pulsos pulsos_;
     LadoSessao sessao_;

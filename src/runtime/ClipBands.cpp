@@ -3,23 +3,11 @@
 #include <QPainter>
 #include <QRegion>
 
-namespace {
-// A repaint of the whole window is left to Qt, which may share its fills out among threads.
-bool wholeWindow(QPainter* painter, const QRegion& repaint)
-{
-    const QPaintDevice* d = painter->device();
-    const QSize whole = QSize(d->width(), d->height()) * d->devicePixelRatio();
-    const QRect r = repaint.boundingRect();
-    return r.width() >= whole.width() && r.height() >= whole.height();
-}
-}  // namespace
-
 void ClipBands::paint(QPainter* painter, const QRectF& area, int lines, const std::function<void()>& draw)
 {
     QPaintEngine* engine = painter->paintEngine();
     const QRegion repaint = engine ? engine->systemClip() : QRegion();
-    if (repaint.isEmpty() || painter->hasClipping()
-        || (repaint.rectCount() == 1 && (lines == 0 || wholeWindow(painter, repaint)))) {
+    if (repaint.isEmpty() || painter->hasClipping() || (repaint.rectCount() == 1 && lines == 0)) {
         draw();
         return;
     }

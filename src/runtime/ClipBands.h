@@ -12,17 +12,20 @@ class QPainter;
 // over a backdrop) that costs more in wake-ups than in pixels. One clip
 // rectangle at a time makes untransformed images plain copies, and bands of
 // a few lines keep the remaining fills small enough to stay on this thread.
+// A repaint of the whole window is banded too: starting those threads cost
+// the first frame more than they gave back, and later frames little.
 class ClipBands {
 public:
     static constexpr int IMAGE_LINES = 24;  // a transformed image fills up to three spans per line
     static constexpr int SHAPE_LINES = 8;   // antialiased edges fill several spans per line
+    static constexpr int FILL_LINES = 64;   // a plain fill is one span per line
 
     // Runs `draw` once per piece of the repaint that meets `area` (what the
     // node covers, in the painter's current coordinates), with the painter
     // clipped to that piece;
     // `lines` bounds a piece's height (0: whole clip rectangles); a repaint of
-    // one rectangle is still cut into bands of `lines` unless it is the whole
-    // window. Draws once, unchanged, when nothing is being repainted
+    // one rectangle is still cut into bands of `lines`. Draws once, unchanged,
+    // when nothing is being repainted
     // (rendering to an image) or when the painter already clips.
     static void paint(QPainter* painter, const QRectF& area, int lines, const std::function<void()>& draw);
 

@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QHash>
+#include <QResource>
 #include <cmath>
 
 namespace {
@@ -37,6 +38,17 @@ bool Fonts::registerFamily(const QString& name, const QString& resource, int wei
 }
 
 namespace {
+// A font stored uncompressed in the app's resources is handed over where it
+// lies, with no copy of the file; anything else is read as a file.
+int addFont(const QString& resource)
+{
+    const QResource stored(resource);
+    if (stored.isValid() && stored.compressionAlgorithm() == QResource::NoCompression && stored.data())
+        return QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char*>(stored.data()), int(stored.size())));
+    return QFontDatabase::addApplicationFont(resource);
+}
+
 const Family* loaded(Registry& r, const QString& name)
 {
     auto it = r.families.find(name);
@@ -46,7 +58,7 @@ const Family* loaded(Registry& r, const QString& name)
         it->tried = true;
         // Every face of the family at once, so a bold text finds its own face.
         for (const Face& face : it->faces) {
-            const int id = QFontDatabase::addApplicationFont(face.resource);
+            const int id = addFont(face.resource);
             const QStringList names = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
             if (!names.isEmpty() && it->real.isEmpty())
                 it->real = names.first();

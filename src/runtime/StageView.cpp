@@ -1,4 +1,5 @@
 #include "runtime/StageView.h"
+#include "runtime/ClipBands.h"
 #include "runtime/Stage.h"
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -48,6 +49,16 @@ void StageView::paintEvent(QPaintEvent* e)
             p.drawRect(r.adjusted(0, 0, -1, -1));
     }
     emit stage_->painted();
+}
+
+void StageView::drawBackground(QPainter* painter, const QRectF& rect)
+{
+    // Filled in bands, like the nodes: Qt would share a fill of the whole window among threads it starts first.
+    const QBrush brush = backgroundBrush();
+    if (brush.style() == Qt::NoBrush)
+        return;
+    const QRect device = painter->deviceTransform().mapRect(rect).toAlignedRect();
+    ClipBands::bands(*painter, device, ClipBands::FILL_LINES, [&] { painter->fillRect(rect, brush); });
 }
 
 void StageView::resizeEvent(QResizeEvent* e)

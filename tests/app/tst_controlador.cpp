@@ -1,4 +1,5 @@
 #include "TestRuntime.h"
+#include "app/Montagem.h"
 #include "app/VornakCelular.h"
 #include "app/screens/Janela.h"
 #include "app/screens/JanelaConfig.h"
@@ -73,6 +74,32 @@ private slots:
         QCOMPARE(aberturas, 1);
         QVERIFY(app->ladoSessao().eDoApp(app->raiz()));
         QVERIFY(!app->ladoSessao().eDoApp(stage->root()));
+    }
+
+    // The executable paints the opening screen before the controller exists; the controller then takes
+    // that very screen over, and the measurement's log line still follows its banner.
+    void takesOverThePaintedScene()
+    {
+        app.reset();
+        Log::reiniciar();
+        auto montagem = std::make_unique<Montagem>(*stage, ArgumentosPc{});
+        montagem->prepararPalco();
+        montagem->geometria().segurarRegistro();
+        montagem->montar();
+        TelaAbertura* abertura = montagem->mostrarAbertura();
+        QVERIFY(abertura);
+        QVERIFY(!abertura->app());
+        QVERIFY(Log::ultimas().isEmpty());
+        app = std::make_unique<VornakCelular>(*stage, lig, ArgumentosPc{}, std::move(montagem));
+        QCOMPARE(app->abertura(), abertura);
+        QCOMPARE(app->telaAtual(), static_cast<Tela*>(abertura));
+        QCOMPARE(abertura->app(), static_cast<Aplicativo*>(app.get()));
+        const QStringList linhas = Log::ultimas();
+        QVERIFY(linhas.first().contains("] Vornak (APK novo) "));
+        QCOMPARE(contar(linhas, QStringLiteral("tela 2340x1080 px")), 1);
+        QCOMPARE(app->raiz()->childCount(), 6);
+        rt->clock.advance(450);
+        QCOMPARE(aberturas, 1);
     }
 
     void quittingIsLoggedOnce()

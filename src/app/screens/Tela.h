@@ -12,6 +12,8 @@ public:
     explicit Tela(Aplicativo* app);
 
     Aplicativo* app() const { return app_; }
+    // A screen made before the app was loaded (the opening) is given it later.
+    void ligarApp(Aplicativo* app) { app_ = app; }
     Fundo::Estilo estiloFundo() const { return estiloFundo_; }
     int larguraPx() const { return larguraPx_; }
     int alturaPx() const { return alturaPx_; }
