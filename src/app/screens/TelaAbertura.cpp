@@ -29,16 +29,20 @@ constexpr double ATRASO_BARRA = 0.3;  // s before the bar rises
 constexpr double PASSOS_GIRO = 32;
 
 constexpr double ESCALA_BRILHO_MAX = 1.04;  // 0.92 + 0.12 at the top of a breath
+constexpr double PIXELS_BRILHO = 2;         // screen pixels per pixel of the glow's image, each way
 
 QString fonte(const char* f) { return QString::fromLatin1(f); }
 
 // The brand's glow: an ellipse of radii rx, ry filled with a soft gold radial
-// gradient, rendered at the largest scale it is shown at. The gradient is clear
-// at the ellipse's edge and beyond, so filling its box draws the ellipse (a few
-// edge pixels differ by 1/255) with one span per line, in bands.
+// gradient, rendered at the largest scale it is shown at, at half its
+// resolution: the gradient changes by less than one level between neighbouring
+// pixels, so a quarter of the pixels (the first frame's costliest drawing)
+// shows the same. The gradient is clear at the ellipse's edge and beyond, so
+// filling its box draws the ellipse (a few edge pixels differ by 1/255) with
+// one span per line, in bands.
 QImage imagemBrilho(double rx, double ry)
 {
-    const double k = ESCALA_BRILHO_MAX;
+    const double k = ESCALA_BRILHO_MAX / PIXELS_BRILHO;
     QImage img(qMax(1, int(std::ceil(2 * rx * k))), qMax(1, int(std::ceil(2 * ry * k))),
                QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -120,7 +124,7 @@ void TelaAbertura::montar(int w, int h)
     auto* halo = new Picture(imagemBrilho(rx, ry), brilho);
     halo->setSize(2 * rx, 2 * ry);
     halo->setPos(-rx, -ry);
-    // Shown at 88-100 % of its own pixels, a soft gradient looks the same
+    // Shown at 1.8-2 times its own pixels, a soft gradient looks the same
     // sampled plainly, and a plain scaled fill costs a fraction of a filtered one.
     halo->setSmoothing(false);
     brilho->setBlendAdd(true);
