@@ -38,6 +38,9 @@ struct Cena {
         for (Node* n : camada->childNodes())
             delete n;
         construir(camada, 2340, 1080);
+        // The app returns to its event loop after a rebuild, where the scene polishes the new nodes. Without
+        // that, the scene's list of nodes waiting for it grows with every rebuild, and each removal searches it.
+        QCoreApplication::sendPostedEvents();
     }
     TestRuntime rt;
     Stage stage{QSize(2340, 1080)};
@@ -51,20 +54,22 @@ void BM_ReconstruirCamada(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 200);
 }
 
+// The paint that follows a rebuild draws nodes that have no kept pixels yet.
 void BM_ReconstruirEDesenhar(benchmark::State& state)
 {
     Cena c;
-    for (auto _ : state) {
+    v.medir(state, "reconstruir e desenhar", [&] {
         c.reconstruir();
         benchmark::DoNotOptimize(c.stage.grab());
-    }
+    });
 }
 
+// Painting the same nodes again, from their kept pixels: for reference.
 void BM_SoDesenhar(benchmark::State& state)
 {
     Cena c;
     c.reconstruir();
-    v.medir(state, "desenhar", [&] { benchmark::DoNotOptimize(c.stage.grab()); });
+    v.medir(state, "redesenhar", [&] { benchmark::DoNotOptimize(c.stage.grab()); });
 }
 }  // namespace
 
@@ -79,12 +84,16 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (v.tem("reconstruir") && v.tem("desenhar")) {
-        // A rebuild on resize is followed by a full repaint: it should cost no more than that paint.
-        const double r = v.us("reconstruir") / v.us("desenhar");
-        char b[200];
-        std::snprintf(b, sizeof b, "reconstruir 200 nos: %.0f us, %.2fx desenhar a tela inteira (%.0f us)",
-                      v.us("reconstruir"), r, v.us("desenhar"));
+    if (v.tem("reconstruir") && v.tem("reconstruir e desenhar")) {
+        // A rebuild on resize is followed by a full repaint of the new nodes: it should cost no more than
+        // that paint.
+        const double desenhar = qMax(1.0, v.us("reconstruir e desenhar") - v.us("reconstruir"));
+        const double r = v.us("reconstruir") / desenhar;
+        char b[240];
+        std::snprintf(b, sizeof b,
+                      "reconstruir 200 nos: %.0f us, %.2fx desenhar a tela inteira com os nos novos (%.0f us; "
+                      "redesenhar os mesmos %.0f us)",
+                      v.us("reconstruir"), r, desenhar, v.us("redesenhar"));
         Veredito::linha(b, "<= 1x", r <= 1);
     }
     return 0;

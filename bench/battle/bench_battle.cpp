@@ -1,6 +1,6 @@
 // The cost of one battle frame of the reference game on a phone-sized stage
 // at 60 fps: the map, ten livings, the minimap (whichever the space defines)
-// and a shot in flight, against an empty game frame (the same stage showing
+// and a shot in flight that the camera follows, against an empty game frame (the same stage showing
 // only one full-stage picture, as an idle scene does: the battle hidden),
 // measured alternately in the same run. Target: <= 3x.
 #include "TestRuntime.h"
@@ -34,6 +34,7 @@ struct Batalha {
     ClassSpace space{nullptr, QStringLiteral("jogo")};
     std::unique_ptr<Module> cliente;
     QObject* view = nullptr;
+    QByteArray tiro;
 
     bool abrir()
     {
@@ -84,9 +85,21 @@ struct Batalha {
         for (int i = 0; i < 1000; ++i)
             shot.writeInt(150 + i * 2).writeInt(int(500 - 300 * qSin(i / 318.0)));
         shot.writeInt(2150).writeInt(500).writeInt(40).writeInt(0);
-        entregar(PacketCode::BATTLE_SHOT, shot.body());
+        tiro = shot.body();
+        entregar(PacketCode::BATTLE_SHOT, tiro);
         view = GameSpace::instance(&space, GameName::GameController)->property("view").value<QObject*>();
-        return view && view->property("flying").toBool();
+        return view && voando();
+    }
+    bool voando() const { return view->property("flying").toBool(); }
+    // The shot lands after 40 s of frames, the empty ones included: once it has,
+    // the same shot again, so every battle frame measured has one in flight.
+    void emVoo()
+    {
+        if (voando())
+            return;
+        entregar(PacketCode::BATTLE_SHOT, tiro);
+        for (int i = 0; i < 600 && !voando(); ++i)
+            rt.clock.frames(1);
     }
     void entregar(quint16 code, const QByteArray& body)
     {
@@ -117,8 +130,15 @@ BENCHMARK(BM_QuadroVazio)->Unit(benchmark::kMillisecond);
 void BM_QuadroDeBatalha(benchmark::State& state)
 {
     cena->mostrar(true);
-    for (auto _ : state)
+    cena->emVoo();
+    for (auto _ : state) {
+        if (!cena->voando()) {
+            state.PauseTiming();
+            cena->emVoo();
+            state.ResumeTiming();
+        }
         cena->quadroDoJogo();
+    }
 }
 BENCHMARK(BM_QuadroDeBatalha)->Unit(benchmark::kMillisecond);
 
@@ -140,6 +160,8 @@ void razao()
         double cpu[2] = {0, 0};
         for (int k = 0; k < 2; ++k) {
             cena->mostrar(k == 1);
+            if (k == 1)
+                cena->emVoo();
             QElapsedTimer e;
             const double c0 = cpuDoProcesso();
             e.start();

@@ -3,6 +3,7 @@
 // (the baseline, run in the same process), and the growth of resident memory
 // from the 1st cycle to the 20th, which shows whether unloading leaks.
 //   bench-modules [--module=file.vmod ...] [--cycles=N] [benchmark flags]
+#include "Veredito.h"
 #include "runtime/Application.h"
 #include "runtime/ClassSpace.h"
 #include "runtime/Module.h"
@@ -121,8 +122,10 @@ void BM_PlainDlopen(benchmark::State& state, const Subject* s)
     }
 }
 
-// The 20 cycles of the report, each timed, interleaved with the baseline.
-void report(const Subject& s)
+// The 20 cycles of the report, each timed, interleaved with the baseline;
+// false when one failed, else `growth` is the resident growth (MB) from the
+// 1st cycle to the last.
+bool report(const Subject& s, double& growth)
 {
     std::vector<double> loads, plain;
     qint64 rssFirst = 0, rssLast = 0;
@@ -136,19 +139,19 @@ void report(const Subject& s)
         t.restart();
         if (!cycle(s.file, s.name)) {
             std::printf("modules: %s: load or unload failed in cycle %d\n", qPrintable(s.name), i + 1);
-            return;
+            return false;
         }
         loads.push_back(t.nsecsElapsed() / 1e6);
         if (i == 0)
             rssFirst = residentBytes();
         rssLast = residentBytes();
     }
-    const double growth = (rssLast - rssFirst) / 1048576.0;
+    growth = (rssLast - rssFirst) / 1048576.0;
     const double l = median(loads), p = median(plain);
     std::printf("modules: %s: load+unload %.2f ms median of %d (plain dlopen+dlclose %.2f ms, %.1fx); "
-                "resident growth 1st->%dth %.2f MB (target < %.0f MB) %s\n",
-                qPrintable(s.name), l, CYCLES, p, p > 0 ? l / p : 0.0, CYCLES, growth, TARGET_MB,
-                growth < TARGET_MB ? "ok" : "OVER");
+                "resident growth 1st->%dth %.2f MB\n",
+                qPrintable(s.name), l, CYCLES, p, p > 0 ? l / p : 0.0, CYCLES, growth);
+    return true;
 }
 }  // namespace
 
@@ -184,7 +187,29 @@ int main(int argc, char** argv)
     benchmark::Initialize(&n, rest.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (const Subject& s : subjects)
-        report(s);
+    // The verdict: the module that grew most, or one whose cycles failed.
+    double worst = 0;
+    QString which;
+    bool failed = false;
+    for (const Subject& s : subjects) {
+        double g = 0;
+        if (!report(s, g)) {
+            failed = true;
+            continue;
+        }
+        if (which.isEmpty() || g > worst) {
+            worst = g;
+            which = s.name;
+        }
+    }
+    char b[200];
+    if (failed)
+        std::snprintf(b, sizeof b, "modulos: um modulo falhou ao carregar ou descarregar");
+    else
+        std::snprintf(b, sizeof b, "modulos: maior crescimento residente 1o->%do ciclo %.2f MB (%s)", CYCLES, worst,
+                      qPrintable(which));
+    char meta[40];
+    std::snprintf(meta, sizeof meta, "< %.0f MB em cada modulo", TARGET_MB);
+    Veredito::linha(b, meta, !failed && worst < TARGET_MB);
     return 0;
 }

@@ -1,7 +1,10 @@
 // Frame masking throughput, against a plain copy of the same bytes in the same run.
+// Target: masking keeps at least half a copy's throughput at every size.
+#include "Veredito.h"
 #include "wire/WebSocketFrame.h"
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <unistd.h>
 #include <cstring>
 #include <map>
 #include <string>
@@ -42,6 +45,8 @@ namespace {
 // Keeps each run's bytes per second, to print the ratio to the copy on one line.
 class Razao : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal: piped, the lines after the table stay clean.
+    Razao() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& r : runs) {
@@ -61,11 +66,20 @@ int main(int argc, char** argv)
     Razao r;
     benchmark::RunSpecifiedBenchmarks(&r);
     benchmark::Shutdown();
+    double pior = -1;
+    const char* onde = "";
     for (const char* n : {"65536", "1048576"}) {
         const double m = r.vazao[std::string("mascarar8/") + n], c = r.vazao[std::string("copiar/") + n];
-        if (m > 0 && c > 0)
-            std::printf("mascara %s B: %.2f GB/s, copia %.2f GB/s, razao mascara/copia %.2f (meta: perto de 1, so referencia)\n", n,
-                        m / 1e9, c / 1e9, m / c);
+        if (m <= 0 || c <= 0)
+            continue;
+        std::printf("mascara %s B: %.2f GB/s, copia %.2f GB/s, razao mascara/copia %.2f\n", n, m / 1e9, c / 1e9, m / c);
+        if (pior < 0 || m / c < pior) {
+            pior = m / c;
+            onde = n;
+        }
     }
+    char figura[120];
+    std::snprintf(figura, sizeof figura, "mascara: menor razao mascara/copia %.2f (%s B)", qMax(0.0, pior), onde);
+    Veredito::linha(figura, ">= 0.5", pior >= 0.5);
     return 0;
 }

@@ -6,6 +6,7 @@
 // ones are measured against (the target: the 10th within 5 MB of the 1st).
 //   bench-session [--entries=N] [benchmark flags]
 #include "SessaoFixture.h"
+#include "Veredito.h"
 #include "net/Servidor.h"
 #include "runtime/Application.h"
 #include <QElapsedTimer>
@@ -258,16 +259,19 @@ bool report()
         std::fflush(stdout);
     }
     const double growth = (rssLast - rssFirst) / 1048576.0;
-    std::printf("session: resident after entry 1 %.1f MB, after entry %d %.1f MB: growth %.2f MB (target within %.0f MB) %s, from entry 2 %.2f MB;"
+    std::printf("session: resident after entry 1 %.1f MB, after entry %d %.1f MB: growth %.2f MB, from entry 2 %.2f MB;"
                 " median hall of entries 2-%d %.1f ms\n",
-                rssFirst / 1048576.0, ENTRIES, rssLast / 1048576.0, growth, TARGET_MB,
-                qAbs(growth) <= TARGET_MB ? "ok" : "OVER", (rssLast - rssSecond) / 1048576.0, ENTRIES, median(later));
+                rssFirst / 1048576.0, ENTRIES, rssLast / 1048576.0, growth, (rssLast - rssSecond) / 1048576.0, ENTRIES,
+                median(later));
     const double pronto = median(ready), fechada = median(later);
     const bool met = pronto <= READY_MS && fechada >= CLOSED_MIN_MS && fechada <= CLOSED_MAX_MS && qAbs(growth) <= TARGET_MB;
-    std::printf("session: jogo pronto %.0f ms, tela de carregamento fechada %.0f ms (medianas das entradas 2-%d), memoria "
-                "%+.2f MB em %d entradas (meta pronto <= %.0f ms, fechada em %.1f-%.1f s, memoria dentro de %.0f MB) %s\n",
-                pronto, fechada, ENTRIES, growth, ENTRIES, READY_MS, CLOSED_MIN_MS / 1000, CLOSED_MAX_MS / 1000, TARGET_MB,
-                met ? "ATINGIDA" : "NAO ATINGIDA");
+    char figura[200], meta[120];
+    std::snprintf(figura, sizeof figura,
+                  "session: jogo pronto %.0f ms, tela de carregamento fechada %.0f ms (medianas das entradas 2-%d), memoria %+.2f MB em %d entradas",
+                  pronto, fechada, ENTRIES, growth, ENTRIES);
+    std::snprintf(meta, sizeof meta, "pronto <= %.0f ms, fechada em %.1f-%.1f s, memoria dentro de %.0f MB", READY_MS,
+                  CLOSED_MIN_MS / 1000, CLOSED_MAX_MS / 1000, TARGET_MB);
+    Veredito::linha(figura, meta, met);
     return true;
 }
 }  // namespace

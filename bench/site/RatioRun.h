@@ -1,8 +1,10 @@
 #pragma once
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // The console table, then a summary written from each run's adjusted real
@@ -10,7 +12,11 @@
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     using Times = std::map<std::string, double>;
-    explicit RatioReporter(std::function<void(Times&)> summary) : summary_(std::move(summary)) {}
+    // Colours only on a terminal: piped, the summary after the table stays clean.
+    explicit RatioReporter(std::function<void(Times&)> summary)
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular), summary_(std::move(summary))
+    {
+    }
 
     void ReportRuns(const std::vector<Run>& runs) override
     {

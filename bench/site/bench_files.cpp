@@ -1,4 +1,5 @@
 #include "RatioRun.h"
+#include "Veredito.h"
 #include "web/Site.h"
 #include <QCoreApplication>
 #include <QTcpSocket>
@@ -101,10 +102,11 @@ void summary(RatioReporter::Times& times)
         return;
     const double share = times[page] / times[module];
     const double medianMs = times[module] / 1000;
-    std::printf("loader module / status page on one kept-alive connection: %.0f vs %.0f requests/s, %.2fx "
-                "(target >= 0.15x, %s); module median %.3f ms (target < 1 ms, %s)\n",
-                1e6 / times[module], 1e6 / times[page], share, share >= 0.15 ? "met" : "MISSED", medianMs,
-                medianMs < 1 ? "met" : "MISSED");
+    char figura[200];
+    std::snprintf(figura, sizeof figura,
+                  "loader module / status page on one kept-alive connection: %.0f vs %.0f requests/s, %.2fx; module median %.3f ms",
+                  1e6 / times[module], 1e6 / times[page], share, medianMs);
+    Veredito::linha(figura, ">= 0.15x, < 1 ms", share >= 0.15 && medianMs < 1);
 }
 }
 

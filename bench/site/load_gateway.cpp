@@ -1,4 +1,5 @@
 #include "EchoPeer.h"
+#include "Veredito.h"
 #include "gateway/Gateway.h"
 #include <QElapsedTimer>
 #include <QFile>
@@ -62,8 +63,9 @@ bool round(EchoSite& echo, qint64 seconds, qint64& bytes)
             // Keep at most a few messages in flight per socket.
             if (c.expected.size() - c.received.size() > 4096)
                 continue;
-            const QByteArray m = QByteArray::number(i) + ':' + QByteArray::number(c.sent++) + ';'
-                                 + QByteArray(int(c.sent % 700), char('a' + c.sent % 26));
+            const auto n = c.sent++;
+            const QByteArray m = QByteArray::number(i) + ':' + QByteArray::number(n) + ';'
+                                 + QByteArray(int(n % 700), char('a' + n % 26));
             c.expected += m;
             c.ws.sendBinaryMessage(m);
         }
@@ -112,12 +114,15 @@ int main(int argc, char** argv)
     t.start();
     const bool ok = round(echo, SECONDS, bytes);
     const long after = residentKb();
-    std::printf("load: %d WebSockets, %lld s, %lld bytes ecoados sem perda: %s\n", SOCKETS, SECONDS, bytes,
-                ok ? "sim" : "NAO");
+    std::printf("load: %d WebSockets, %lld s, %lld bytes ecoados\n", SOCKETS, SECONDS, bytes);
     std::printf("load: memoria residente %ld KB antes, %ld KB depois (%+ld KB), %lld ms no total\n", before, after,
                 after - before, t.elapsed());
     // Within 10 % of the start: the allocator may keep a little, but nothing per connection remains.
     const bool memoryBack = after <= before + before / 10;
-    std::printf("load: memoria de volta ao inicio: %s\n", memoryBack ? "sim" : "NAO");
+    char figura[200];
+    std::snprintf(figura, sizeof figura, "load: %s; memoria depois de fechar todos %+.1f %% da do inicio",
+                  ok ? "todos os bytes ecoados em ordem" : "bytes perdidos ou fora de ordem",
+                  before > 0 ? 100.0 * double(after - before) / double(before) : 0.0);
+    Veredito::linha(figura, "sem perda, memoria <= +10 %", ok && memoryBack);
     return ok && memoryBack ? 0 : 1;
 }

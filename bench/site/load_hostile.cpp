@@ -1,3 +1,4 @@
+#include "Veredito.h"
 #include "protocol/PacketCodes.h"
 #include "protocol/PacketHeader.h"
 #include "protocol/PacketReader.h"
@@ -249,7 +250,11 @@ int main(int argc, char** argv)
                 restKb / 1024.0);
     const bool ok = attackApi >= 0 && attackApi < 50 && attackBeat >= 0 && attackBeat < 200 && peakKb < 200 * 1024
                     && probe.apiErrors == 0;
-    std::printf("hostil: dentro dos alvos: %s\n", ok ? "sim" : "NAO");
+    char figura[200];
+    std::snprintf(figura, sizeof figura,
+                  "hostil: sob ataque /api/server %.1f ms (%d erros), heartbeat %.0f ms, memoria de pico %.1f MB", attackApi,
+                  probe.apiErrors, attackBeat, peakKb / 1024.0);
+    Veredito::linha(figura, "< 50 ms sem erros, < 200 ms, < 200 MB", ok);
     site.terminate();
     site.waitForFinished(10000);
     return ok ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "runtime/Picture.h"
 #include "runtime/ClipBands.h"
+#include "runtime/RasterCache.h"
 #include "runtime/Stage.h"
 #include <QPainter>
 #include <cmath>
@@ -23,7 +24,14 @@ QImage withoutAlpha(const QImage& image)
 }
 }  // namespace
 
-Picture::Picture(Node* parent) : Node(parent) { setFlag(ItemHasNoContents, false); }
+Picture::Picture(Node* parent) : Node(parent), poses_(std::make_unique<RasterCache>(KEPT_PIXELS, 6 * KEPT_PIXELS))
+{
+    setFlag(ItemHasNoContents, false);
+}
+
+Picture::~Picture() = default;
+
+int Picture::posesHeld() const { return poses_->poses(); }
 
 Picture::Picture(const QImage& image, Node* parent) : Picture(parent) { setImage(image); }
 
@@ -33,6 +41,7 @@ void Picture::setImage(const QImage& image)
     image_ = image;
     shown_ = withoutAlpha(image);
     scaled_ = Scaled();
+    poses_->clear();
     joinCovers();
     w_ = image.width() / qMax(1e-6, image.devicePixelRatio());
     h_ = image.height() / qMax(1e-6, image.devicePixelRatio());
@@ -42,6 +51,7 @@ void Picture::setSize(double w, double h)
 {
     contentChanged();
     scaled_ = Scaled();
+    poses_->clear();
     w_ = qMax(0.0, w);
     h_ = qMax(0.0, h);
 }
@@ -49,6 +59,7 @@ void Picture::setSize(double w, double h)
 void Picture::setSmoothing(bool on)
 {
     smooth_ = on;
+    poses_->clear();
     update();
 }
 
@@ -70,12 +81,18 @@ void Picture::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*
     painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth_);
     const QRectF box(0, 0, w_, h_);
     const QTransform& t = painter->deviceTransform();
-    // Opaque and drawn at its own size on whole pixels, it is a plain copy per
-    // clip piece; anything else is blended span by span.
-    const bool copy = !shown_.hasAlphaChannel() && t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
-                      && shown_.size() == box.size().toSize() && shown_.devicePixelRatio() == 1;
-    ClipBands::paint(painter, box, copy ? 0 : ClipBands::IMAGE_LINES,
-                     [&] { painter->drawImage(box, shown_); });
+    // Drawn at its own size on whole pixels it is a plain blend, or a plain copy
+    // per clip piece when opaque; anything else is blended span by span.
+    const bool plain = t.type() <= QTransform::TxTranslate && t.dx() == std::floor(t.dx()) && t.dy() == std::floor(t.dy())
+                       && shown_.size() == box.size().toSize() && shown_.devicePixelRatio() == 1;
+    const bool copy = plain && !shown_.hasAlphaChannel();
+    auto draw = [&](QPainter* on) {
+        ClipBands::paint(on, box, copy ? 0 : ClipBands::IMAGE_LINES, [&] { on->drawImage(box, shown_); });
+    };
+    if (!plain && onDevice.width() * onDevice.height() <= KEPT_PIXELS)
+        poses_->paint(painter, box, draw);
+    else
+        draw(painter);
 }
 
 bool Picture::paintScaledCopy(QPainter* painter)
@@ -113,6 +130,8 @@ bool Picture::paintScaledCopy(QPainter* painter)
     const QTransform world = painter->worldTransform();
     painter->save();
     painter->setWorldTransform(t.inverted() * world);
+    // Smoothing would send even this unscaled copy through Qt's span filler.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRectF area(at, scaled_.image.size());
     ClipBands::paint(painter, area, scaled_.image.hasAlphaChannel() ? ClipBands::IMAGE_LINES : 0,
                      [&] { painter->drawImage(at, scaled_.image); });

@@ -1,6 +1,9 @@
 #pragma once
 #include "runtime/Node.h"
 #include <QImage>
+#include <memory>
+
+class RasterCache;
 
 // A bitmap shown at a chosen size, smoothed or not.
 class Picture : public Node {
@@ -8,6 +11,11 @@ class Picture : public Node {
 public:
     explicit Picture(Node* parent = nullptr);
     explicit Picture(const QImage& image, Node* parent = nullptr);
+    ~Picture() override;
+
+    // Scaled or between pixels, a picture up to this size on the device (a
+    // sprite, a minimap's layer) is kept as pixels in the poses it repeats.
+    static constexpr int KEPT_PIXELS = 96 * 1024;
 
     void setImage(const QImage& image);
     QImage image() const { return image_; }
@@ -17,6 +25,8 @@ public:
     // Every pixel opaque: what lies beneath is hidden where it is drawn.
     bool isOpaque() const { return !shown_.isNull() && !shown_.hasAlphaChannel(); }
     QSizeF size() const { return QSizeF(w_, h_); }
+    // The poses of it kept as pixels (tests).
+    int posesHeld() const;
 
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override;
 
@@ -36,6 +46,9 @@ private:
         QPoint offset;   // the image's corner from the whole-pixel offset
         bool seen = false;
     } scaled_;
+    // The kept poses: enough for a sprite on a stage scaled by a fraction, whose
+    // whole-pixel moves land on a few subpixel offsets in turn.
+    std::unique_ptr<RasterCache> poses_;
     QImage image_;
     QImage shown_;  // what is drawn: the image, as opaque pixels when every one of them is
     double w_ = 0, h_ = 0;

@@ -26,8 +26,10 @@ void RasterCache::paint(QPainter* painter, const QRectF& area, const std::functi
     key.m12 = device.m12();
     key.m21 = device.m21();
     key.m22 = device.m22();
-    key.fx = device.dx() - ix;
-    key.fy = device.dy() - iy;
+    // To a billionth of a pixel: a stage scaled by a fraction puts the same
+    // subpixel offset a rounding error apart from one place to the next.
+    key.fx = std::round((device.dx() - ix) * 1e9) / 1e9;
+    key.fy = std::round((device.dy() - iy) * 1e9) / 1e9;
     key.opacity = painter->opacity();
     key.offset = rect.topLeft() - QPoint(int(ix), int(iy));
     key.size = rect.size();
@@ -48,6 +50,8 @@ void RasterCache::paint(QPainter* painter, const QRectF& area, const std::functi
     painter->save();
     painter->setWorldTransform(device.inverted() * world);
     painter->setOpacity(1);
+    // Smoothing would send even this unscaled blend through Qt's span filler.
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
     ClipBands::paint(painter, QRectF(rect), 0, [&] { painter->drawImage(rect.topLeft(), image); });
     painter->restore();
 }
@@ -82,7 +86,7 @@ const QImage& RasterCache::pose(const Key& key, const QTransform& device, const 
     // Room for the new pose: the least recently used go first, the newest always stays.
     const qint64 added = qint64(rect.width()) * rect.height();
     qint64 held = pixels();
-    while (!poses_.isEmpty() && held + added > POSE_PIXELS) {
+    while (!poses_.isEmpty() && held + added > held_) {
         int oldest = 0;
         for (int i = 1; i < poses_.size(); ++i) {
             if (poses_[i].used < poses_[oldest].used)

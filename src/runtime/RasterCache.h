@@ -21,10 +21,12 @@ public:
     // screen fits (8 MiB of pixels), a full-screen veil does not.
     static constexpr int MAX_PIXELS = 2048 * 1024;
 
-    // `largest`: the most pixels a kept drawing may have (a label keeps less than a card).
-    explicit RasterCache(int largest = MAX_PIXELS) : largest_(largest) {}
     // What the kept poses may hold together: a spinner's 32 angles at 24 dp on a dense screen.
     static constexpr int POSE_PIXELS = 160 * 1024;
+
+    // `largest`: the most pixels a kept drawing may have (a label keeps less than a card);
+    // `held`: what its kept poses may hold together.
+    explicit RasterCache(int largest = MAX_PIXELS, int held = POSE_PIXELS) : largest_(largest), held_(held) {}
 
     // Draws `draw` (painting in the painter's current coordinates onto the
     // painter it is given) over `area`, from a kept image when the painter's
@@ -60,6 +62,7 @@ private:
                        const std::function<void(QPainter*)>& draw);
     static constexpr int SEEN = 64;  // recent poses remembered without their pixels
     int largest_;
+    int held_;
     QVector<Pose> poses_;
     QVector<Key> seen_;
     quint64 uses_ = 0;

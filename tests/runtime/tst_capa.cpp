@@ -1,7 +1,8 @@
 // An opaque picture hides the large one beneath it: the one beneath is not
 // drawn, and the stage still shows exactly the cover. A large opaque picture
-// scaled without smoothing is drawn from a kept copy that shows the same. The
-// window's fill is left out only where a cover paints.
+// scaled without smoothing is drawn from a kept copy that shows the same, and
+// so is a small one scaled or between pixels, in each pose it comes back to.
+// The window's fill is left out only where a cover paints.
 #include "DiferencaImagem.h"
 #include "TestRuntime.h"
 #include "runtime/Node.h"
@@ -175,6 +176,83 @@ private slots:
         auto* janela = dynamic_cast<QImage*>(stage.view()->backingStore()->paintDevice());
         QVERIFY(janela);
         QVERIFY2(diferencaImagem(*janela, stage.grab()) <= 2, qPrintable(caso));
+    }
+
+    void poseMantidaMostraOMesmo_data()
+    {
+        QTest::addColumn<double>("escala");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<bool>("suave");
+        QTest::addColumn<double>("alfa");
+        QTest::addColumn<int>("poses");  // the subpixel offsets its six places fall on
+        QTest::newRow("a sprite on the game's stage on a phone, 1.8") << 1.8 << 0.4 << true << 1.0 << 5;
+        QTest::newRow("not smoothed, 2.34 at a fraction of a pixel") << 2.34 << 0.3 << false << 1.0 << 6;
+        QTest::newRow("half transparent") << 1.8 << 0.0 << true << 0.5 << 5;
+        QTest::newRow("shrunk, 0.75") << 0.75 << 0.6 << true << 1.0 << 4;
+    }
+    void poseMantidaMostraOMesmo()
+    {
+        QFETCH(double, escala);
+        QFETCH(double, x);
+        QFETCH(bool, suave);
+        QFETCH(double, alfa);
+        QFETCH(int, poses);
+        Stage stage(QSize(720, 432));
+        new Picture(cheia(stage.size(), QColor(0x30, 0x50, 0x90), QImage::Format_RGB32), stage.root());
+        auto* jogo = new Node(stage.root());
+        jogo->setScaleXY(escala, escala);
+        jogo->setX(x);
+        // A disc fading out over stripes a pixel wide: sampling or blending off by any step shows.
+        QImage arte(110, 90, QImage::Format_ARGB32_Premultiplied);
+        arte.fill(Qt::transparent);
+        for (int y = 0; y < arte.height(); ++y)
+            for (int i = 0; i < arte.width(); ++i) {
+                const double d = std::hypot(i - 55, y - 45) / 45;
+                if (d < 1)
+                    arte.setPixelColor(i, y, QColor((i + y) % 2 ? 0xE0 : 0x40, 0x90, i * 2, int(255 * (1 - d * d))));
+            }
+        // As in a battle: the sprite stands on a map the camera moves by whole units.
+        auto* mapa = new Node(jogo);
+        mapa->setY(-360);
+        auto* vivo = new Node(mapa);
+        vivo->setPos(1770, 600);
+        const QPointF lugar(-55, -110);
+        // What a picture seen for the first time shows: drawn directly.
+        auto direto = [&](const QPointF& em) {
+            auto* nova = new Picture(arte, vivo);
+            nova->setPos(em);
+            nova->setSmoothing(suave);
+            nova->setAlpha(alfa);
+            const QImage img = stage.grab();
+            delete nova;
+            return img;
+        };
+        auto* sprite = new Picture(arte, vivo);
+        sprite->setPos(lugar);
+        sprite->setSmoothing(suave);
+        sprite->setAlpha(alfa);
+        // Whole-pixel steps of the stage land the sprite on a few subpixel offsets in turn.
+        for (int volta = 0; volta < 2; ++volta) {
+            for (int passo = 0; passo < 6; ++passo) {
+                mapa->setX(-80 - passo * 187);
+                stage.grab();
+                const QImage mantido = stage.grab();
+                sprite->setVisible(false);
+                QCOMPARE(mantido, direto(lugar));
+                sprite->setVisible(true);
+            }
+        }
+        // One pose per offset, however the stage's scale rounds on the way to it.
+        QCOMPARE(sprite->posesHeld(), poses);
+        // A new image is never shown from the old one's pixels.
+        arte.fill(Qt::transparent);
+        sprite->setImage(arte);
+        QCOMPARE(sprite->posesHeld(), 0);
+        sprite->setVisible(false);
+        const QImage vazio = stage.grab();
+        sprite->setVisible(true);
+        stage.grab();
+        QCOMPARE(stage.grab(), vazio);
     }
 
 private:
