@@ -16,3 +16,13 @@ inline QImage carregarFixture(const QString& recurso)
     const QString f = mapa.value(recurso);
     return f.isEmpty() ? QImage() : QImage(QStringLiteral(VORNAK_TEST_FIXTURES "/ui/") + f);
 }
+
+// An opaque backdrop of stripes: a pixel left stale by a repaint shows against it.
+inline QImage listras(QSize s)
+{
+    QImage img(s, QImage::Format_RGB32);
+    for (int y = 0; y < s.height(); ++y)
+        for (int x = 0; x < s.width(); ++x)
+            img.setPixel(x, y, (x / 4 + y / 6) % 2 ? 0xFF283868 : 0xFF402018);
+    return img;
+}

@@ -2,12 +2,13 @@
 // ellipse crosses, each as wide as the ellipse there, and the window then
 // shows what a paint of the whole scene shows.
 #include "DiferencaImagem.h"
+#include "Fixtures.h"
 #include "Palco.h"
+#include "RegioesPintadas.h"
 #include "runtime/Picture.h"
 #include "runtime/StageView.h"
 #include "ui/Aureola.h"
 #include <QBackingStore>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QtTest>
@@ -27,35 +28,6 @@ QImage brilho(QSize s)
     b.setTransform(QTransform::fromScale(s.width() / 2.0, s.height() / 2.0) * QTransform::fromTranslate(s.width() / 2.0, s.height() / 2.0));
     p.fillRect(img.rect(), b);
     return img;
-}
-
-QImage listras(QSize s)
-{
-    QImage img(s, QImage::Format_RGB32);
-    for (int y = 0; y < s.height(); ++y)
-        for (int x = 0; x < s.width(); ++x)
-            img.setPixel(x, y, (x / 4 + y / 6) % 2 ? 0xFF283868 : 0xFF402018);
-    return img;
-}
-
-// Collects the regions the window repaints.
-class Regioes : public QObject {
-public:
-    QRegion pintada;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            pintada += static_cast<QPaintEvent*>(e)->region();
-        return false;
-    }
-};
-
-qint64 area(const QRegion& r)
-{
-    qint64 a = 0;
-    for (const QRect& q : r)
-        a += qint64(q.width()) * q.height();
-    return a;
 }
 }  // namespace
 
@@ -101,7 +73,7 @@ private slots:
         QCoreApplication::processEvents();
 
         const QImage antes = p->stage->grab();
-        Regioes regioes;
+        RegioesPintadas regioes;
         p->stage->view()->viewport()->installEventFilter(&regioes);
         p->stage->resetPaintCount();
         a->mostrar(para.x(), para.y());
@@ -118,7 +90,7 @@ private slots:
             const QPointF dentro = canto + (usada.center() - canto) * 0.12;
             QVERIFY2(!regioes.pintada.contains(dentro.toPoint()), qPrintable(QTest::currentDataTag()));
         }
-        QVERIFY(area(regioes.pintada) < 0.9 * usada.width() * usada.height());
+        QVERIFY(regioes.area() < 0.9 * usada.width() * usada.height());
         // Every pixel the step changes is repainted.
         const QImage depois = p->stage->grab();
         for (int y = 0; y < depois.height(); ++y)

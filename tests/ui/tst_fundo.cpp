@@ -1,6 +1,7 @@
 #include "DiferencaImagem.h"
 #include "Fixtures.h"
 #include "Palco.h"
+#include "RegioesPintadas.h"
 #include "runtime/Picture.h"
 #include "runtime/StageView.h"
 #include "ui/Botao.h"
@@ -9,23 +10,10 @@
 #include "ui/Imagens.h"
 #include "ui/Painel.h"
 #include <QBackingStore>
-#include <QPaintEvent>
 #include <QtTest>
 
 namespace {
 bool vermelho(QRgb c) { return qRed(c) > qGreen(c) + 40; }
-
-// Collects the regions the window repaints.
-class Regioes : public QObject {
-public:
-    QRegion pintada;
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint)
-            pintada += static_cast<QPaintEvent*>(e)->region();
-        return false;
-    }
-};
 }  // namespace
 
 class TstFundo : public QObject {
@@ -178,11 +166,7 @@ private slots:
 
     void passoRepintaOndeOsBrilhosEstaoEEstavam()
     {
-        QImage listras(800, 480, QImage::Format_RGB32);
-        for (int y = 0; y < listras.height(); ++y)
-            for (int x = 0; x < listras.width(); ++x)
-                listras.setPixel(x, y, (x / 4 + y / 6) % 2 ? 0xFF283868 : 0xFF402018);
-        new Picture(listras, p->stage->root());
+        new Picture(listras(QSize(800, 480)), p->stage->root());
         auto* b = new Brilhos(p->stage->root());
         // A fixed sequence; the first sparkle starts at the top, so it leaves and comes back at the bottom.
         // Inset in the window, as beside a safe area: where it leaves is still on screen.
@@ -201,7 +185,7 @@ private slots:
         for (int passo = 0; passo < 30; ++passo) {
             const QImage antes = p->stage->grab();
             const double y = b->pontos()[0].y;
-            Regioes regioes;
+            RegioesPintadas regioes;
             p->stage->view()->viewport()->installEventFilter(&regioes);
             p->stage->resetPaintCount();
             p->rt.clock.frames(1);
@@ -215,10 +199,7 @@ private slots:
                 for (int c = 0; c < depois.width(); ++c)
                     if (antes.pixel(c, l) != depois.pixel(c, l) && !regioes.pintada.contains(QPoint(c, l)))
                         QFAIL(qPrintable(QStringLiteral("(%1, %2) changed, not repainted").arg(c).arg(l)));
-            qint64 area = 0;
-            for (const QRect& r : regioes.pintada)
-                area += qint64(r.width()) * r.height();
-            QVERIFY(area > 0 && area < 800 * 480 / 10);
+            QVERIFY(regioes.area() > 0 && regioes.area() < 800 * 480 / 10);
         }
         QVERIFY(voltou);
         auto* janela = dynamic_cast<QImage*>(p->stage->view()->backingStore()->paintDevice());
