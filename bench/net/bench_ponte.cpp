@@ -284,7 +284,7 @@ int main(int argc, char** argv)
     bool repeticoes = false;
     for (int i = 1; i < argc; ++i)
         repeticoes = repeticoes || std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    static char rep[] = "--benchmark_repetitions=7";
+    static char rep[] = "--benchmark_repetitions=15";
     static char mistura[] = "--benchmark_enable_random_interleaving=true";
     if (!repeticoes) {
         args.push_back(rep);
