@@ -7,12 +7,19 @@ void ClipBands::paint(QPainter* painter, const QRectF& area, int lines, const st
 {
     QPaintEngine* engine = painter->paintEngine();
     const QRegion repaint = engine ? engine->systemClip() : QRegion();
-    if (repaint.isEmpty() || painter->hasClipping() || (repaint.rectCount() == 1 && lines == 0)) {
+    if (repaint.isEmpty() || (lines == 0 && (painter->hasClipping() || repaint.rectCount() == 1))) {
         draw();
         return;
     }
     // The repaint's region is in the device's pixels, scaled by its pixel ratio.
     const QRect deviceRect = painter->deviceTransform().mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (painter->hasClipping()) {
+        // Under a clip of its own (an ancestor's mask) every fill is spans: bands cut into that clip.
+        const QRect r = repaint.boundingRect().intersected(deviceRect);
+        if (!r.isEmpty())
+            bands(*painter, r, lines, draw, Qt::IntersectClip);
+        return;
+    }
     const QRegion pieces = repaint.intersected(deviceRect);
     if (pieces.isEmpty())
         return;
@@ -20,7 +27,8 @@ void ClipBands::paint(QPainter* painter, const QRectF& area, int lines, const st
         bands(*painter, r, lines > 0 ? lines : r.height(), draw);
 }
 
-void ClipBands::bands(QPainter& painter, const QRect& deviceArea, int lines, const std::function<void()>& draw)
+void ClipBands::bands(QPainter& painter, const QRect& deviceArea, int lines, const std::function<void()>& draw,
+                      Qt::ClipOperation operation)
 {
     const int step = qMax(1, lines);
     const QTransform world = painter.worldTransform();
@@ -30,7 +38,7 @@ void ClipBands::bands(QPainter& painter, const QRect& deviceArea, int lines, con
         painter.save();
         painter.setWorldTransform(device);
         painter.setClipRect(QRect(deviceArea.left(), y, deviceArea.width(), qMin(step, deviceArea.bottom() + 1 - y)),
-                            Qt::ReplaceClip);
+                            operation);
         painter.setWorldTransform(world);
         draw();
         painter.restore();

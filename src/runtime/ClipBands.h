@@ -1,5 +1,6 @@
 #pragma once
 #include <QRect>
+#include <Qt>
 #include <QRectF>
 #include <functional>
 
@@ -24,14 +25,16 @@ public:
     // node covers, in the painter's current coordinates), with the painter
     // clipped to that piece;
     // `lines` bounds a piece's height (0: whole clip rectangles); a repaint of
-    // one rectangle is still cut into bands of `lines`. Draws once, unchanged,
-    // when nothing is being repainted
-    // (rendering to an image) or when the painter already clips.
+    // one rectangle is still cut into bands of `lines`, and so is a painter
+    // that already clips (the bands then cut into its clip). Draws once,
+    // unchanged, when nothing is being repainted (rendering to an image), and
+    // with `lines` 0 when the painter already clips.
     static void paint(QPainter* painter, const QRectF& area, int lines, const std::function<void()>& draw);
 
     // Runs `draw` once per band of `lines` lines of `deviceArea` (the device's
     // pixels), with the painter clipped to that band and its transform kept.
     // For drawing into an image, where no repaint clips: the pixels are those
     // of one draw, and every fill stays on this thread.
-    static void bands(QPainter& painter, const QRect& deviceArea, int lines, const std::function<void()>& draw);
+    static void bands(QPainter& painter, const QRect& deviceArea, int lines, const std::function<void()>& draw,
+                      Qt::ClipOperation operation = Qt::ReplaceClip);
 };

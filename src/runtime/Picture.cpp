@@ -24,7 +24,7 @@ QImage withoutAlpha(const QImage& image)
 }
 }  // namespace
 
-Picture::Picture(Node* parent) : Node(parent), poses_(std::make_unique<RasterCache>(KEPT_PIXELS, 6 * KEPT_PIXELS))
+Picture::Picture(Node* parent) : Node(parent), poses_(std::make_unique<RasterCache>(KEPT_PIXELS, 6 * KEPT_PIXELS, ClipBands::IMAGE_LINES))
 {
     setFlag(ItemHasNoContents, false);
 }

@@ -52,7 +52,9 @@ void RasterCache::paint(QPainter* painter, const QRectF& area, const std::functi
     painter->setOpacity(1);
     // Smoothing would send even this unscaled blend through Qt's span filler.
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    ClipBands::paint(painter, QRectF(rect), 0, [&] { painter->drawImage(rect.topLeft(), image); });
+    // An opaque copy is a plain copy per clip rectangle; a blended one is spans, banded.
+    ClipBands::paint(painter, QRectF(rect), image.hasAlphaChannel() ? ClipBands::IMAGE_LINES : 0,
+                     [&] { painter->drawImage(rect.topLeft(), image); });
     painter->restore();
 }
 
@@ -105,7 +107,10 @@ const QImage& RasterCache::pose(const Key& key, const QTransform& device, const 
     q.setCompositionMode(key.mode);
     q.setOpacity(key.opacity);
     q.setTransform(device * QTransform::fromTranslate(-rect.left(), -rect.top()));
-    draw(&q);
+    if (lines_ > 0)
+        ClipBands::bands(q, p.image.rect(), lines_, [&] { draw(&q); });
+    else
+        draw(&q);
     q.end();
     poses_.append(p);
     return poses_.last().image;

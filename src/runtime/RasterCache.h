@@ -25,8 +25,12 @@ public:
     static constexpr int POSE_PIXELS = 160 * 1024;
 
     // `largest`: the most pixels a kept drawing may have (a label keeps less than a card);
-    // `held`: what its kept poses may hold together.
-    explicit RasterCache(int largest = MAX_PIXELS, int held = POSE_PIXELS) : largest_(largest), held_(held) {}
+    // `held`: what its kept poses may hold together; `lines`: a new pose is drawn in bands of that many
+    // lines (0: at once), so that none of its fills goes to Qt's thread pool (see ClipBands).
+    explicit RasterCache(int largest = MAX_PIXELS, int held = POSE_PIXELS, int lines = 0)
+        : largest_(largest), held_(held), lines_(lines)
+    {
+    }
 
     // Draws `draw` (painting in the painter's current coordinates onto the
     // painter it is given) over `area`, from a kept image when the painter's
@@ -63,6 +67,7 @@ private:
     static constexpr int SEEN = 64;  // recent poses remembered without their pixels
     int largest_;
     int held_;
+    int lines_ = 0;
     QVector<Pose> poses_;
     QVector<Key> seen_;
     quint64 uses_ = 0;

@@ -40,7 +40,7 @@ QBrush Gradient::brush() const
     return b;
 }
 
-Shape::Shape(Node* parent) : Node(parent), raster_(std::make_unique<RasterCache>())
+Shape::Shape(Node* parent) : Node(parent), raster_(std::make_unique<RasterCache>(RasterCache::MAX_PIXELS, RasterCache::POSE_PIXELS, ClipBands::SHAPE_LINES))
 {
     setFlag(ItemHasNoContents, false);
 }
