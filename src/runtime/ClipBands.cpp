@@ -1,5 +1,6 @@
 #include "runtime/ClipBands.h"
 #include <QPaintEngine>
+#include <QImage>
 #include <QPainter>
 #include <QRegion>
 
@@ -43,4 +44,13 @@ void ClipBands::bands(QPainter& painter, const QRect& deviceArea, int lines, con
         draw();
         painter.restore();
     }
+}
+
+void ClipBands::drawImage(QPainter* painter, const QPoint& at, const QImage& image)
+{
+    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    paint(painter, QRectF(at, image.size()), image.hasAlphaChannel() ? IMAGE_LINES : 0,
+          [&] { painter->drawImage(at, image); });
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }

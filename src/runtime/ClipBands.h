@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <functional>
 
+class QImage;
 class QPainter;
 
 // Paints a node piece by piece when only scattered parts of the window are
@@ -37,4 +38,11 @@ public:
     // of one draw, and every fill stays on this thread.
     static void bands(QPainter& painter, const QRect& deviceArea, int lines, const std::function<void()>& draw,
                       Qt::ClipOperation operation = Qt::ReplaceClip);
+
+    // Draws `image` at its own size with its corner at `at`, the painter
+    // already in the device's pixels (kept pixels, a filter's result):
+    // unsmoothed, since smoothing would send even this unscaled draw through
+    // Qt's span filler; a plain copy per clip piece when opaque, in bands when
+    // it blends.
+    static void drawImage(QPainter* painter, const QPoint& at, const QImage& image);
 };

@@ -221,13 +221,7 @@ void FilterEffect::draw(QPainter* painter)
         ++renders_;
     }
     const QTransform saved = painter->worldTransform();
-    const bool smooth = painter->testRenderHint(QPainter::SmoothPixmapTransform);
     painter->setWorldTransform(QTransform());
-    // Drawn on whole device pixels, unscaled: smoothing would only send the blend through Qt's span filler,
-    // which shares a tall piece out among threads.
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    ClipBands::paint(painter, QRectF(resultOrigin_, result_.size()), result_.hasAlphaChannel() ? ClipBands::IMAGE_LINES : 0,
-                     [&] { painter->drawImage(resultOrigin_, result_); });
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    ClipBands::drawImage(painter, resultOrigin_, result_);
     painter->setWorldTransform(saved);
 }

@@ -130,11 +130,7 @@ bool Picture::paintScaledCopy(QPainter* painter)
     const QTransform world = painter->worldTransform();
     painter->save();
     painter->setWorldTransform(t.inverted() * world);
-    // Smoothing would send even this unscaled copy through Qt's span filler.
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    const QRectF area(at, scaled_.image.size());
-    ClipBands::paint(painter, area, scaled_.image.hasAlphaChannel() ? ClipBands::IMAGE_LINES : 0,
-                     [&] { painter->drawImage(at, scaled_.image); });
+    ClipBands::drawImage(painter, at, scaled_.image);
     painter->restore();
     return true;
 }

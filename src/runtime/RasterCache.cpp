@@ -50,11 +50,7 @@ void RasterCache::paint(QPainter* painter, const QRectF& area, const std::functi
     painter->save();
     painter->setWorldTransform(device.inverted() * world);
     painter->setOpacity(1);
-    // Smoothing would send even this unscaled blend through Qt's span filler.
-    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
-    // An opaque copy is a plain copy per clip rectangle; a blended one is spans, banded.
-    ClipBands::paint(painter, QRectF(rect), image.hasAlphaChannel() ? ClipBands::IMAGE_LINES : 0,
-                     [&] { painter->drawImage(rect.topLeft(), image); });
+    ClipBands::drawImage(painter, rect.topLeft(), image);
     painter->restore();
 }
 
