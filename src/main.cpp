@@ -83,15 +83,12 @@ int main(int argc, char** argv)
     montagem->montar();
     TelaAbertura* abertura = montagem->mostrarAbertura();
     std::unique_ptr<Controlador> controller;
-    int code = 0;
     auto carregar = [&] {
         if (controller || !montagem)
             return;
         controller = carregarApp(stage, std::move(montagem), args);
-        if (!controller) {
-            code = 1;
-            QCoreApplication::exit(code);
-        }
+        if (!controller)
+            QCoreApplication::exit(1);
     };
     stage.show();
     // Once a frame has really been painted, the rest of the app is loaded; the
@@ -118,14 +115,15 @@ int main(int argc, char** argv)
                 if (!png.isEmpty())
                     stage.view()->viewport()->grab().save(png, "PNG");
                 carregar();
-                QCoreApplication::exit(code);
+                if (controller)
+                    QCoreApplication::quit();
             }, Qt::QueuedConnection);
         });
     }
-    const int fim = app.exec();
+    const int code = app.exec();
     reserva.cancel();
     controller.reset();
     montagem.reset();
     Runtime::setDevice(nullptr);
-    return fim;
+    return code;
 }
